@@ -1,0 +1,25 @@
+# mf_module(NAME DIR DEPS ...): a static library from the .cpp files directly in DIR (sub-folders are
+# modules of their own). Includes are rooted at the repository: #include "engine/core/Scene.h".
+# A module whose folder holds no source yet becomes a header-only interface library.
+set(MF_MODULES "" CACHE INTERNAL "")
+
+function(mf_module name dir)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
+    set(deps "")
+    foreach(dep IN LISTS ARG_DEPS)
+        if(TARGET ${dep} OR dep MATCHES "::")
+            list(APPEND deps ${dep})
+        endif()
+    endforeach()
+    if(sources)
+        add_library(${name} STATIC ${sources})
+        target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+        target_link_libraries(${name} PUBLIC ${deps})
+    else()
+        add_library(${name} INTERFACE)
+        target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+        target_link_libraries(${name} INTERFACE ${deps})
+    endif()
+    set(MF_MODULES ${MF_MODULES} ${name} CACHE INTERNAL "")
+endfunction()
