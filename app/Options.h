@@ -1,0 +1,27 @@
+#pragma once
+// The mergefront command line: what a run should do, parsed from argv.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::optional<long> frames;  // stop after this many frames
+    unsigned seed = 0;
+    bool seedGiven = false;
+    std::string profileDir;  // save folder
+    double fixedStep = 1.0 / 60.0;
+    std::string assetsDir;
+};
+
+// Parses argv into options. Returns the exit code to stop with when the run should not go on
+// (0 after --help, 2 after an unknown option or a bad value, with usage printed).
+std::optional<int> ParseOptions(int argc, const char* const* argv, Options& options);
+
+// The default save folder: $XDG_DATA_HOME/mergefront, else ~/.local/share/mergefront.
+std::string DefaultProfileDir();
+
+}  // namespace app
