@@ -9,6 +9,7 @@
 
 #include "engine/storage/IPreferenceStore.h"
 #include "engine/storage/MemoryPreferenceStore.h"
+#include "engine/storage/SqlitePreferenceStore.h"
 #include "tests/engine/storage/TempFolder.h"
 
 namespace engine {

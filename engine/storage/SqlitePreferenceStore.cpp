@@ -1,0 +1,518 @@
+#include "engine/storage/SqlitePreferenceStore.h"
+
+#include <sqlite3.h>
+#include <time.h>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <system_error>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* TypeNames[] = {"int", "float", "string"};
+
+// How long a commit waits for another process (a second copy of the game, the sqlite3 tool) holding
+// the file before it gives up and retries on the next commit.
+constexpr int BusyTimeoutMs = 100;
+
+bool IsBrokenFileCode(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+}
+
+std::string Describe(sqlite3* db, int code) {
+    std::string text = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    return text + " (code " + std::to_string(code) + ")";
+}
+
+std::string Timestamp() {
+    time_t now = time(nullptr);
+    tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    strftime(text, sizeof(text), "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+template <typename T, typename Map, typename D>
+T Read(const Map& values, std::string_view key, D defaultValue) {
+    auto it = values.find(key);
+    if (it == values.end()) {
+        return T(defaultValue);
+    }
+    if (const T* value = std::get_if<T>(&it->second)) {
+        return *value;
+    }
+    return T(defaultValue);
+}
+
+// A stored row turned back into a value, or none when its type tag and its value disagree.
+std::optional<PreferenceValue> DecodeRow(std::string_view type, sqlite3_stmt* row) {
+    int storage = sqlite3_column_type(row, 2);
+    if (type == "int") {
+        if (storage != SQLITE_INTEGER) {
+            return std::nullopt;
+        }
+        sqlite3_int64 value = sqlite3_column_int64(row, 2);
+        if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+            return std::nullopt;
+        }
+        return PreferenceValue(static_cast<int>(value));
+    }
+    if (type == "float") {
+        // Someone editing the file by hand may well type 3 for 3.0.
+        if (storage != SQLITE_FLOAT && storage != SQLITE_INTEGER) {
+            return std::nullopt;
+        }
+        double value = sqlite3_column_double(row, 2);
+        if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max()) {
+            return std::nullopt;
+        }
+        return PreferenceValue(static_cast<float>(value));
+    }
+    if (type == "string") {
+        if (storage != SQLITE_TEXT) {
+            return std::nullopt;
+        }
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
+        return PreferenceValue(std::string(text, static_cast<size_t>(sqlite3_column_bytes(row, 2))));
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void SqlitePreferenceStore::DatabaseCloser::operator()(sqlite3* db) const {
+    sqlite3_close_v2(db);
+}
+
+void SqlitePreferenceStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const {
+    sqlite3_finalize(statement);
+}
+
+SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path folder)
+    : _folder(std::move(folder)), _path(_folder / FileName) {
+    Open();
+}
+
+SqlitePreferenceStore::~SqlitePreferenceStore() {
+    Commit();
+    CloseDatabase();
+}
+
+void SqlitePreferenceStore::Open() {
+    std::error_code error;
+    std::filesystem::create_directories(_folder, error);
+    if (error) {
+        Log::Error("Preferences: cannot create the save folder " + _folder.string() + " (" + error.message() +
+                   "); progress is kept in memory only and will not be saved");
+        return;
+    }
+
+    std::string message;
+    OpenResult result = TryOpen(message);
+    if (result == OpenResult::Broken) {
+        CloseDatabase();
+        _values.clear();
+        if (!MoveBrokenFilesAside()) {
+            Log::Error("Preferences: " + _path.string() + " is not a readable store (" + message +
+                       ") and cannot be moved aside; progress is kept in memory only and will not be saved");
+            return;
+        }
+        Log::Error("Preferences: " + _path.string() + " is not a readable store (" + message +
+                   "); moved it to " + _brokenPath.string() + " and started a fresh store");
+        result = TryOpen(message);
+    }
+    if (result != OpenResult::Ok) {
+        CloseDatabase();
+        Log::Error("Preferences: cannot open " + _path.string() + " for writing (" + message +
+                   "); progress is kept in memory only and will not be saved");
+        LoadReadOnly();
+    }
+}
+
+SqlitePreferenceStore::OpenResult SqlitePreferenceStore::TryOpen(std::string& error) {
+    sqlite3* raw = nullptr;
+    int code = sqlite3_open_v2(_path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    _db.reset(raw);
+    if (code != SQLITE_OK) {
+        error = Describe(_db.get(), code);
+        return IsBrokenFileCode(code) ? OpenResult::Broken : OpenResult::Unavailable;
+    }
+    sqlite3_extended_result_codes(_db.get(), 1);
+    sqlite3_busy_timeout(_db.get(), BusyTimeoutMs);
+
+    OpenResult result = PrepareSchema(error);
+    if (result != OpenResult::Ok) {
+        return result;
+    }
+    result = Load(_db.get(), error);
+    if (result != OpenResult::Ok) {
+        return result;
+    }
+    return PrepareStatements(error) ? OpenResult::Ok : OpenResult::Unavailable;
+}
+
+SqlitePreferenceStore::OpenResult SqlitePreferenceStore::PrepareSchema(std::string& error) {
+    sqlite3* db = _db.get();
+    // Runs a statement to its end, handing each row to the reader; the result tells what the failure means.
+    auto run = [&](const char* sql, const std::function<bool(sqlite3_stmt*)>& onRow) -> OpenResult {
+        sqlite3_stmt* raw = nullptr;
+        int code = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+        Statement statement(raw);
+        while (code == SQLITE_OK || code == SQLITE_ROW) {
+            code = sqlite3_step(statement.get());
+            if (code == SQLITE_ROW && onRow && !onRow(statement.get())) {
+                return OpenResult::Broken;
+            }
+            if (code == SQLITE_DONE) {
+                return OpenResult::Ok;
+            }
+        }
+        error = Describe(db, code);
+        return IsBrokenFileCode(code) ? OpenResult::Broken : OpenResult::Unavailable;
+    };
+
+    std::string check;
+    OpenResult result = run("PRAGMA quick_check", [&](sqlite3_stmt* row) {
+        const unsigned char* text = sqlite3_column_text(row, 0);
+        if (check.empty()) {
+            check = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+        }
+        return true;
+    });
+    if (result != OpenResult::Ok) {
+        return result;
+    }
+    if (check != "ok") {
+        error = "integrity check failed: " + check;
+        return OpenResult::Broken;
+    }
+
+    int tableCount = 0;
+    bool hasPrefs = false;
+    result = run("SELECT name FROM sqlite_master WHERE type = 'table'", [&](sqlite3_stmt* row) {
+        ++tableCount;
+        const unsigned char* name = sqlite3_column_text(row, 0);
+        hasPrefs =
+            hasPrefs || (name != nullptr && std::string_view(reinterpret_cast<const char*>(name)) == "prefs");
+        return true;
+    });
+    if (result != OpenResult::Ok) {
+        return result;
+    }
+    if (!hasPrefs && tableCount > 0) {
+        error = "the database has no prefs table";
+        return OpenResult::Broken;
+    }
+    if (hasPrefs) {
+        // The table must be the one this game writes: key (the primary key), type and value.
+        std::vector<std::string> columns;
+        bool keyIsPrimary = false;
+        result = run("PRAGMA table_info(prefs)", [&](sqlite3_stmt* row) {
+            const unsigned char* name = sqlite3_column_text(row, 1);
+            columns.emplace_back(name != nullptr ? reinterpret_cast<const char*>(name) : "");
+            if (columns.back() == "key" && sqlite3_column_int(row, 5) == 1) {
+                keyIsPrimary = true;
+            }
+            return true;
+        });
+        if (result != OpenResult::Ok) {
+            return result;
+        }
+        if (columns != std::vector<std::string>{"key", "type", "value"} || !keyIsPrimary) {
+            error = "the prefs table does not have the columns key (primary key), type, value";
+            return OpenResult::Broken;
+        }
+    }
+
+    // Only a file known to be ours is switched to WAL: a broken one is moved aside exactly as it was found.
+    std::string journalMode;
+    result = run("PRAGMA journal_mode=WAL", [&](sqlite3_stmt* row) {
+        const unsigned char* text = sqlite3_column_text(row, 0);
+        journalMode = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+        return true;
+    });
+    if (result != OpenResult::Ok) {
+        return result;
+    }
+    if (journalMode != "wal") {
+        error = "journal mode stays '" + journalMode + "', the folder may not be writable";
+        return OpenResult::Unavailable;
+    }
+    // In WAL mode NORMAL loses no committed frame when the game is killed; only a power cut can drop
+    // the last few commits, and even then the file stays consistent.
+    if ((result = run("PRAGMA synchronous=NORMAL", nullptr)) != OpenResult::Ok) {
+        return result;
+    }
+
+    if (!hasPrefs) {
+        return run("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL)",
+                   nullptr);
+    }
+    return OpenResult::Ok;
+}
+
+SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Load(sqlite3* db, std::string& error) {
+    sqlite3_stmt* raw = nullptr;
+    int code = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &raw, nullptr);
+    Statement select(raw);
+    int skipped = 0;
+    std::string firstSkipped;
+    while (code == SQLITE_OK || code == SQLITE_ROW) {
+        code = sqlite3_step(select.get());
+        if (code != SQLITE_ROW) {
+            break;
+        }
+        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0));
+        const auto* typeText = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 1));
+        std::optional<PreferenceValue> value;
+        if (keyText != nullptr && typeText != nullptr) {
+            value = DecodeRow(typeText, select.get());
+        }
+        if (!value) {
+            if (skipped++ == 0) {
+                firstSkipped = keyText != nullptr ? keyText : "(null)";
+            }
+            continue;
+        }
+        std::string key(keyText, static_cast<size_t>(sqlite3_column_bytes(select.get(), 0)));
+        _values.insert_or_assign(std::move(key), std::move(*value));
+    }
+    if (code != SQLITE_DONE) {
+        error = Describe(db, code);
+        _values.clear();
+        return IsBrokenFileCode(code) ? OpenResult::Broken : OpenResult::Unavailable;
+    }
+    if (skipped > 0) {
+        // The rows stay in the file untouched; a later write of the same key replaces them.
+        Log::Error("Preferences: " + _path.string() + ": skipped " + std::to_string(skipped) +
+                   " row(s) whose type is unknown or whose value does not fit its type (first key: \"" +
+                   firstSkipped + "\")");
+    }
+    return OpenResult::Ok;
+}
+
+bool SqlitePreferenceStore::PrepareStatements(std::string& error) {
+    struct Entry {
+        Statement* statement;
+        const char* sql;
+    };
+    const Entry entries[] = {
+        {&_begin, "BEGIN IMMEDIATE"},
+        {&_commit, "COMMIT"},
+        {&_rollback, "ROLLBACK"},
+        {&_upsert, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)"},
+        {&_delete, "DELETE FROM prefs WHERE key = ?1"},
+        {&_deleteAll, "DELETE FROM prefs"},
+    };
+    for (const Entry& entry : entries) {
+        sqlite3_stmt* raw = nullptr;
+        int code = sqlite3_prepare_v2(_db.get(), entry.sql, -1, &raw, nullptr);
+        entry.statement->reset(raw);
+        if (code != SQLITE_OK) {
+            error = Describe(_db.get(), code);
+            return false;
+        }
+    }
+    return true;
+}
+
+void SqlitePreferenceStore::LoadReadOnly() {
+    // The folder may be read-only while the save in it is fine: keep playing with what it holds.
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(_path, ignored)) {
+        return;
+    }
+    sqlite3* raw = nullptr;
+    int code = sqlite3_open_v2(_path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    Database db(raw);
+    std::string error;
+    if (code != SQLITE_OK || Load(db.get(), error) != OpenResult::Ok) {
+        _values.clear();
+        Log::Error("Preferences: cannot read " + _path.string() + "; starting with no saved progress");
+    }
+}
+
+bool SqlitePreferenceStore::MoveBrokenFilesAside() {
+    std::string base = _path.string() + ".broken-" + Timestamp();
+    std::filesystem::path target = base;
+    std::error_code error;
+    for (int attempt = 1; std::filesystem::exists(target, error); ++attempt) {
+        target = base + "-" + std::to_string(attempt);
+    }
+    std::filesystem::rename(_path, target, error);
+    if (error) {
+        return false;
+    }
+    _brokenPath = target;
+    // The journal files belong with the broken file; left behind, they would be replayed into the new one.
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        std::filesystem::path side = _path.string() + suffix;
+        if (std::filesystem::exists(side, error)) {
+            std::filesystem::rename(side, target.string() + suffix, error);
+            if (error) {
+                std::filesystem::remove(side, error);
+            }
+        }
+    }
+    return true;
+}
+
+void SqlitePreferenceStore::CloseDatabase() {
+    _begin.reset();
+    _commit.reset();
+    _rollback.reset();
+    _upsert.reset();
+    _delete.reset();
+    _deleteAll.reset();
+    _db.reset();
+}
+
+int SqlitePreferenceStore::GetInt(std::string_view key, int defaultValue) const {
+    return Read<int>(_values, key, defaultValue);
+}
+
+float SqlitePreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
+    return Read<float>(_values, key, defaultValue);
+}
+
+std::string SqlitePreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    return Read<std::string>(_values, key, defaultValue);
+}
+
+void SqlitePreferenceStore::Write(std::string_view key, PreferenceValue value) {
+    auto it = _values.find(key);
+    if (it == _values.end()) {
+        it = _values.emplace(std::string(key), std::move(value)).first;
+    } else {
+        it->second = std::move(value);
+    }
+    if (_db) {
+        _changed.insert(it->first);
+    }
+}
+
+void SqlitePreferenceStore::SetInt(std::string_view key, int value) {
+    Write(key, value);
+}
+
+void SqlitePreferenceStore::SetFloat(std::string_view key, float value) {
+    Write(key, value);
+}
+
+void SqlitePreferenceStore::SetString(std::string_view key, std::string_view value) {
+    Write(key, std::string(value));
+}
+
+bool SqlitePreferenceStore::HasKey(std::string_view key) const {
+    return _values.find(key) != _values.end();
+}
+
+void SqlitePreferenceStore::DeleteKey(std::string_view key) {
+    auto it = _values.find(key);
+    if (it == _values.end()) {
+        return;
+    }
+    if (_db) {
+        _changed.insert(it->first);
+    }
+    _values.erase(it);
+}
+
+void SqlitePreferenceStore::DeleteAll() {
+    _values.clear();
+    _changed.clear();
+    _clearAll = _db != nullptr;
+}
+
+void SqlitePreferenceStore::Commit() {
+    if (!_db || (_changed.empty() && !_clearAll)) {
+        return;
+    }
+    std::string error;
+    if (!WriteChanges(error)) {
+        sqlite3_reset(_rollback.get());
+        if (!sqlite3_get_autocommit(_db.get())) {
+            sqlite3_step(_rollback.get());
+            sqlite3_reset(_rollback.get());
+        }
+        // Once per run of failures, not once per frame.
+        if (!_commitFailing) {
+            Log::Error("Preferences: cannot save to " + _path.string() + " (" + error +
+                       "); changes are kept and saving is retried");
+            _commitFailing = true;
+        }
+        return;
+    }
+    if (_commitFailing) {
+        Log::Info("Preferences: saving to " + _path.string() + " works again");
+        _commitFailing = false;
+    }
+    _changed.clear();
+    _clearAll = false;
+}
+
+bool SqlitePreferenceStore::WriteChanges(std::string& error) {
+    sqlite3* db = _db.get();
+    auto step = [&](sqlite3_stmt* statement) {
+        int code = sqlite3_step(statement);
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        if (code != SQLITE_DONE) {
+            error = Describe(db, code);
+            return false;
+        }
+        return true;
+    };
+
+    if (!step(_begin.get())) {
+        return false;
+    }
+    if (_clearAll && !step(_deleteAll.get())) {
+        return false;
+    }
+    for (const std::string& key : _changed) {
+        auto it = _values.find(key);
+        const float* real = it != _values.end() ? std::get_if<float>(&it->second) : nullptr;
+        if (real != nullptr && std::isnan(*real)) {
+            // SQLite keeps no NaN (it would become NULL and fail the whole commit): the key is dropped
+            // from the file, so the next launch reads the default instead of garbage.
+            Log::Warning("Preferences: \"" + key + "\" holds NaN and is not saved");
+            it = _values.end();
+        }
+        if (it == _values.end()) {
+            sqlite3_bind_text(_delete.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            if (!step(_delete.get())) {
+                return false;
+            }
+            continue;
+        }
+        sqlite3_stmt* upsert = _upsert.get();
+        sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_text(upsert, 2, TypeNames[it->second.index()], -1, SQLITE_STATIC);
+        if (const int* number = std::get_if<int>(&it->second)) {
+            sqlite3_bind_int(upsert, 3, *number);
+        } else if (real != nullptr) {
+            // Every float is exactly a double, so the REAL reads back as the very same float.
+            sqlite3_bind_double(upsert, 3, static_cast<double>(*real));
+        } else {
+            const std::string& text = std::get<std::string>(it->second);
+            sqlite3_bind_text(upsert, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+        }
+        if (!step(upsert)) {
+            return false;
+        }
+    }
+    return step(_commit.get());
+}
+
+}  // namespace engine

@@ -1,0 +1,351 @@
+// The SQLite store: what reaches prefs.db and when, and how it copes with files it cannot use.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/storage/OpenPreferenceStore.h"
+#include "engine/storage/SqlitePreferenceStore.h"
+#include "tests/engine/storage/RawDatabase.h"
+#include "tests/engine/storage/TempFolder.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::vector<fs::path> BrokenFiles(const fs::path& folder) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename().string().find(".broken-") != std::string::npos) {
+            found.push_back(entry.path());
+        }
+    }
+    return found;
+}
+
+class SqlitePreferenceStoreTest : public ::testing::Test {
+protected:
+    fs::path DbPath() const { return _folder.Path() / "prefs.db"; }
+    std::unique_ptr<SqlitePreferenceStore> Open() {
+        return std::make_unique<SqlitePreferenceStore>(_folder.Path());
+    }
+
+    TempFolder _folder;
+    CapturingLogSink _log;
+};
+
+TEST_F(SqlitePreferenceStoreTest, ValuesSurviveReopenExactlyAndInTheirNaturalSqliteTypes) {
+    const std::vector<std::pair<std::string, int>> ints = {{"zero", 0},
+                                                           {"minus", -1},
+                                                           {"min", std::numeric_limits<int>::min()},
+                                                           {"max", std::numeric_limits<int>::max()}};
+    const std::vector<std::pair<std::string, float>> floats = {
+        {"tenth", 0.1f},
+        {"balance", 1234567.89f},
+        {"negZero", -0.0f},
+        {"tiny", std::numeric_limits<float>::denorm_min()},
+        {"huge", std::numeric_limits<float>::max()},
+        {"inf", std::numeric_limits<float>::infinity()},
+    };
+    const std::vector<std::pair<std::string, std::string>> strings = {
+        {"User0", "{\"sell\":3,\"name\":\"VRAPTOR\"}"},
+        {"empty", ""},
+        {"quotes", "it's a \"test\"; --"},
+        {"unicode", "\xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x9A\x80 \xC3\xA9"},
+    };
+    {
+        auto store = Open();
+        ASSERT_TRUE(store->IsPersistent());
+        for (const auto& [key, value] : ints)
+            store->SetInt(key, value);
+        for (const auto& [key, value] : floats)
+            store->SetFloat(key, value);
+        for (const auto& [key, value] : strings)
+            store->SetString(key, value);
+        store->Commit();
+    }
+    auto store = Open();
+    for (const auto& [key, value] : ints)
+        EXPECT_EQ(store->GetInt(key, 42), value) << key;
+    for (const auto& [key, value] : floats) {
+        float read = store->GetFloat(key, 42.0f);
+        EXPECT_EQ(std::memcmp(&read, &value, sizeof(float)), 0) << key << ": " << read;
+    }
+    for (const auto& [key, value] : strings)
+        EXPECT_EQ(store->GetString(key, "x"), value) << key;
+
+    RawDatabase raw(DbPath());
+    EXPECT_EQ(raw.Text("PRAGMA journal_mode"), "wal");
+    EXPECT_EQ(raw.Text("SELECT type || ',' || typeof(value) FROM prefs WHERE key = 'max'"), "int,integer");
+    EXPECT_EQ(raw.Text("SELECT type || ',' || typeof(value) FROM prefs WHERE key = 'tenth'"), "float,real");
+    EXPECT_EQ(raw.Text("SELECT type || ',' || typeof(value) FROM prefs WHERE key = 'User0'"), "string,text");
+    EXPECT_EQ(raw.Text("SELECT value FROM prefs WHERE key = 'User0'"), "{\"sell\":3,\"name\":\"VRAPTOR\"}");
+    EXPECT_EQ(_log.Count(LogLevel::Warning), 0);
+}
+
+TEST_F(SqlitePreferenceStoreTest, OnlyCommitWritesAndADestroyedStoreCommitsWhatIsLeft) {
+    auto store = Open();
+    store->SetFloat("Balance", 7.5f);
+    RawDatabase raw(DbPath());
+    EXPECT_EQ(raw.Text("SELECT count(*) FROM prefs"), "0");
+    const std::string before = raw.Text("PRAGMA data_version");
+
+    store->Commit();
+    EXPECT_EQ(raw.Text("SELECT value FROM prefs WHERE key = 'Balance'"), "7.5");
+    const std::string afterCommit = raw.Text("PRAGMA data_version");
+    EXPECT_NE(afterCommit, before);
+
+    // Nothing changed: no transaction at all, so the file's data version stays put.
+    store->Commit();
+    EXPECT_EQ(raw.Text("PRAGMA data_version"), afterCommit);
+
+    store->SetInt("Level", 3);
+    store.reset();
+    EXPECT_EQ(raw.Text("SELECT value FROM prefs WHERE key = 'Level'"), "3");
+}
+
+TEST_F(SqlitePreferenceStoreTest, DeletesReachTheFile) {
+    {
+        auto store = Open();
+        store->SetInt("a", 1);
+        store->SetInt("b", 2);
+        store->SetInt("c", 3);
+        store->Commit();
+        store->DeleteKey("a");
+        store->Commit();
+    }
+    RawDatabase raw(DbPath());
+    EXPECT_EQ(raw.Rows("SELECT key FROM prefs ORDER BY key"), (std::vector<std::string>{"b", "c"}));
+    {
+        auto store = Open();
+        store->SetInt("b", 20);
+        store->DeleteAll();
+        store->SetInt("d", 4);
+        store->Commit();
+    }
+    EXPECT_EQ(raw.Rows("SELECT key || '=' || value FROM prefs"), (std::vector<std::string>{"d=4"}));
+}
+
+TEST_F(SqlitePreferenceStoreTest, CreatesAMissingSaveFolderThroughTheFactory) {
+    const fs::path nested = _folder.Path() / "data" / "mergefront";
+    {
+        auto store = OpenPreferenceStore(nested);
+        store->SetString("k", "v");
+        store->Commit();
+    }
+    EXPECT_TRUE(fs::is_regular_file(nested / "prefs.db"));
+    EXPECT_EQ(OpenPreferenceStore(nested)->GetString("k"), "v");
+}
+
+TEST_F(SqlitePreferenceStoreTest, AFailedCommitKeepsItsChangesAndSucceedsLater) {
+    auto store = Open();
+    store->SetInt("Level", 1);
+    store->Commit();
+
+    RawDatabase other(DbPath());
+    ASSERT_EQ(other.Exec("BEGIN IMMEDIATE"), SQLITE_OK);
+    store->SetInt("Level", 2);
+    store->SetString("User0", "x");
+    store->Commit();
+    store->Commit();
+    EXPECT_EQ(_log.Count(LogLevel::Error, "cannot save"), 1);
+    EXPECT_EQ(store->GetInt("Level"), 2);
+    ASSERT_EQ(other.Exec("COMMIT"), SQLITE_OK);
+
+    store->Commit();
+    EXPECT_EQ(other.Rows("SELECT key || '=' || value FROM prefs ORDER BY key"),
+              (std::vector<std::string>{"Level=2", "User0=x"}));
+}
+
+TEST_F(SqlitePreferenceStoreTest, ANanFloatDoesNotBlockTheOtherChanges) {
+    {
+        auto store = Open();
+        store->SetFloat("Balance", 5.0f);
+        store->Commit();
+        store->SetFloat("Balance", std::numeric_limits<float>::quiet_NaN());
+        store->SetInt("Level", 9);
+        store->Commit();
+    }
+    auto store = Open();
+    EXPECT_EQ(store->GetInt("Level"), 9);
+    EXPECT_EQ(store->GetFloat("Balance", 3.0f), 3.0f);
+    EXPECT_EQ(_log.Count(LogLevel::Warning, "Balance"), 1);
+}
+
+TEST_F(SqlitePreferenceStoreTest, RowsThatDoNotFitTheirTypeAreSkippedOnceAndKeptInTheFile) {
+    {
+        RawDatabase raw(DbPath());
+        ASSERT_EQ(
+            raw.Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL);"
+                     "INSERT INTO prefs VALUES"
+                     "('good', 'int', 5), ('handTyped', 'float', 3), ('name', 'string', 'ok'),"
+                     "('bool', 'bool', 1), ('intText', 'int', 'seven'), ('intHuge', 'int', 1099511627776),"
+                     "('intReal', 'int', 2.5), ('floatText', 'float', 'x'), ('floatHuge', 'float', 1e300),"
+                     "('stringInt', 'string', 12), ('blob', 'string', x'00ff')"),
+            SQLITE_OK);
+    }
+    auto store = Open();
+    EXPECT_TRUE(store->IsPersistent());
+    EXPECT_EQ(store->GetInt("good"), 5);
+    EXPECT_EQ(store->GetFloat("handTyped"), 3.0f);
+    EXPECT_EQ(store->GetString("name"), "ok");
+    for (const char* key :
+         {"bool", "intText", "intHuge", "intReal", "floatText", "floatHuge", "stringInt", "blob"}) {
+        EXPECT_FALSE(store->HasKey(key)) << key;
+    }
+    EXPECT_EQ(_log.Count(LogLevel::Error, "skipped 8 row"), 1);
+    EXPECT_TRUE(BrokenFiles(_folder.Path()).empty());
+
+    store->SetInt("intText", 7);
+    store.reset();
+    RawDatabase raw(DbPath());
+    EXPECT_EQ(raw.Text("SELECT count(*) FROM prefs"), "11");
+    EXPECT_EQ(raw.Text("SELECT value FROM prefs WHERE key = 'intText'"), "7");
+}
+
+struct BrokenCase {
+    const char* name;
+    // Leaves a file at the path that is not a store this game can read.
+    void (*make)(const fs::path& db);
+};
+
+const BrokenCase BrokenCases[] = {
+    {"GarbageBytes", [](const fs::path& db) { WriteFile(db, std::string(5000, '\x7f') + "not a database"); }},
+    {"TruncatedHeader", [](const fs::path& db) { WriteFile(db, "SQLite format 3"); }},
+    {"NoPrefsTable",
+     [](const fs::path& db) { RawDatabase(db).Exec("CREATE TABLE scores(name TEXT, points INTEGER)"); }},
+    {"PrefsOfTheWrongShape",
+     [](const fs::path& db) { RawDatabase(db).Exec("CREATE TABLE prefs(key TEXT, value TEXT)"); }},
+    {"PrefsWithoutPrimaryKey",
+     [](const fs::path& db) { RawDatabase(db).Exec("CREATE TABLE prefs(key TEXT, type TEXT, value)"); }},
+    {"CorruptPages",
+     [](const fs::path& db) {
+         {
+             RawDatabase raw(db);
+             raw.Exec(
+                 "PRAGMA journal_mode=DELETE;"
+                 "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL)");
+             for (int i = 0; i < 400; ++i) {
+                 raw.Exec("INSERT INTO prefs VALUES('key" + std::to_string(i) + "', 'string', '" +
+                          std::string(200, 'v') + "')");
+             }
+         }
+         // Scribble over the middle of the file, where the table's pages are.
+         std::string bytes = ReadFile(db);
+         for (size_t i = 4096 + 100; i < bytes.size() - 4096; i += 7)
+             bytes[i] = '\x5a';
+         WriteFile(db, bytes);
+     }},
+};
+
+class BrokenStoreTest : public ::testing::TestWithParam<BrokenCase> {
+protected:
+    TempFolder _folder;
+    CapturingLogSink _log;
+};
+
+TEST_P(BrokenStoreTest, IsMovedAsideWithItsJournalAndAFreshStoreStarts) {
+    const fs::path db = _folder.Path() / "prefs.db";
+    GetParam().make(db);
+    WriteFile(_folder.Path() / "prefs.db-wal", "");
+    const std::string original = ReadFile(db);
+
+    {
+        SqlitePreferenceStore store(_folder.Path());
+        EXPECT_TRUE(store.IsPersistent());
+        EXPECT_FALSE(store.HasKey("key1"));
+        EXPECT_EQ(_log.Count(LogLevel::Error, db.string()), 1);
+        ASSERT_FALSE(store.BrokenFilePath().empty());
+        // Compared as a whole: the file is moved aside byte for byte.
+        EXPECT_TRUE(ReadFile(store.BrokenFilePath()) == original);
+        EXPECT_TRUE(fs::exists(store.BrokenFilePath().string() + "-wal"));
+        EXPECT_NE(store.BrokenFilePath().filename().string().find("prefs.db.broken-20"), std::string::npos);
+        store.SetInt("Level", 2);
+        store.Commit();
+    }
+    SqlitePreferenceStore reopened(_folder.Path());
+    EXPECT_EQ(reopened.GetInt("Level"), 2);
+    EXPECT_TRUE(reopened.BrokenFilePath().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BrokenStoreTest, ::testing::ValuesIn(BrokenCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SqlitePreferenceStoreTest, AnEmptyFileIsAFreshStoreNotABrokenOne) {
+    WriteFile(DbPath(), "");
+    auto store = Open();
+    EXPECT_TRUE(store->IsPersistent());
+    EXPECT_TRUE(BrokenFiles(_folder.Path()).empty());
+    EXPECT_EQ(_log.Count(LogLevel::Error), 0);
+}
+
+TEST_F(SqlitePreferenceStoreTest, TwoBrokenFilesInOneSecondBothStayAside) {
+    WriteFile(DbPath(), "first garbage, long enough to not be a header at all............................");
+    Open();
+    WriteFile(DbPath(), "second garbage, long enough to not be a header at all...........................");
+    Open();
+    EXPECT_EQ(BrokenFiles(_folder.Path()).size(), 2u);
+}
+
+TEST_F(SqlitePreferenceStoreTest, AnUnwritableSaveFolderKeepsTheGameInMemory) {
+    // A regular file where the folder should be: nothing can ever be created there.
+    const fs::path blocked = _folder.Path() / "blocked";
+    WriteFile(blocked, "a file, not a folder");
+    SqlitePreferenceStore store(blocked / "save");
+    EXPECT_FALSE(store.IsPersistent());
+    EXPECT_EQ(_log.Count(LogLevel::Error, "memory only"), 1);
+    store.SetInt("Level", 4);
+    store.Commit();
+    EXPECT_EQ(store.GetInt("Level"), 4);
+}
+
+TEST_F(SqlitePreferenceStoreTest, AStoreNameTakenByAFolderIsLeftAlone) {
+    fs::create_directory(DbPath());
+    auto store = Open();
+    EXPECT_FALSE(store->IsPersistent());
+    EXPECT_TRUE(fs::is_directory(DbPath()));
+    EXPECT_TRUE(BrokenFiles(_folder.Path()).empty());
+    store->SetString("k", "v");
+    store->Commit();
+    EXPECT_EQ(store->GetString("k"), "v");
+}
+
+TEST_F(SqlitePreferenceStoreTest, AReadOnlySaveFolderStillLoadsTheSave) {
+    {
+        auto store = Open();
+        store->SetInt("Level", 6);
+    }
+    fs::permissions(_folder.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+    if (access(_folder.Path().c_str(), W_OK) == 0) {
+        GTEST_SKIP() << "this user can write to read-only folders";
+    }
+    auto store = Open();
+    EXPECT_FALSE(store->IsPersistent());
+    EXPECT_EQ(store->GetInt("Level"), 6);
+    EXPECT_GE(_log.Count(LogLevel::Error, "memory only"), 1);
+    EXPECT_TRUE(BrokenFiles(_folder.Path()).empty());
+    store->SetInt("Level", 7);
+    store->Commit();
+    EXPECT_EQ(store->GetInt("Level"), 7);
+}
+
+}  // namespace
+}  // namespace engine
