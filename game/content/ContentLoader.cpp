@@ -1,0 +1,803 @@
+#include "game/content/ContentLoader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <map>
+#include <optional>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <utility>
+
+namespace game {
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr int EnemyCellCount = 15;
+constexpr int MinLevelCount = 31;
+constexpr const char* StartedMeleeUnit = "VRAPTOR";
+constexpr const char* StartedRangeUnit = "BLACKHAWK";
+constexpr const char* BayraktarUnit = "TU-222";
+
+// Thrown inside the loader only; LoadContent and ValidateContent turn it into a message.
+struct ContentError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+std::string Quote(std::string_view text) { return Json(std::string(text)).dump(); }
+
+std::string Join(const std::string& path, std::string_view key) {
+    return path.empty() ? std::string(key) : path + "." + std::string(key);
+}
+
+std::string Index(const std::string& path, size_t i) { return path + "[" + std::to_string(i) + "]"; }
+
+std::string Describe(const Json& value) {
+    if (value.is_string()) {
+        return "the string " + Quote(value.get<std::string>());
+    }
+    if (value.is_number_float()) {
+        std::ostringstream out;
+        out << value.get<double>();
+        return out.str();
+    }
+    if (value.is_number()) {
+        return value.dump();
+    }
+    return std::string(value.is_boolean() ? "a boolean" : value.is_null() ? "null" : value.is_object() ? "an object" : "an array");
+}
+
+// Field access for one file: every fault names the file and the JSON path of the value.
+class Reader {
+public:
+    explicit Reader(std::string file) : _file(std::move(file)) {}
+
+    const std::string& File() const { return _file; }
+
+    [[noreturn]] void Fail(const std::string& path, const std::string& fault) const {
+        throw ContentError(_file + ": " + (path.empty() ? std::string() : path + ": ") + fault);
+    }
+
+    bool Has(const Json& object, const char* key) const { return object.contains(key); }
+
+    const Json& Field(const Json& object, const std::string& path, const char* key) const {
+        auto it = object.find(key);
+        if (it == object.end()) {
+            Fail(Join(path, key), "missing field");
+        }
+        return *it;
+    }
+
+    const Json& Object(const Json& value, const std::string& path) const {
+        if (!value.is_object()) {
+            Fail(path, "expected an object, found " + Describe(value));
+        }
+        return value;
+    }
+
+    const Json& Array(const Json& object, const std::string& path, const char* key) const {
+        const Json& value = Field(object, path, key);
+        if (!value.is_array()) {
+            Fail(Join(path, key), "expected an array, found " + Describe(value));
+        }
+        return value;
+    }
+
+    float Float(const Json& object, const std::string& path, const char* key) const {
+        const Json& value = Field(object, path, key);
+        return FloatValue(value, Join(path, key));
+    }
+
+    float FloatValue(const Json& value, const std::string& path) const {
+        if (!value.is_number()) {
+            Fail(path, "expected a number, found " + Describe(value));
+        }
+        double number = value.get<double>();
+        if (!std::isfinite(number) || std::abs(number) > std::numeric_limits<float>::max()) {
+            Fail(path, Describe(value) + " is out of range");
+        }
+        return static_cast<float>(number);
+    }
+
+    int Int(const Json& object, const std::string& path, const char* key) const {
+        const Json& value = Field(object, path, key);
+        std::string at = Join(path, key);
+        if (value.is_number_float()) {
+            double number = value.get<double>();
+            if (number != std::floor(number)) {
+                Fail(at, "expected a whole number, found " + Describe(value));
+            }
+        } else if (!value.is_number()) {
+            Fail(at, "expected a whole number, found " + Describe(value));
+        }
+        double number = value.get<double>();
+        if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) {
+            Fail(at, Describe(value) + " is out of range");
+        }
+        return static_cast<int>(number);
+    }
+
+    bool Bool(const Json& object, const std::string& path, const char* key) const {
+        const Json& value = Field(object, path, key);
+        if (!value.is_boolean()) {
+            Fail(Join(path, key), "expected true or false, found " + Describe(value));
+        }
+        return value.get<bool>();
+    }
+
+    std::string String(const Json& object, const std::string& path, const char* key) const {
+        const Json& value = Field(object, path, key);
+        if (!value.is_string()) {
+            Fail(Join(path, key), "expected a string, found " + Describe(value));
+        }
+        std::string text = value.get<std::string>();
+        if (text.empty()) {
+            Fail(Join(path, key), "must not be empty");
+        }
+        return text;
+    }
+
+    // A required field that holds a name or null.
+    std::optional<std::string> NameOrNull(const Json& object, const std::string& path, const char* key) const {
+        if (Field(object, path, key).is_null()) {
+            return std::nullopt;
+        }
+        return String(object, path, key);
+    }
+
+    // An optional field that may be absent, null or a name.
+    std::optional<std::string> OptionalName(const Json& object, const std::string& path, const char* key) const {
+        if (!object.contains(key) || object[key].is_null()) {
+            return std::nullopt;
+        }
+        return String(object, path, key);
+    }
+
+    glm::vec3 Vec3Value(const Json& value, const std::string& path) const {
+        if (!value.is_array() || value.size() != 3) {
+            Fail(path, "expected [x, y, z], found " + (value.is_array() ? std::to_string(value.size()) + " numbers" : Describe(value)));
+        }
+        return {FloatValue(value[0], Index(path, 0)), FloatValue(value[1], Index(path, 1)),
+                FloatValue(value[2], Index(path, 2))};
+    }
+
+    glm::vec3 Vec3(const Json& object, const std::string& path, const char* key) const {
+        return Vec3Value(Field(object, path, key), Join(path, key));
+    }
+
+    glm::vec3 ColorValue(const Json& value, const std::string& path) const {
+        if (!value.is_string()) {
+            Fail(path, "expected a colour \"#RRGGBB\", found " + Describe(value));
+        }
+        std::string text = value.get<std::string>();
+        bool ok = text.size() == 7 && text[0] == '#' &&
+                  std::all_of(text.begin() + 1, text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+        if (!ok) {
+            Fail(path, Quote(text) + " is not a colour \"#RRGGBB\"");
+        }
+        auto channel = [&](int at) { return static_cast<float>(std::stoi(text.substr(at, 2), nullptr, 16)) / 255.0f; };
+        return {channel(1), channel(3), channel(5)};
+    }
+
+    glm::vec3 Color(const Json& object, const std::string& path, const char* key) const {
+        return ColorValue(Field(object, path, key), Join(path, key));
+    }
+
+    // A string field that must be one of the names, in the order of the enum's values.
+    template <typename Enum, size_t N>
+    Enum EnumField(const Json& object, const std::string& path, const char* key,
+                   const std::pair<const char*, Enum> (&names)[N]) const {
+        const Json& value = Field(object, path, key);
+        std::string allowed;
+        for (const auto& [name, enumValue] : names) {
+            if (value.is_string() && value.get<std::string>() == name) {
+                return enumValue;
+            }
+            allowed += (allowed.empty() ? "" : ", ") + std::string(name);
+        }
+        Fail(Join(path, key), Describe(value) + " is not one of " + allowed);
+    }
+
+    void Positive(float value, const std::string& path) const {
+        if (!(value > 0.0f)) {
+            std::ostringstream out;
+            out << value << " must be above 0";
+            Fail(path, out.str());
+        }
+    }
+
+private:
+    std::string _file;
+};
+
+constexpr std::pair<const char*, AttackType> AttackTypeNames[] = {
+    {"None", AttackType::None}, {"Melee", AttackType::Melee}, {"Range", AttackType::Range}};
+constexpr std::pair<const char*, NationType> NationTypeNames[] = {
+    {"Ukraine", NationType::Ukraine}, {"Chine", NationType::Chine},   {"Cheh", NationType::Cheh},
+    {"German", NationType::German},   {"France", NationType::France}, {"UK", NationType::UK},
+    {"USA", NationType::USA},         {"Tyrkey", NationType::Tyrkey}};
+constexpr std::pair<const char*, EnvironnementType> EnvironnementTypeNames[] = {
+    {"Default", EnvironnementType::Default}, {"Dust", EnvironnementType::Dust}, {"Snow", EnvironnementType::Snow}};
+constexpr std::pair<const char*, UnitModel::Skeleton> SkeletonNames[] = {{"Humanoid", UnitModel::Skeleton::Humanoid},
+                                                                         {"Vehicle", UnitModel::Skeleton::Vehicle},
+                                                                         {"Aircraft", UnitModel::Skeleton::Aircraft},
+                                                                         {"None", UnitModel::Skeleton::None}};
+constexpr std::pair<const char*, ModelPart::Shape> ShapeNames[] = {
+    {"box", ModelPart::Shape::Box}, {"cylinder", ModelPart::Shape::Cylinder}, {"sphere", ModelPart::Shape::Sphere}};
+constexpr std::pair<const char*, ModelPart::Group> GroupNames[] = {{"body", ModelPart::Group::Body},
+                                                                   {"live", ModelPart::Group::Live},
+                                                                   {"wreck", ModelPart::Group::Wreck},
+                                                                   {"battle", ModelPart::Group::Battle}};
+constexpr std::pair<const char*, Nation::Flag::Direction> DirectionNames[] = {
+    {"horizontal", Nation::Flag::Direction::Horizontal}, {"vertical", Nation::Flag::Direction::Vertical}};
+constexpr std::pair<const char*, Nation::Emblem::Shape> EmblemNames[] = {{"circle", Nation::Emblem::Shape::Circle},
+                                                                         {"star", Nation::Emblem::Shape::Star}};
+
+const char* NationName(NationType type) { return NationTypeNames[static_cast<int>(type)].first; }
+
+Json ParseFile(const std::filesystem::path& path, const std::string& file) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw ContentError(file + ": cannot be opened");
+    }
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    try {
+        return Json::parse(text);
+    } catch (const Json::parse_error& error) {
+        size_t end = std::min<size_t>(error.byte == 0 ? 0 : error.byte - 1, text.size());
+        int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(end), '\n'));
+        size_t lineStart = text.rfind('\n', end == 0 ? 0 : end - 1);
+        size_t column = lineStart == std::string::npos || end == 0 ? end + 1 : end - lineStart;
+        std::string what = error.what();
+        // nlohmann prefixes its own position; the line and column below are what an editor shows.
+        size_t detail = what.find("- ");
+        throw ContentError(file + ": line " + std::to_string(line) + ", column " + std::to_string(column) +
+                           ": invalid JSON: " + (detail == std::string::npos ? what : what.substr(detail + 2)));
+    }
+}
+
+// A unit as read from units.json, before names are resolved.
+struct PendingUnit {
+    std::string nextStage;
+    std::string modelTemplate;
+    std::string arrowTemplate;
+};
+
+}  // namespace
+
+class ContentLoader {
+public:
+    explicit ContentLoader(std::filesystem::path assetsDir)
+        : _assetsDir(std::move(assetsDir)), _content(std::make_unique<GameContent>()) {}
+
+    ContentLoadResult Load() {
+        for (const Stage& stage : Stages()) {
+            if (!Run(stage)) {
+                return ContentLoadResult{nullptr, _validation.errors.front()};
+            }
+        }
+        return ContentLoadResult{std::move(_content), {}};
+    }
+
+    ContentValidation Validate() {
+        std::set<std::string> failed;
+        for (const Stage& stage : Stages()) {
+            auto broken = std::find_if(stage.needs.begin(), stage.needs.end(),
+                                       [&](const std::string& need) { return failed.count(need) != 0; });
+            if (broken != stage.needs.end()) {
+                _validation.files.push_back({stage.file, false, stage.file + ": not checked: " + *broken + " has errors"});
+                failed.insert(stage.group);
+                continue;
+            }
+            if (!Run(stage)) {
+                failed.insert(stage.group);
+                if (!stage.modelName.empty()) {
+                    _brokenModels.insert(stage.modelName);
+                }
+            }
+        }
+        return std::move(_validation);
+    }
+
+private:
+    struct Stage {
+        std::string file;             // as shown in messages
+        std::filesystem::path path;   // as opened
+        std::string group;            // what later stages name as a dependency
+        std::vector<std::string> needs;
+        std::string modelName;  // model files only: the name the file defines
+        std::function<std::string(const Json&, const Reader&)> body;  // returns the summary
+    };
+
+    std::string Display(const std::filesystem::path& path) const { return path.generic_string(); }
+
+    std::vector<Stage> Stages() {
+        std::vector<Stage> stages;
+        std::filesystem::path modelsDir = _assetsDir / "models";
+        std::vector<std::filesystem::path> modelFiles;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(modelsDir, error)) {
+            if (entry.path().extension() == ".json") {
+                modelFiles.push_back(entry.path());
+            }
+        }
+        std::sort(modelFiles.begin(), modelFiles.end());
+        std::string modelsGroup = Display(modelsDir);
+        if (modelFiles.empty()) {
+            stages.push_back({modelsGroup, modelsDir, modelsGroup, {}, {}, [](const Json&, const Reader& reader) -> std::string {
+                                  reader.Fail("", "no model files (*.json) found");
+                              }});
+            stages.back().path.clear();
+        }
+        for (const auto& path : modelFiles) {
+            stages.push_back({Display(path), path, modelsGroup, {}, path.stem().string(),
+                              [this, stem = path.stem().string()](const Json& root, const Reader& reader) {
+                                  return ReadModel(root, reader, stem);
+                              }});
+        }
+        auto content = [&](const char* name) { return _assetsDir / "content" / name; };
+        std::string projectiles = Display(content("projectiles.json"));
+        std::string units = Display(content("units.json"));
+        stages.push_back({projectiles, content("projectiles.json"), projectiles, {}, {},
+                          [this](const Json& root, const Reader& reader) { return ReadProjectiles(root, reader); }});
+        stages.push_back({units, content("units.json"), units, {projectiles}, {},
+                          [this](const Json& root, const Reader& reader) { return ReadUnits(root, reader); }});
+        stages.push_back({Display(content("levels.json")), content("levels.json"), "levels", {units}, {},
+                          [this](const Json& root, const Reader& reader) { return ReadLevels(root, reader); }});
+        stages.push_back({Display(content("config.json")), content("config.json"), "config", {units}, {},
+                          [this](const Json& root, const Reader& reader) { return ReadConfig(root, reader); }});
+        stages.push_back({Display(content("nations.json")), content("nations.json"), "nations", {}, {},
+                          [this](const Json& root, const Reader& reader) { return ReadNations(root, reader); }});
+        return stages;
+    }
+
+    bool Run(const Stage& stage) {
+        Reader reader(stage.file);
+        try {
+            Json root = stage.path.empty() ? Json::object() : ParseFile(stage.path, stage.file);
+            reader.Object(root, "");
+            std::string summary = stage.body(root, reader);
+            _validation.files.push_back({stage.file, true, stage.file + ": " + summary});
+            return true;
+        } catch (const ContentError& error) {
+            _validation.files.push_back({stage.file, false, error.what()});
+            _validation.errors.push_back(error.what());
+            return false;
+        }
+    }
+
+    std::string ReadModel(const Json& root, const Reader& r, const std::string& stem) {
+        auto model = std::make_unique<UnitModel>();
+        model->name = r.String(root, "", "name");
+        if (model->name != stem) {
+            r.Fail("name", Quote(model->name) + " does not match the file name " + Quote(stem));
+        }
+        model->skeleton = r.EnumField(root, "", "skeleton", SkeletonNames);
+        const Json& parts = r.Array(root, "", "parts");
+        if (parts.empty()) {
+            r.Fail("parts", "a model needs at least one part");
+        }
+        for (size_t i = 0; i < parts.size(); ++i) {
+            std::string at = Index("parts", i);
+            const Json& json = r.Object(parts[i], at);
+            ModelPart part;
+            part.name = r.String(json, at, "name");
+            if (int earlier = model->FindPart(part.name); earlier >= 0) {
+                r.Fail(Join(at, "name"), Quote(part.name) + " is already the name of " + Index("parts", earlier));
+            }
+            part.shape = r.EnumField(json, at, "shape", ShapeNames);
+            switch (part.shape) {
+                case ModelPart::Shape::Box:
+                    part.size = r.Vec3(json, at, "size");
+                    for (int axis = 0; axis < 3; ++axis) {
+                        r.Positive(part.size[axis], Index(Join(at, "size"), axis));
+                    }
+                    break;
+                case ModelPart::Shape::Cylinder:
+                    part.radius = r.Float(json, at, "radius");
+                    r.Positive(part.radius, Join(at, "radius"));
+                    part.height = r.Float(json, at, "height");
+                    r.Positive(part.height, Join(at, "height"));
+                    break;
+                case ModelPart::Shape::Sphere:
+                    part.radius = r.Float(json, at, "radius");
+                    r.Positive(part.radius, Join(at, "radius"));
+                    break;
+            }
+            part.position = r.Vec3(json, at, "position");
+            if (r.Has(json, "rotation")) {
+                part.rotation = r.Vec3(json, at, "rotation");
+            }
+            part.color = r.Color(json, at, "color");
+            if (auto parent = r.OptionalName(json, at, "parent")) {
+                part.parent = model->FindPart(*parent);
+                if (part.parent < 0) {
+                    r.Fail(Join(at, "parent"), "no part named " + Quote(*parent) + " is declared before this one");
+                }
+            }
+            if (r.Has(json, "group")) {
+                part.group = r.EnumField(json, at, "group", GroupNames);
+            }
+            model->parts.push_back(std::move(part));
+        }
+        const Json& points = r.Object(r.Field(root, "", "points"), "points");
+        model->hitPoint = r.Vec3(points, "points", "hit");
+        model->arrowPoint = r.Vec3(points, "points", "arrow");
+        if (r.Has(points, "launch")) {
+            const Json& launch = r.Array(points, "points", "launch");
+            for (size_t i = 0; i < launch.size(); ++i) {
+                model->launchPoints.push_back(r.Vec3Value(launch[i], Index("points.launch", i)));
+            }
+        }
+        if (auto turret = r.OptionalName(root, "", "turret")) {
+            model->turretPart = model->FindPart(*turret);
+            if (model->turretPart < 0) {
+                r.Fail("turret", "no part named " + Quote(*turret));
+            }
+        }
+        if (r.Has(root, "additionalAnimators")) {
+            const Json& animators = r.Array(root, "", "additionalAnimators");
+            for (size_t i = 0; i < animators.size(); ++i) {
+                std::string at = Index("additionalAnimators", i);
+                if (!animators[i].is_string()) {
+                    r.Fail(at, "expected a part name, found " + Describe(animators[i]));
+                }
+                int part = model->FindPart(animators[i].get<std::string>());
+                if (part < 0) {
+                    r.Fail(at, "no part named " + Quote(animators[i].get<std::string>()));
+                }
+                model->additionalAnimatorParts.push_back(part);
+            }
+        }
+        std::string summary = "model " + model->name + ", " + std::to_string(model->parts.size()) + " parts";
+        _content->_models.push_back(std::move(model));
+        return summary;
+    }
+
+    const UnitModel* ResolveModel(const Reader& r, const std::string& path, const std::string& name) const {
+        const UnitModel* model = _content->FindModel(name);
+        if (model == nullptr && _brokenModels.count(name) == 0) {
+            r.Fail(path, "unknown model " + Quote(name) + " (no models/" + name + ".json)");
+        }
+        return model;
+    }
+
+    std::string ReadProjectiles(const Json& root, const Reader& r) {
+        const Json& list = r.Array(root, "", "projectiles");
+        for (size_t i = 0; i < list.size(); ++i) {
+            std::string at = Index("projectiles", i);
+            const Json& json = r.Object(list[i], at);
+            auto projectile = std::make_unique<ProjectileTemplate>();
+            projectile->name = r.String(json, at, "name");
+            if (const ProjectileTemplate* earlier = _content->FindProjectile(projectile->name)) {
+                (void)earlier;
+                r.Fail(Join(at, "name"), Quote(projectile->name) + " is already the name of another projectile");
+            }
+            projectile->model = ResolveModel(r, Join(at, "model"), r.String(json, at, "model"));
+            if (r.Has(json, "speed")) {
+                projectile->speed = r.Float(json, at, "speed");
+                r.Positive(projectile->speed, Join(at, "speed"));
+            }
+            if (r.Has(json, "arc")) {
+                projectile->arc = r.Bool(json, at, "arc");
+            }
+            if (projectile->arc) {
+                ReadArc(json, r, at, *projectile);
+            }
+            if (auto particle = r.OptionalName(json, at, "impactParticle")) {
+                projectile->impactParticle = *particle;
+            }
+            if (r.Has(json, "trail") && !json["trail"].is_null()) {
+                std::string trailAt = Join(at, "trail");
+                const Json& trailJson = r.Object(json["trail"], trailAt);
+                ProjectileTemplate::Trail trail;
+                trail.color = r.Color(trailJson, trailAt, "color");
+                trail.width = r.Float(trailJson, trailAt, "width");
+                r.Positive(trail.width, Join(trailAt, "width"));
+                trail.time = r.Float(trailJson, trailAt, "time");
+                r.Positive(trail.time, Join(trailAt, "time"));
+                projectile->trail = trail;
+            }
+            _content->_projectiles.push_back(std::move(projectile));
+        }
+        return std::to_string(list.size()) + " projectiles";
+    }
+
+    // An arc is either its curve keys or, for the common single hump, a height and a flight time.
+    void ReadArc(const Json& json, const Reader& r, const std::string& at, ProjectileTemplate& projectile) {
+        if (!r.Has(json, "arcCurve")) {
+            if (!r.Has(json, "arcHeight") && !r.Has(json, "flightTime")) {
+                r.Fail(Join(at, "arcCurve"), "missing field (an arc needs arcCurve, or arcHeight and flightTime)");
+            }
+            float height = r.Float(json, at, "arcHeight");
+            float time = r.Float(json, at, "flightTime");
+            r.Positive(time, Join(at, "flightTime"));
+            projectile.arcCurve = {{0.0f, 0.0f}, {time * 0.5f, height}, {time, 0.0f}};
+            return;
+        }
+        const Json& keys = r.Array(json, at, "arcCurve");
+        std::string keysAt = Join(at, "arcCurve");
+        if (keys.size() < 2) {
+            r.Fail(keysAt, "an arc needs at least two keys, found " + std::to_string(keys.size()));
+        }
+        for (size_t k = 0; k < keys.size(); ++k) {
+            std::string keyAt = Index(keysAt, k);
+            const Json& key = r.Object(keys[k], keyAt);
+            ProjectileTemplate::CurveKey curveKey{r.Float(key, keyAt, "time"), r.Float(key, keyAt, "value")};
+            if (k == 0 && curveKey.time < 0.0f) {
+                r.Fail(Join(keyAt, "time"), "must not be negative");
+            }
+            if (k > 0 && !(curveKey.time > projectile.arcCurve.back().time)) {
+                r.Fail(Join(keyAt, "time"), "key times must increase");
+            }
+            projectile.arcCurve.push_back(curveKey);
+        }
+    }
+
+    std::string ReadUnits(const Json& root, const Reader& r) {
+        const Json& list = r.Array(root, "", "units");
+        std::vector<PendingUnit> pending;
+        std::map<std::string, size_t> indexByName;
+        for (size_t i = 0; i < list.size(); ++i) {
+            std::string at = Index("units", i);
+            const Json& json = r.Object(list[i], at);
+            auto unit = std::make_unique<Unit>();
+            PendingUnit links;
+            unit->name = r.String(json, at, "name");
+            if (auto [it, added] = indexByName.emplace(unit->name, i); !added) {
+                r.Fail(Join(at, "name"), Quote(unit->name) + " is already the name of " + Index("units", it->second));
+            }
+            unit->lvl = r.Int(json, at, "lvl");
+            unit->isRange = r.Bool(json, at, "isRange");
+            unit->attackType = r.EnumField(json, at, "attackType", AttackTypeNames);
+            if (unit->isRange != (unit->attackType == AttackType::Range)) {
+                r.Fail(Join(at, "attackType"), Quote(AttackTypeNames[static_cast<int>(unit->attackType)].first) +
+                                                   " disagrees with isRange " + (unit->isRange ? "true" : "false") +
+                                                   " (ranged units have attackType \"Range\", others not)");
+            }
+            links.nextStage = r.NameOrNull(json, at, "nextStage").value_or("");
+            unit->icon = r.String(json, at, "icon");
+            links.modelTemplate = r.String(json, at, "modelTemplate");
+            unit->damage = r.Float(json, at, "damage");
+            unit->health = r.Int(json, at, "health");
+            if (unit->health <= 0) {
+                r.Fail(Join(at, "health"), std::to_string(unit->health) + " must be above 0");
+            }
+            unit->animator = r.String(json, at, "animator");
+            unit->avatar = r.String(json, at, "avatar");
+            unit->attackSpeed = r.Float(json, at, "attackSpeed");
+            unit->attackRange = r.Float(json, at, "attackRange");
+            unit->speed = r.Float(json, at, "speed");
+            unit->speedRotation = r.Float(json, at, "speedRotation");
+            links.arrowTemplate = r.NameOrNull(json, at, "arrowTemplate").value_or("");
+            if (unit->isRange && links.arrowTemplate.empty()) {
+                r.Fail(Join(at, "arrowTemplate"), "a ranged unit needs a projectile, found null");
+            }
+            unit->uiOffset = r.Float(json, at, "uiOffset");
+            unit->overrideAnimationIdle = r.Bool(json, at, "overrideAnimationIdle");
+            unit->isBomb = r.Bool(json, at, "isBomb");
+            unit->isGible = r.Bool(json, at, "isGible");
+            unit->isMachine = r.Bool(json, at, "isMachine");
+            unit->nationType = r.EnumField(json, at, "nationType", NationTypeNames);
+            unit->needAdditionalAnimation = r.Bool(json, at, "needAdditionalAnimation");
+            unit->randomiseArrowShootPosition = r.Bool(json, at, "randomiseArrowShootPosition");
+            unit->randomiseTarget = r.Bool(json, at, "randomiseTarget");
+            unit->randomiseAttackSpeed = r.Bool(json, at, "randomiseAttackSpeed");
+            _content->_units.push_back(std::move(unit));
+            pending.push_back(std::move(links));
+        }
+
+        auto& units = _content->_units;
+        for (size_t i = 0; i < units.size(); ++i) {
+            std::string at = Index("units", i);
+            Unit& unit = *units[i];
+            const PendingUnit& links = pending[i];
+            unit.modelTemplate = ResolveModel(r, Join(at, "modelTemplate"), links.modelTemplate);
+            if (!links.arrowTemplate.empty()) {
+                unit.arrowTemplate = _content->FindProjectile(links.arrowTemplate);
+                if (unit.arrowTemplate == nullptr) {
+                    r.Fail(Join(at, "arrowTemplate"), "unknown projectile " + Quote(links.arrowTemplate));
+                }
+            }
+            if (!links.nextStage.empty()) {
+                auto next = indexByName.find(links.nextStage);
+                if (next == indexByName.end()) {
+                    r.Fail(Join(at, "nextStage"), "unknown unit " + Quote(links.nextStage));
+                }
+                unit.nextStage = units[next->second].get();
+            }
+        }
+        // Merges and the upward test walk lines to their end, so a line must end.
+        for (size_t i = 0; i < units.size(); ++i) {
+            std::set<const Unit*> seen;
+            std::string chain = Quote(units[i]->name);
+            for (const Unit* stage = units[i]->nextStage; stage != nullptr && seen.insert(stage).second;
+                 stage = stage->nextStage) {
+                chain += " -> " + Quote(stage->name);
+                if (stage == units[i].get()) {
+                    r.Fail(Join(Index("units", i), "nextStage"), "the line " + chain + " forms a cycle");
+                }
+            }
+        }
+        for (size_t i = 0; i < units.size(); ++i) {
+            const Unit& unit = *units[i];
+            if (unit.nextStage != nullptr && unit.nextStage->lvl <= unit.lvl) {
+                r.Fail(Join(Index("units", i), "nextStage"),
+                       Quote(unit.nextStage->name) + " has lvl " + std::to_string(unit.nextStage->lvl) +
+                           ", which must be above this unit's lvl " + std::to_string(unit.lvl));
+            }
+        }
+
+        struct Required {
+            const char* name;
+            const char* role;
+            AttackType attackType;
+        };
+        for (const Required& required : {Required{StartedMeleeUnit, "the melee starting unit", AttackType::Melee},
+                                         Required{StartedRangeUnit, "the ranged starting unit", AttackType::Range},
+                                         Required{BayraktarUnit, "the drone upgrade unit", AttackType::None}}) {
+            auto it = indexByName.find(required.name);
+            if (it == indexByName.end()) {
+                r.Fail("units", std::string("no unit named ") + Quote(required.name) + " (" + required.role + ")");
+            }
+            if (required.attackType != AttackType::None && units[it->second]->attackType != required.attackType) {
+                r.Fail(Join(Index("units", it->second), "attackType"),
+                       std::string(required.role) + " must have attackType " +
+                           Quote(AttackTypeNames[static_cast<int>(required.attackType)].first));
+            }
+        }
+
+        for (const auto& unit : units) {
+            _content->_unitsData.units.push_back(unit.get());
+        }
+        size_t lines = std::count_if(units.begin(), units.end(), [&](const auto& unit) {
+            return std::none_of(units.begin(), units.end(),
+                                [&](const auto& other) { return other->nextStage == unit.get(); });
+        });
+        return std::to_string(units.size()) + " units in " + std::to_string(lines) + " lines";
+    }
+
+    const Unit* ResolveUnit(const Reader& r, const std::string& path, const std::string& name) const {
+        const Unit* unit = _content->FindUnit(name);
+        if (unit == nullptr) {
+            r.Fail(path, "unknown unit " + Quote(name));
+        }
+        return unit;
+    }
+
+    std::string ReadLevels(const Json& root, const Reader& r) {
+        const Json& list = r.Array(root, "", "levels");
+        if (list.size() < static_cast<size_t>(MinLevelCount)) {
+            r.Fail("levels", std::to_string(list.size()) + " levels, at least " + std::to_string(MinLevelCount) +
+                                 " are needed");
+        }
+        auto& levels = _content->_levelsData.levels;
+        for (size_t i = 0; i < list.size(); ++i) {
+            std::string at = Index("levels", i);
+            const Json& json = r.Object(list[i], at);
+            Level level;
+            const Json& enemies = r.Array(json, at, "enemies");
+            std::map<int, size_t> enemyByCell;
+            for (size_t e = 0; e < enemies.size(); ++e) {
+                std::string enemyAt = Index(Join(at, "enemies"), e);
+                const Json& enemy = r.Object(enemies[e], enemyAt);
+                LevelUnit levelUnit;
+                levelUnit.unit = ResolveUnit(r, Join(enemyAt, "unit"), r.String(enemy, enemyAt, "unit"));
+                levelUnit.sellNumber = r.Int(enemy, enemyAt, "sellNumber");
+                if (levelUnit.sellNumber < 0 || levelUnit.sellNumber >= EnemyCellCount) {
+                    r.Fail(Join(enemyAt, "sellNumber"), std::to_string(levelUnit.sellNumber) +
+                                                            " is outside the enemy cells 0.." +
+                                                            std::to_string(EnemyCellCount - 1));
+                }
+                if (auto [it, added] = enemyByCell.emplace(levelUnit.sellNumber, e); !added) {
+                    r.Fail(Join(enemyAt, "sellNumber"), "cell " + std::to_string(levelUnit.sellNumber) +
+                                                            " is already taken by enemies[" +
+                                                            std::to_string(it->second) + "]");
+                }
+                level.enemies.push_back(levelUnit);
+            }
+            level.meleeUnitCostMultiplier = r.Float(json, at, "meleeUnitCostMultiplier");
+            level.rangeUnitCostMultiplier = r.Float(json, at, "rangeUnitCostMultiplier");
+            level.levelReward = r.Float(json, at, "levelReward");
+            level.environnementImage = r.String(json, at, "environnementImage");
+            level.environnementType = r.EnumField(json, at, "environnementType", EnvironnementTypeNames);
+            level.needOverride = r.Bool(json, at, "needOverride");
+            level.overrideBalance = r.Float(json, at, "overrideBalance");
+            level.overrideMeleeCost = r.Float(json, at, "overrideMeleeCost");
+            level.overrideRangeCost = r.Float(json, at, "overrideRangeCost");
+            level.bayraktarDamage = r.Float(json, at, "bayraktarDamage");
+            level.dropFree = r.Bool(json, at, "dropFree");
+            if (auto freeUnit = r.NameOrNull(json, at, "freeUnit")) {
+                level.freeUnit = ResolveUnit(r, Join(at, "freeUnit"), *freeUnit);
+            } else if (level.dropFree) {
+                r.Fail(Join(at, "freeUnit"), "dropFree is set but freeUnit is null");
+            }
+            levels.push_back(std::move(level));
+        }
+        return std::to_string(levels.size()) + " levels";
+    }
+
+    std::string ReadConfig(const Json& root, const Reader& r) {
+        GameConfig& config = _content->_config;
+        config.bayraktarReloadTime = r.Float(root, "", "bayraktarReloadTime");
+        config.bayraktarAUEDamage = r.Float(root, "", "bayraktarAUEDamage");
+        config.bayraktarSpeed = r.Float(root, "", "bayraktarSpeed");
+        config.bayraktaraueDamageDistance = r.Float(root, "", "bayraktaraueDamageDistance");
+        config.bayraktarRocketStepSize = r.Float(root, "", "bayraktarRocketStepSize");
+        config.lvlToBayraktarTutor = r.Int(root, "", "lvlToBayraktarTutor");
+        config.bayraktarUpgradeLvlShow = r.Int(root, "", "bayraktarUpgradeLvlShow");
+        config.deltaShowMatchesUpgrade = r.Int(root, "", "deltaShowMatchesUpgrade");
+        config.expandGridUnitMelee =
+            ResolveUnit(r, "expandGridUnitMelee", r.String(root, "", "expandGridUnitMelee"));
+        if (config.expandGridUnitMelee->isRange) {
+            r.Fail("expandGridUnitMelee", Quote(config.expandGridUnitMelee->name) + " is a ranged unit");
+        }
+        config.expandGridUnitRange =
+            ResolveUnit(r, "expandGridUnitRange", r.String(root, "", "expandGridUnitRange"));
+        if (!config.expandGridUnitRange->isRange) {
+            r.Fail("expandGridUnitRange", Quote(config.expandGridUnitRange->name) + " is not a ranged unit");
+        }
+        return "game config, grids expand beyond " + config.expandGridUnitMelee->name + " and " +
+               config.expandGridUnitRange->name;
+    }
+
+    std::string ReadNations(const Json& root, const Reader& r) {
+        const Json& list = r.Array(root, "", "nations");
+        auto& nations = _content->_nations;
+        std::map<NationType, size_t> rowByType;
+        for (size_t i = 0; i < list.size(); ++i) {
+            std::string at = Index("nations", i);
+            const Json& json = r.Object(list[i], at);
+            Nation nation;
+            nation.NationType = r.EnumField(json, at, "NationType", NationTypeNames);
+            if (auto [it, added] = rowByType.emplace(nation.NationType, i); !added) {
+                r.Fail(Join(at, "NationType"), Quote(NationName(nation.NationType)) + " already has the row " +
+                                                   Index("nations", it->second));
+            }
+            nation.Sprite = r.String(json, at, "Sprite");
+            std::string flagAt = Join(at, "flag");
+            const Json& flag = r.Object(r.Field(json, at, "flag"), flagAt);
+            nation.flag.direction = r.EnumField(flag, flagAt, "direction", DirectionNames);
+            const Json& colors = r.Array(flag, flagAt, "colors");
+            if (colors.size() < 2 || colors.size() > 4) {
+                r.Fail(Join(flagAt, "colors"), std::to_string(colors.size()) + " colours, a flag has 2 to 4");
+            }
+            for (size_t c = 0; c < colors.size(); ++c) {
+                nation.flag.colors.push_back(r.ColorValue(colors[c], Index(Join(flagAt, "colors"), c)));
+            }
+            if (r.Has(flag, "emblem") && !flag["emblem"].is_null()) {
+                std::string emblemAt = Join(flagAt, "emblem");
+                const Json& emblem = r.Object(flag["emblem"], emblemAt);
+                nation.flag.emblem = Nation::Emblem{r.EnumField(emblem, emblemAt, "shape", EmblemNames),
+                                                    r.Color(emblem, emblemAt, "color")};
+            }
+            nations.push_back(std::move(nation));
+        }
+        for (const auto& [name, type] : NationTypeNames) {
+            if (rowByType.count(type) == 0) {
+                r.Fail("nations", std::string("no row for ") + Quote(name));
+            }
+        }
+        return std::to_string(nations.size()) + " nations";
+    }
+
+    std::filesystem::path _assetsDir;
+    std::unique_ptr<GameContent> _content;
+    // Models whose file failed during validation: already reported, so references to them are not.
+    std::set<std::string> _brokenModels;
+    ContentValidation _validation;
+};
+
+ContentLoadResult LoadContent(const std::filesystem::path& assetsDir) { return ContentLoader(assetsDir).Load(); }
+
+ContentValidation ValidateContent(const std::filesystem::path& assetsDir) {
+    return ContentLoader(assetsDir).Validate();
+}
+
+}  // namespace game

@@ -1,0 +1,134 @@
+#pragma once
+// The player's profile: every piece of saved progress, read from and written to the preference store.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/storage/IPreferenceStore.h"
+#include "game/profile/ProfileEvent.h"
+
+namespace game {
+
+struct Unit;
+
+// Static by design: one profile for the whole game, reached from every scene. Scalars are never
+// cached (each read and write goes to the store); the saved board and the collection live in memory
+// and reach the store through Save.
+class User {
+public:
+    // One saved board entry, stored as {"sell":3,"name":"VRAPTOR"}.
+    struct Data {
+        int sell = 0;
+        std::string name;
+
+        Data(int sell, std::string name) : sell(sell), name(std::move(name)) {}
+
+        std::string ToJson() const;
+        // nullopt when the text is not an object with an integer "sell" and a string "name"; the
+        // fault is written to *fault.
+        static std::optional<Data> FromJson(std::string_view text, std::string* fault = nullptr);
+    };
+
+    // Cells of the player's grid a saved entry may name.
+    static constexpr int SellCount = 15;
+
+    User() = delete;
+
+    // The store every read and write goes to; set at start-up (and by tests). Without one, reads
+    // give the defaults and writes are dropped, each logged once.
+    static void SetStore(engine::IPreferenceStore* store);
+    static engine::IPreferenceStore* Store() { return _store; }
+
+    static ProfileEvent<> OnBalanceUpdated;
+    static ProfileEvent<const Unit&> OnNewUnitOpened;
+
+    static float Balance();
+    static void SetBalance(float value);  // raises OnBalanceUpdated, even for the same value
+    static int LooseCounter();
+    static void SetLooseCounter(int value);
+    static int AnalyticsLooseCounter();
+    static void SetAnalyticsLooseCounter(int value);
+    static float RangeCost();
+    static void SetRangeCost(float value);
+    static float MeleeCost();
+    static void SetMeleeCost(float value);
+    static bool IsSoundOn();
+    static void SetIsSoundOn(bool value);
+    static bool IsVibrationOn();
+    static void SetIsVibrationOn(bool value);
+    static bool IsFirstSetup();
+    static void SetIsFirstSetup(bool value);
+    static int TutorStage();
+    static void SetTutorStage(int value);
+    static bool BayraktarShown();
+    static void SetBayraktarShown(bool value);
+    static bool RemoveTutorShow();
+    static void SetRemoveTutorShow(bool value);
+    static bool RandomizeLevels();
+    static void SetRandomizeLevels(bool value);
+    static bool ExpandGrid();
+    static void SetExpandGrid(bool value);
+    static int LvlCounter();
+    static void SetLvlCounter(int value);
+    static bool IsBayraktarUpgraded();
+    static void UpgradeBayraktar();
+
+    static bool IsOverrideComplete(int levelIndex);
+    static void SetOverrideComplete(int levelIndex);
+    static bool IsFreeUnitDrop(int levelIndex);
+    static void SetFreeUnitDrop(int levelIndex);
+    static bool IsBonusShown(int levelIndex);
+    static void SetBonusStateSent(int levelIndex);
+
+    // The stored level index as it stands; it may be outside the level list (see ClampLevel).
+    static int GetLevel();
+    static void SetLevel(int levelIndex);
+    // Brings a stored level index outside 0..levelCount-1 back inside (below 0 -> 0, past the end ->
+    // the last level), writes it back and logs it; returns the index. The level set-up calls it once
+    // at scene start so every later GetLevel is a valid index.
+    static int ClampLevel(int levelCount);
+
+    static int GetBayaktarUpgradeMatchesCount();
+    static void IncrementBayaktarUpgradeMatchesCount();
+    static void ResetBayaktarUpgradeMatchesCount();
+
+    // Empties the in-memory saved board and collection.
+    static void Init();
+    // Board unit on a cell (no store write); a cell that already has an entry is refused.
+    static void Add(int sellNumber, const Unit& unit);
+    // What TryAddCollection does for a board unit: collects its kind without saving.
+    static void TryAddCollectionUnsaved(const Unit& kind);
+    // Collects a kind opened by a merge and saves when it is new.
+    static void TryAddCollection(const Unit& data);
+    static void Save();
+    // Loads the collection and the saved board from the store. Damaged entries are skipped.
+    static std::map<int, std::string> Get();
+    // Loads the collection from the store, replacing the in-memory one.
+    static std::vector<std::string> GetCollectionUnitsNames();
+    static void Remove(int sellNumber);
+    static void ChangeSell(int currentSellNumber, const Unit& unit, int newSellNumber);
+
+    // The in-memory state, cell number order / opening order.
+    static const std::map<int, std::string>& SavedUnits() { return _savedUnits; }
+    static const std::vector<std::string>& OpenUnitsNames() { return _openUnitsNames; }
+
+private:
+    static int ReadInt(std::string_view key, int defaultValue);
+    static float ReadFloat(std::string_view key, float defaultValue);
+    static std::string ReadString(std::string_view key);
+    static void WriteInt(std::string_view key, int value);
+    static void WriteFloat(std::string_view key, float value);
+    static void WriteString(std::string_view key, std::string_view value);
+    static std::vector<std::string> ReadCollection(std::vector<std::string>& problems);
+    static void Report(const std::string& problem);
+
+    static engine::IPreferenceStore* _store;
+    static std::map<int, std::string> _savedUnits;
+    static std::vector<std::string> _openUnitsNames;
+    static std::vector<std::string> _reported;  // problems already logged since the last Init
+};
+
+}  // namespace game
