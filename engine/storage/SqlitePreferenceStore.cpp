@@ -42,6 +42,23 @@ std::string Timestamp() {
     return text;
 }
 
+// A file: URI for the path, with the characters a URI gives meaning to escaped.
+std::string FileUri(const std::filesystem::path& path) {
+    std::error_code ignored;
+    std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
+    std::string uri = "file:";
+    for (char c : (absolute.empty() ? path : absolute).string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            char escaped[4];
+            snprintf(escaped, sizeof(escaped), "%%%02X", static_cast<unsigned char>(c));
+            uri += escaped;
+        } else {
+            uri += c;
+        }
+    }
+    return uri;
+}
+
 template <typename T, typename Map, typename D>
 T Read(const Map& values, std::string_view key, D defaultValue) {
     auto it = values.find(key);
@@ -332,14 +349,24 @@ void SqlitePreferenceStore::LoadReadOnly() {
     if (!std::filesystem::is_regular_file(_path, ignored)) {
         return;
     }
-    sqlite3* raw = nullptr;
-    int code = sqlite3_open_v2(_path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
-    Database db(raw);
-    std::string error;
-    if (code != SQLITE_OK || Load(db.get(), error) != OpenResult::Ok) {
+    auto tryLoad = [&](const std::string& name, int flags) {
+        sqlite3* raw = nullptr;
+        int code = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
+        Database db(raw);
+        std::string error;
+        if (code == SQLITE_OK && Load(db.get(), error) == OpenResult::Ok) {
+            return true;
+        }
         _values.clear();
-        Log::Error("Preferences: cannot read " + _path.string() + "; starting with no saved progress");
+        return false;
+    };
+    // A WAL file cannot be read without its shared-memory file, which a read-only folder cannot hold;
+    // nobody can write there either, so reading it as immutable is safe.
+    if (tryLoad(_path.string(), SQLITE_OPEN_READONLY) ||
+        tryLoad(FileUri(_path) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI)) {
+        return;
     }
+    Log::Error("Preferences: cannot read " + _path.string() + "; starting with no saved progress");
 }
 
 bool SqlitePreferenceStore::MoveBrokenFilesAside() {
