@@ -6,8 +6,8 @@
 #include <functional>
 #include <limits>
 #include <map>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -30,13 +30,17 @@ struct ContentError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-std::string Quote(std::string_view text) { return Json(std::string(text)).dump(); }
+std::string Quote(std::string_view text) {
+    return Json(std::string(text)).dump();
+}
 
 std::string Join(const std::string& path, std::string_view key) {
     return path.empty() ? std::string(key) : path + "." + std::string(key);
 }
 
-std::string Index(const std::string& path, size_t i) { return path + "[" + std::to_string(i) + "]"; }
+std::string Index(const std::string& path, size_t i) {
+    return path + "[" + std::to_string(i) + "]";
+}
 
 std::string Describe(const Json& value) {
     if (value.is_string()) {
@@ -50,7 +54,10 @@ std::string Describe(const Json& value) {
     if (value.is_number()) {
         return value.dump();
     }
-    return std::string(value.is_boolean() ? "a boolean" : value.is_null() ? "null" : value.is_object() ? "an object" : "an array");
+    return std::string(value.is_boolean()  ? "a boolean"
+                       : value.is_null()   ? "null"
+                       : value.is_object() ? "an object"
+                                           : "an array");
 }
 
 // Field access for one file: every fault names the file and the JSON path of the value.
@@ -144,7 +151,8 @@ public:
     }
 
     // A required field that holds a name or null.
-    std::optional<std::string> NameOrNull(const Json& object, const std::string& path, const char* key) const {
+    std::optional<std::string> NameOrNull(const Json& object, const std::string& path,
+                                          const char* key) const {
         if (Field(object, path, key).is_null()) {
             return std::nullopt;
         }
@@ -152,7 +160,8 @@ public:
     }
 
     // An optional field that may be absent, null or a name.
-    std::optional<std::string> OptionalName(const Json& object, const std::string& path, const char* key) const {
+    std::optional<std::string> OptionalName(const Json& object, const std::string& path,
+                                            const char* key) const {
         if (!object.contains(key) || object[key].is_null()) {
             return std::nullopt;
         }
@@ -161,7 +170,8 @@ public:
 
     glm::vec3 Vec3Value(const Json& value, const std::string& path) const {
         if (!value.is_array() || value.size() != 3) {
-            Fail(path, "expected [x, y, z], found " + (value.is_array() ? std::to_string(value.size()) + " numbers" : Describe(value)));
+            Fail(path, "expected [x, y, z], found " +
+                           (value.is_array() ? std::to_string(value.size()) + " numbers" : Describe(value)));
         }
         return {FloatValue(value[0], Index(path, 0)), FloatValue(value[1], Index(path, 1)),
                 FloatValue(value[2], Index(path, 2))};
@@ -176,12 +186,15 @@ public:
             Fail(path, "expected a colour \"#RRGGBB\", found " + Describe(value));
         }
         std::string text = value.get<std::string>();
-        bool ok = text.size() == 7 && text[0] == '#' &&
-                  std::all_of(text.begin() + 1, text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+        bool ok = text.size() == 7 && text[0] == '#' && std::all_of(text.begin() + 1, text.end(), [](char c) {
+                      return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+                  });
         if (!ok) {
             Fail(path, Quote(text) + " is not a colour \"#RRGGBB\"");
         }
-        auto channel = [&](int at) { return static_cast<float>(std::stoi(text.substr(at, 2), nullptr, 16)) / 255.0f; };
+        auto channel = [&](int at) {
+            return static_cast<float>(std::stoi(text.substr(at, 2), nullptr, 16)) / 255.0f;
+        };
         return {channel(1), channel(3), channel(5)};
     }
 
@@ -223,23 +236,29 @@ constexpr std::pair<const char*, NationType> NationTypeNames[] = {
     {"German", NationType::German},   {"France", NationType::France}, {"UK", NationType::UK},
     {"USA", NationType::USA},         {"Tyrkey", NationType::Tyrkey}};
 constexpr std::pair<const char*, EnvironnementType> EnvironnementTypeNames[] = {
-    {"Default", EnvironnementType::Default}, {"Dust", EnvironnementType::Dust}, {"Snow", EnvironnementType::Snow}};
-constexpr std::pair<const char*, UnitModel::Skeleton> SkeletonNames[] = {{"Humanoid", UnitModel::Skeleton::Humanoid},
-                                                                         {"Vehicle", UnitModel::Skeleton::Vehicle},
-                                                                         {"Aircraft", UnitModel::Skeleton::Aircraft},
-                                                                         {"None", UnitModel::Skeleton::None}};
-constexpr std::pair<const char*, ModelPart::Shape> ShapeNames[] = {
-    {"box", ModelPart::Shape::Box}, {"cylinder", ModelPart::Shape::Cylinder}, {"sphere", ModelPart::Shape::Sphere}};
+    {"Default", EnvironnementType::Default},
+    {"Dust", EnvironnementType::Dust},
+    {"Snow", EnvironnementType::Snow}};
+constexpr std::pair<const char*, UnitModel::Skeleton> SkeletonNames[] = {
+    {"Humanoid", UnitModel::Skeleton::Humanoid},
+    {"Vehicle", UnitModel::Skeleton::Vehicle},
+    {"Aircraft", UnitModel::Skeleton::Aircraft},
+    {"None", UnitModel::Skeleton::None}};
+constexpr std::pair<const char*, ModelPart::Shape> ShapeNames[] = {{"box", ModelPart::Shape::Box},
+                                                                   {"cylinder", ModelPart::Shape::Cylinder},
+                                                                   {"sphere", ModelPart::Shape::Sphere}};
 constexpr std::pair<const char*, ModelPart::Group> GroupNames[] = {{"body", ModelPart::Group::Body},
                                                                    {"live", ModelPart::Group::Live},
                                                                    {"wreck", ModelPart::Group::Wreck},
                                                                    {"battle", ModelPart::Group::Battle}};
 constexpr std::pair<const char*, Nation::Flag::Direction> DirectionNames[] = {
     {"horizontal", Nation::Flag::Direction::Horizontal}, {"vertical", Nation::Flag::Direction::Vertical}};
-constexpr std::pair<const char*, Nation::Emblem::Shape> EmblemNames[] = {{"circle", Nation::Emblem::Shape::Circle},
-                                                                         {"star", Nation::Emblem::Shape::Star}};
+constexpr std::pair<const char*, Nation::Emblem::Shape> EmblemNames[] = {
+    {"circle", Nation::Emblem::Shape::Circle}, {"star", Nation::Emblem::Shape::Star}};
 
-const char* NationName(NationType type) { return NationTypeNames[static_cast<int>(type)].first; }
+const char* NationName(NationType type) {
+    return NationTypeNames[static_cast<int>(type)].first;
+}
 
 Json ParseFile(const std::filesystem::path& path, const std::string& file) {
     std::ifstream in(path, std::ios::binary);
@@ -251,14 +270,16 @@ Json ParseFile(const std::filesystem::path& path, const std::string& file) {
         return Json::parse(text);
     } catch (const Json::parse_error& error) {
         size_t end = std::min<size_t>(error.byte == 0 ? 0 : error.byte - 1, text.size());
-        int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(end), '\n'));
+        int line =
+            1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(end), '\n'));
         size_t lineStart = text.rfind('\n', end == 0 ? 0 : end - 1);
         size_t column = lineStart == std::string::npos || end == 0 ? end + 1 : end - lineStart;
         std::string what = error.what();
         // nlohmann prefixes its own position; the line and column below are what an editor shows.
         size_t detail = what.find("- ");
-        throw ContentError(file + ": line " + std::to_string(line) + ", column " + std::to_string(column) +
-                           ": invalid JSON: " + (detail == std::string::npos ? what : what.substr(detail + 2)));
+        throw ContentError(
+            file + ": line " + std::to_string(line) + ", column " + std::to_string(column) +
+            ": invalid JSON: " + (detail == std::string::npos ? what : what.substr(detail + 2)));
     }
 }
 
@@ -291,7 +312,8 @@ public:
             auto broken = std::find_if(stage.needs.begin(), stage.needs.end(),
                                        [&](const std::string& need) { return failed.count(need) != 0; });
             if (broken != stage.needs.end()) {
-                _validation.files.push_back({stage.file, false, stage.file + ": not checked: " + *broken + " has errors"});
+                _validation.files.push_back(
+                    {stage.file, false, stage.file + ": not checked: " + *broken + " has errors"});
                 failed.insert(stage.group);
                 continue;
             }
@@ -307,9 +329,9 @@ public:
 
 private:
     struct Stage {
-        std::string file;             // as shown in messages
-        std::filesystem::path path;   // as opened
-        std::string group;            // what later stages name as a dependency
+        std::string file;            // as shown in messages
+        std::filesystem::path path;  // as opened
+        std::string group;           // what later stages name as a dependency
         std::vector<std::string> needs;
         std::string modelName;  // model files only: the name the file defines
         std::function<std::string(const Json&, const Reader&)> body;  // returns the summary
@@ -330,13 +352,22 @@ private:
         std::sort(modelFiles.begin(), modelFiles.end());
         std::string modelsGroup = Display(modelsDir);
         if (modelFiles.empty()) {
-            stages.push_back({modelsGroup, modelsDir, modelsGroup, {}, {}, [](const Json&, const Reader& reader) -> std::string {
+            stages.push_back({modelsGroup,
+                              modelsDir,
+                              modelsGroup,
+                              {},
+                              {},
+                              [](const Json&, const Reader& reader) -> std::string {
                                   reader.Fail("", "no model files (*.json) found");
                               }});
             stages.back().path.clear();
         }
         for (const auto& path : modelFiles) {
-            stages.push_back({Display(path), path, modelsGroup, {}, path.stem().string(),
+            stages.push_back({Display(path),
+                              path,
+                              modelsGroup,
+                              {},
+                              path.stem().string(),
                               [this, stem = path.stem().string()](const Json& root, const Reader& reader) {
                                   return ReadModel(root, reader, stem);
                               }});
@@ -344,16 +375,41 @@ private:
         auto content = [&](const char* name) { return _assetsDir / "content" / name; };
         std::string projectiles = Display(content("projectiles.json"));
         std::string units = Display(content("units.json"));
-        stages.push_back({projectiles, content("projectiles.json"), projectiles, {}, {},
-                          [this](const Json& root, const Reader& reader) { return ReadProjectiles(root, reader); }});
-        stages.push_back({units, content("units.json"), units, {projectiles}, {},
-                          [this](const Json& root, const Reader& reader) { return ReadUnits(root, reader); }});
-        stages.push_back({Display(content("levels.json")), content("levels.json"), "levels", {units}, {},
-                          [this](const Json& root, const Reader& reader) { return ReadLevels(root, reader); }});
-        stages.push_back({Display(content("config.json")), content("config.json"), "config", {units}, {},
-                          [this](const Json& root, const Reader& reader) { return ReadConfig(root, reader); }});
-        stages.push_back({Display(content("nations.json")), content("nations.json"), "nations", {}, {},
-                          [this](const Json& root, const Reader& reader) { return ReadNations(root, reader); }});
+        stages.push_back(
+            {projectiles,
+             content("projectiles.json"),
+             projectiles,
+             {},
+             {},
+             [this](const Json& root, const Reader& reader) { return ReadProjectiles(root, reader); }});
+        stages.push_back(
+            {units,
+             content("units.json"),
+             units,
+             {projectiles},
+             {},
+             [this](const Json& root, const Reader& reader) { return ReadUnits(root, reader); }});
+        stages.push_back(
+            {Display(content("levels.json")),
+             content("levels.json"),
+             "levels",
+             {units},
+             {},
+             [this](const Json& root, const Reader& reader) { return ReadLevels(root, reader); }});
+        stages.push_back(
+            {Display(content("config.json")),
+             content("config.json"),
+             "config",
+             {units},
+             {},
+             [this](const Json& root, const Reader& reader) { return ReadConfig(root, reader); }});
+        stages.push_back(
+            {Display(content("nations.json")),
+             content("nations.json"),
+             "nations",
+             {},
+             {},
+             [this](const Json& root, const Reader& reader) { return ReadNations(root, reader); }});
         return stages;
     }
 
@@ -389,7 +445,8 @@ private:
             ModelPart part;
             part.name = r.String(json, at, "name");
             if (int earlier = model->FindPart(part.name); earlier >= 0) {
-                r.Fail(Join(at, "name"), Quote(part.name) + " is already the name of " + Index("parts", earlier));
+                r.Fail(Join(at, "name"),
+                       Quote(part.name) + " is already the name of " + Index("parts", earlier));
             }
             part.shape = r.EnumField(json, at, "shape", ShapeNames);
             switch (part.shape) {
@@ -418,7 +475,8 @@ private:
             if (auto parent = r.OptionalName(json, at, "parent")) {
                 part.parent = model->FindPart(*parent);
                 if (part.parent < 0) {
-                    r.Fail(Join(at, "parent"), "no part named " + Quote(*parent) + " is declared before this one");
+                    r.Fail(Join(at, "parent"),
+                           "no part named " + Quote(*parent) + " is declared before this one");
                 }
             }
             if (r.Has(json, "group")) {
@@ -477,7 +535,8 @@ private:
             projectile->name = r.String(json, at, "name");
             if (const ProjectileTemplate* earlier = _content->FindProjectile(projectile->name)) {
                 (void)earlier;
-                r.Fail(Join(at, "name"), Quote(projectile->name) + " is already the name of another projectile");
+                r.Fail(Join(at, "name"),
+                       Quote(projectile->name) + " is already the name of another projectile");
             }
             projectile->model = ResolveModel(r, Join(at, "model"), r.String(json, at, "model"));
             if (r.Has(json, "speed")) {
@@ -513,7 +572,8 @@ private:
     void ReadArc(const Json& json, const Reader& r, const std::string& at, ProjectileTemplate& projectile) {
         if (!r.Has(json, "arcCurve")) {
             if (!r.Has(json, "arcHeight") && !r.Has(json, "flightTime")) {
-                r.Fail(Join(at, "arcCurve"), "missing field (an arc needs arcCurve, or arcHeight and flightTime)");
+                r.Fail(Join(at, "arcCurve"),
+                       "missing field (an arc needs arcCurve, or arcHeight and flightTime)");
             }
             float height = r.Float(json, at, "arcHeight");
             float time = r.Float(json, at, "flightTime");
@@ -551,15 +611,17 @@ private:
             PendingUnit links;
             unit->name = r.String(json, at, "name");
             if (auto [it, added] = indexByName.emplace(unit->name, i); !added) {
-                r.Fail(Join(at, "name"), Quote(unit->name) + " is already the name of " + Index("units", it->second));
+                r.Fail(Join(at, "name"),
+                       Quote(unit->name) + " is already the name of " + Index("units", it->second));
             }
             unit->lvl = r.Int(json, at, "lvl");
             unit->isRange = r.Bool(json, at, "isRange");
             unit->attackType = r.EnumField(json, at, "attackType", AttackTypeNames);
             if (unit->isRange != (unit->attackType == AttackType::Range)) {
-                r.Fail(Join(at, "attackType"), Quote(AttackTypeNames[static_cast<int>(unit->attackType)].first) +
-                                                   " disagrees with isRange " + (unit->isRange ? "true" : "false") +
-                                                   " (ranged units have attackType \"Range\", others not)");
+                r.Fail(Join(at, "attackType"),
+                       Quote(AttackTypeNames[static_cast<int>(unit->attackType)].first) +
+                           " disagrees with isRange " + (unit->isRange ? "true" : "false") +
+                           " (ranged units have attackType \"Range\", others not)");
             }
             links.nextStage = r.NameOrNull(json, at, "nextStage").value_or("");
             unit->icon = r.String(json, at, "icon");
@@ -639,14 +701,17 @@ private:
             const char* role;
             AttackType attackType;
         };
-        for (const Required& required : {Required{StartedMeleeUnit, "the melee starting unit", AttackType::Melee},
-                                         Required{StartedRangeUnit, "the ranged starting unit", AttackType::Range},
-                                         Required{BayraktarUnit, "the drone upgrade unit", AttackType::None}}) {
+        for (const Required& required :
+             {Required{StartedMeleeUnit, "the melee starting unit", AttackType::Melee},
+              Required{StartedRangeUnit, "the ranged starting unit", AttackType::Range},
+              Required{BayraktarUnit, "the drone upgrade unit", AttackType::None}}) {
             auto it = indexByName.find(required.name);
             if (it == indexByName.end()) {
-                r.Fail("units", std::string("no unit named ") + Quote(required.name) + " (" + required.role + ")");
+                r.Fail("units",
+                       std::string("no unit named ") + Quote(required.name) + " (" + required.role + ")");
             }
-            if (required.attackType != AttackType::None && units[it->second]->attackType != required.attackType) {
+            if (required.attackType != AttackType::None &&
+                units[it->second]->attackType != required.attackType) {
                 r.Fail(Join(Index("units", it->second), "attackType"),
                        std::string(required.role) + " must have attackType " +
                            Quote(AttackTypeNames[static_cast<int>(required.attackType)].first));
@@ -674,8 +739,8 @@ private:
     std::string ReadLevels(const Json& root, const Reader& r) {
         const Json& list = r.Array(root, "", "levels");
         if (list.size() < static_cast<size_t>(MinLevelCount)) {
-            r.Fail("levels", std::to_string(list.size()) + " levels, at least " + std::to_string(MinLevelCount) +
-                                 " are needed");
+            r.Fail("levels", std::to_string(list.size()) + " levels, at least " +
+                                 std::to_string(MinLevelCount) + " are needed");
         }
         auto& levels = _content->_levelsData.levels;
         for (size_t i = 0; i < list.size(); ++i) {
@@ -757,8 +822,8 @@ private:
             Nation nation;
             nation.NationType = r.EnumField(json, at, "NationType", NationTypeNames);
             if (auto [it, added] = rowByType.emplace(nation.NationType, i); !added) {
-                r.Fail(Join(at, "NationType"), Quote(NationName(nation.NationType)) + " already has the row " +
-                                                   Index("nations", it->second));
+                r.Fail(Join(at, "NationType"), Quote(NationName(nation.NationType)) +
+                                                   " already has the row " + Index("nations", it->second));
             }
             nation.Sprite = r.String(json, at, "Sprite");
             std::string flagAt = Join(at, "flag");
@@ -794,7 +859,9 @@ private:
     ContentValidation _validation;
 };
 
-ContentLoadResult LoadContent(const std::filesystem::path& assetsDir) { return ContentLoader(assetsDir).Load(); }
+ContentLoadResult LoadContent(const std::filesystem::path& assetsDir) {
+    return ContentLoader(assetsDir).Load();
+}
 
 ContentValidation ValidateContent(const std::filesystem::path& assetsDir) {
     return ContentLoader(assetsDir).Validate();

@@ -14,9 +14,13 @@ const T* FindByName(const std::vector<std::unique_ptr<T>>& records, std::string_
 }
 }  // namespace
 
-const Unit* GameContent::FindUnit(std::string_view name) const { return FindByName(_units, name); }
+const Unit* GameContent::FindUnit(std::string_view name) const {
+    return FindByName(_units, name);
+}
 
-const UnitModel* GameContent::FindModel(std::string_view name) const { return FindByName(_models, name); }
+const UnitModel* GameContent::FindModel(std::string_view name) const {
+    return FindByName(_models, name);
+}
 
 const ProjectileTemplate* GameContent::FindProjectile(std::string_view name) const {
     return FindByName(_projectiles, name);

@@ -1,9 +1,8 @@
 #pragma once
 // One solid of a unit model: a box, cylinder or sphere placed relative to its parent part.
 
-#include <string>
-
 #include <glm/vec3.hpp>
+#include <string>
 
 namespace game {
 
@@ -15,9 +14,9 @@ struct ModelPart {
 
     std::string name;
     Shape shape = Shape::Box;
-    glm::vec3 size{0.0f};  // box only
-    float radius = 0.0f;   // cylinder and sphere
-    float height = 0.0f;   // cylinder, along its local y
+    glm::vec3 size{0.0f};      // box only
+    float radius = 0.0f;       // cylinder and sphere
+    float height = 0.0f;       // cylinder, along its local y
     glm::vec3 position{0.0f};  // metres, local to the parent (or the model root)
     glm::vec3 rotation{0.0f};  // Euler degrees
     glm::vec3 color{1.0f};     // linear 0..1 from "#RRGGBB"

@@ -1,11 +1,10 @@
 #pragma once
 // One nation icon row: the flag sprite for a nation and how the renderer paints it as stripes.
 
+#include <glm/vec3.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "game/content/NationType.h"
 

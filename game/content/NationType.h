@@ -3,7 +3,16 @@
 
 namespace game {
 
-enum class NationType { Ukraine = 0, Chine = 1, Cheh = 2, German = 3, France = 4, UK = 5, USA = 6, Tyrkey = 7 };
+enum class NationType {
+    Ukraine = 0,
+    Chine = 1,
+    Cheh = 2,
+    German = 3,
+    France = 4,
+    UK = 5,
+    USA = 6,
+    Tyrkey = 7
+};
 
 inline constexpr int NationTypeCount = 8;
 

@@ -1,11 +1,10 @@
 #pragma once
 // What a ranged unit fires: its model, how fast or along which arc it flies, and what it leaves behind.
 
+#include <glm/vec3.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 namespace game {
 

@@ -1,11 +1,10 @@
 #pragma once
 // The look of a unit or projectile as data: named parts, the points the game aims at and fires from.
 
+#include <glm/vec3.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "game/content/ModelPart.h"
 
@@ -17,9 +16,9 @@ struct UnitModel {
 
     std::string name;
     Skeleton skeleton = Skeleton::None;
-    std::vector<ModelPart> parts;  // parents come before their children
-    glm::vec3 hitPoint{0.0f};      // where projectiles aim and hit effects play
-    glm::vec3 arrowPoint{0.0f};    // where a projectile leaves when there are no launch points
+    std::vector<ModelPart> parts;         // parents come before their children
+    glm::vec3 hitPoint{0.0f};             // where projectiles aim and hit effects play
+    glm::vec3 arrowPoint{0.0f};           // where a projectile leaves when there are no launch points
     std::vector<glm::vec3> launchPoints;  // used in turn; may be empty
     int turretPart = -1;                  // part that turns toward the target, -1 for none
     std::vector<int> additionalAnimatorParts;

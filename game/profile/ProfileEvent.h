@@ -16,7 +16,8 @@ public:
     class Subscription {
     public:
         Subscription() = default;
-        Subscription(std::weak_ptr<std::map<int, Handler>> handlers, int id) : _handlers(std::move(handlers)), _id(id) {}
+        Subscription(std::weak_ptr<std::map<int, Handler>> handlers, int id)
+            : _handlers(std::move(handlers)), _id(id) {}
         Subscription(Subscription&& other) noexcept { *this = std::move(other); }
         Subscription& operator=(Subscription&& other) noexcept {
             if (this != &other) {

@@ -16,7 +16,9 @@ namespace {
 constexpr int MaxSavedEntries = 256;
 constexpr int MaxCollectionNames = 4096;
 
-std::string Key(std::string_view prefix, int index) { return std::string(prefix) + std::to_string(index); }
+std::string Key(std::string_view prefix, int index) {
+    return std::string(prefix) + std::to_string(index);
+}
 
 // One log line however damaged the store is.
 std::string Summarise(std::string line, const std::vector<std::string>& problems) {
@@ -142,49 +144,123 @@ void User::WriteString(std::string_view key, std::string_view value) {
     _store->SetString(key, value);
 }
 
-float User::Balance() { return ReadFloat("Balance", 3.0f); }
+float User::Balance() {
+    return ReadFloat("Balance", 3.0f);
+}
 void User::SetBalance(float value) {
     WriteFloat("Balance", value);
     OnBalanceUpdated.Invoke();
 }
-int User::LooseCounter() { return ReadInt("LooseCounter", 0); }
-void User::SetLooseCounter(int value) { WriteInt("LooseCounter", value); }
-int User::AnalyticsLooseCounter() { return ReadInt("AnalyticsLooseCounter", 0); }
-void User::SetAnalyticsLooseCounter(int value) { WriteInt("AnalyticsLooseCounter", value); }
-float User::RangeCost() { return ReadFloat("RangeCost", 1.0f); }
-void User::SetRangeCost(float value) { WriteFloat("RangeCost", value); }
-float User::MeleeCost() { return ReadFloat("MeleeCost", 1.0f); }
-void User::SetMeleeCost(float value) { WriteFloat("MeleeCost", value); }
-bool User::IsSoundOn() { return ReadInt("Sound", 1) == 1; }
-void User::SetIsSoundOn(bool value) { WriteInt("Sound", value ? 1 : 0); }
-bool User::IsVibrationOn() { return ReadInt("Vibro", 1) == 1; }
-void User::SetIsVibrationOn(bool value) { WriteInt("Vibro", value ? 1 : 0); }
-bool User::IsFirstSetup() { return ReadInt("First", 0) == 1; }
-void User::SetIsFirstSetup(bool value) { WriteInt("First", value ? 1 : 0); }
-int User::TutorStage() { return ReadInt("Tutor", 0); }
-void User::SetTutorStage(int value) { WriteInt("Tutor", value); }
-bool User::BayraktarShown() { return ReadInt("BayraktarShown", 0) == 1; }
-void User::SetBayraktarShown(bool value) { WriteInt("BayraktarShown", value ? 1 : 0); }
-bool User::RemoveTutorShow() { return ReadInt("RemoveTutorShow", 0) == 1; }
-void User::SetRemoveTutorShow(bool value) { WriteInt("RemoveTutorShow", value ? 1 : 0); }
-bool User::RandomizeLevels() { return ReadInt("RandomizeLevels", 0) == 1; }
-void User::SetRandomizeLevels(bool value) { WriteInt("RandomizeLevels", value ? 1 : 0); }
-bool User::ExpandGrid() { return ReadInt("Grid", 0) == 1; }
-void User::SetExpandGrid(bool value) { WriteInt("Grid", value ? 1 : 0); }
-int User::LvlCounter() { return ReadInt("LvlCounter", 1); }
-void User::SetLvlCounter(int value) { WriteInt("LvlCounter", value); }
-bool User::IsBayraktarUpgraded() { return ReadInt("is_bayktar_upgraded", 0) == 1; }
-void User::UpgradeBayraktar() { WriteInt("is_bayktar_upgraded", 1); }
+int User::LooseCounter() {
+    return ReadInt("LooseCounter", 0);
+}
+void User::SetLooseCounter(int value) {
+    WriteInt("LooseCounter", value);
+}
+int User::AnalyticsLooseCounter() {
+    return ReadInt("AnalyticsLooseCounter", 0);
+}
+void User::SetAnalyticsLooseCounter(int value) {
+    WriteInt("AnalyticsLooseCounter", value);
+}
+float User::RangeCost() {
+    return ReadFloat("RangeCost", 1.0f);
+}
+void User::SetRangeCost(float value) {
+    WriteFloat("RangeCost", value);
+}
+float User::MeleeCost() {
+    return ReadFloat("MeleeCost", 1.0f);
+}
+void User::SetMeleeCost(float value) {
+    WriteFloat("MeleeCost", value);
+}
+bool User::IsSoundOn() {
+    return ReadInt("Sound", 1) == 1;
+}
+void User::SetIsSoundOn(bool value) {
+    WriteInt("Sound", value ? 1 : 0);
+}
+bool User::IsVibrationOn() {
+    return ReadInt("Vibro", 1) == 1;
+}
+void User::SetIsVibrationOn(bool value) {
+    WriteInt("Vibro", value ? 1 : 0);
+}
+bool User::IsFirstSetup() {
+    return ReadInt("First", 0) == 1;
+}
+void User::SetIsFirstSetup(bool value) {
+    WriteInt("First", value ? 1 : 0);
+}
+int User::TutorStage() {
+    return ReadInt("Tutor", 0);
+}
+void User::SetTutorStage(int value) {
+    WriteInt("Tutor", value);
+}
+bool User::BayraktarShown() {
+    return ReadInt("BayraktarShown", 0) == 1;
+}
+void User::SetBayraktarShown(bool value) {
+    WriteInt("BayraktarShown", value ? 1 : 0);
+}
+bool User::RemoveTutorShow() {
+    return ReadInt("RemoveTutorShow", 0) == 1;
+}
+void User::SetRemoveTutorShow(bool value) {
+    WriteInt("RemoveTutorShow", value ? 1 : 0);
+}
+bool User::RandomizeLevels() {
+    return ReadInt("RandomizeLevels", 0) == 1;
+}
+void User::SetRandomizeLevels(bool value) {
+    WriteInt("RandomizeLevels", value ? 1 : 0);
+}
+bool User::ExpandGrid() {
+    return ReadInt("Grid", 0) == 1;
+}
+void User::SetExpandGrid(bool value) {
+    WriteInt("Grid", value ? 1 : 0);
+}
+int User::LvlCounter() {
+    return ReadInt("LvlCounter", 1);
+}
+void User::SetLvlCounter(int value) {
+    WriteInt("LvlCounter", value);
+}
+bool User::IsBayraktarUpgraded() {
+    return ReadInt("is_bayktar_upgraded", 0) == 1;
+}
+void User::UpgradeBayraktar() {
+    WriteInt("is_bayktar_upgraded", 1);
+}
 
-bool User::IsOverrideComplete(int levelIndex) { return ReadInt(Key("Override", levelIndex), 0) != 0; }
-void User::SetOverrideComplete(int levelIndex) { WriteInt(Key("Override", levelIndex), 1); }
-bool User::IsFreeUnitDrop(int levelIndex) { return ReadInt(Key("FreeUnit", levelIndex), 0) == 1; }
-void User::SetFreeUnitDrop(int levelIndex) { WriteInt(Key("FreeUnit", levelIndex), 1); }
-bool User::IsBonusShown(int levelIndex) { return ReadInt(Key("Bonus", levelIndex), 0) != 0; }
-void User::SetBonusStateSent(int levelIndex) { WriteInt(Key("Bonus", levelIndex), 1); }
+bool User::IsOverrideComplete(int levelIndex) {
+    return ReadInt(Key("Override", levelIndex), 0) != 0;
+}
+void User::SetOverrideComplete(int levelIndex) {
+    WriteInt(Key("Override", levelIndex), 1);
+}
+bool User::IsFreeUnitDrop(int levelIndex) {
+    return ReadInt(Key("FreeUnit", levelIndex), 0) == 1;
+}
+void User::SetFreeUnitDrop(int levelIndex) {
+    WriteInt(Key("FreeUnit", levelIndex), 1);
+}
+bool User::IsBonusShown(int levelIndex) {
+    return ReadInt(Key("Bonus", levelIndex), 0) != 0;
+}
+void User::SetBonusStateSent(int levelIndex) {
+    WriteInt(Key("Bonus", levelIndex), 1);
+}
 
-int User::GetLevel() { return ReadInt("Level", 0); }
-void User::SetLevel(int levelIndex) { WriteInt("Level", levelIndex); }
+int User::GetLevel() {
+    return ReadInt("Level", 0);
+}
+void User::SetLevel(int levelIndex) {
+    WriteInt("Level", levelIndex);
+}
 
 int User::ClampLevel(int levelCount) {
     int level = GetLevel();
@@ -195,17 +271,21 @@ int User::ClampLevel(int levelCount) {
         return level;
     }
     int clamped = level < 0 ? 0 : levelCount - 1;
-    Report("the stored level index " + std::to_string(level) + " is outside 0.." + std::to_string(levelCount - 1) +
-           "; playing level index " + std::to_string(clamped));
+    Report("the stored level index " + std::to_string(level) + " is outside 0.." +
+           std::to_string(levelCount - 1) + "; playing level index " + std::to_string(clamped));
     SetLevel(clamped);
     return clamped;
 }
 
-int User::GetBayaktarUpgradeMatchesCount() { return ReadInt("Bayaktar_Upgrade_Matches_Counter_", 0); }
+int User::GetBayaktarUpgradeMatchesCount() {
+    return ReadInt("Bayaktar_Upgrade_Matches_Counter_", 0);
+}
 void User::IncrementBayaktarUpgradeMatchesCount() {
     WriteInt("Bayaktar_Upgrade_Matches_Counter_", GetBayaktarUpgradeMatchesCount() + 1);
 }
-void User::ResetBayaktarUpgradeMatchesCount() { WriteInt("Bayaktar_Upgrade_Matches_Counter_", 0); }
+void User::ResetBayaktarUpgradeMatchesCount() {
+    WriteInt("Bayaktar_Upgrade_Matches_Counter_", 0);
+}
 
 void User::Init() {
     _savedUnits = {};
@@ -289,7 +369,8 @@ std::map<int, std::string> User::Get() {
 
     int count = ReadInt("Lenght", 0);
     if (count < 0 || count > MaxSavedEntries) {
-        problems.push_back("\"Lenght\" " + std::to_string(count) + " is outside 0.." + std::to_string(MaxSavedEntries));
+        problems.push_back("\"Lenght\" " + std::to_string(count) + " is outside 0.." +
+                           std::to_string(MaxSavedEntries));
         count = std::clamp(count, 0, MaxSavedEntries);
     }
     _savedUnits = {};
@@ -312,7 +393,9 @@ std::map<int, std::string> User::Get() {
     return _savedUnits;
 }
 
-void User::Remove(int sellNumber) { _savedUnits.erase(sellNumber); }
+void User::Remove(int sellNumber) {
+    _savedUnits.erase(sellNumber);
+}
 
 void User::ChangeSell(int currentSellNumber, const Unit& unit, int newSellNumber) {
     _savedUnits.erase(currentSellNumber);

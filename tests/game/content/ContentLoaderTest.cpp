@@ -142,7 +142,8 @@ const Mutation Mutations[] = {
      "units[0].nextStage: unknown unit \"STORMERR\""},
     {"LvlNotIncreasing", "content/units.json", [](Json& j) { j["units"][1]["lvl"] = 1; },
      "units[0].nextStage: \"STORMER\" has lvl 1, which must be above this unit's lvl 1"},
-    {"IsRangeDisagreesWithAttackType", "content/units.json", [](Json& j) { j["units"][3]["isRange"] = false; },
+    {"IsRangeDisagreesWithAttackType", "content/units.json",
+     [](Json& j) { j["units"][3]["isRange"] = false; },
      "units[3].attackType: \"Range\" disagrees with isRange false"},
     {"MeleeMarkedRange", "content/units.json", [](Json& j) { j["units"][0]["attackType"] = "Range"; },
      "units[0].attackType: \"Range\" disagrees with isRange false"},
@@ -154,10 +155,7 @@ const Mutation Mutations[] = {
      "units[0].lvl: expected a whole number, found 1.5"},
     {"UnknownEnum", "content/units.json", [](Json& j) { j["units"][0]["nationType"] = "Mars"; },
      "units[0].nationType: the string \"Mars\" is not one of Ukraine, Chine, Cheh"},
-    {"MissingMeleeStarter", "content/units.json",
-     [](Json& j) {
-         j["units"][0]["name"] = "RAPTOR";
-     },
+    {"MissingMeleeStarter", "content/units.json", [](Json& j) { j["units"][0]["name"] = "RAPTOR"; },
      "units: no unit named \"VRAPTOR\" (the melee starting unit)"},
     {"MissingDroneUnit", "content/units.json", [](Json& j) { j["units"].erase(5); },
      "units: no unit named \"TU-222\" (the drone upgrade unit)"},
@@ -165,21 +163,27 @@ const Mutation Mutations[] = {
      "units[0].modelTemplate: unknown model \"Ghost\""},
     {"UnknownProjectile", "content/units.json", [](Json& j) { j["units"][3]["arrowTemplate"] = "Laser"; },
      "units[3].arrowTemplate: unknown projectile \"Laser\""},
-    {"RangedWithoutProjectile", "content/units.json", [](Json& j) { j["units"][3]["arrowTemplate"] = nullptr; },
+    {"RangedWithoutProjectile", "content/units.json",
+     [](Json& j) { j["units"][3]["arrowTemplate"] = nullptr; },
      "units[3].arrowTemplate: a ranged unit needs a projectile"},
-    {"EnemyOffTheGrid", "content/levels.json", [](Json& j) { j["levels"][12]["enemies"][0]["sellNumber"] = 15; },
+    {"EnemyOffTheGrid", "content/levels.json",
+     [](Json& j) { j["levels"][12]["enemies"][0]["sellNumber"] = 15; },
      "levels[12].enemies[0].sellNumber: 15 is outside the enemy cells 0..14"},
-    {"EnemyOnNegativeCell", "content/levels.json", [](Json& j) { j["levels"][0]["enemies"][0]["sellNumber"] = -1; },
+    {"EnemyOnNegativeCell", "content/levels.json",
+     [](Json& j) { j["levels"][0]["enemies"][0]["sellNumber"] = -1; },
      "levels[0].enemies[0].sellNumber: -1 is outside the enemy cells 0..14"},
-    {"TwoEnemiesOnOneCell", "content/levels.json", [](Json& j) { j["levels"][1]["enemies"][1]["sellNumber"] = 7; },
+    {"TwoEnemiesOnOneCell", "content/levels.json",
+     [](Json& j) { j["levels"][1]["enemies"][1]["sellNumber"] = 7; },
      "levels[1].enemies[1].sellNumber: cell 7 is already taken by enemies[0]"},
-    {"EnemyNameCaseMatters", "content/levels.json", [](Json& j) { j["levels"][2]["enemies"][0]["unit"] = "vraptor"; },
+    {"EnemyNameCaseMatters", "content/levels.json",
+     [](Json& j) { j["levels"][2]["enemies"][0]["unit"] = "vraptor"; },
      "levels[2].enemies[0].unit: unknown unit \"vraptor\""},
     {"DropFreeWithoutUnit", "content/levels.json", [](Json& j) { j["levels"][3]["dropFree"] = true; },
      "levels[3].freeUnit: dropFree is set but freeUnit is null"},
     {"TooFewLevels", "content/levels.json", [](Json& j) { j["levels"].erase(30); },
      "levels: 30 levels, at least 31 are needed"},
-    {"UnknownEnvironnement", "content/levels.json", [](Json& j) { j["levels"][4]["environnementType"] = "Rain"; },
+    {"UnknownEnvironnement", "content/levels.json",
+     [](Json& j) { j["levels"][4]["environnementType"] = "Rain"; },
      "levels[4].environnementType: the string \"Rain\" is not one of Default, Dust, Snow"},
     {"MissingExpandGridUnit", "content/config.json", [](Json& j) { j.erase("expandGridUnitRange"); },
      "expandGridUnitRange: missing field"},
@@ -188,7 +192,9 @@ const Mutation Mutations[] = {
     {"MissingNationRow", "content/nations.json", [](Json& j) { j["nations"].erase(7); },
      "nations: no row for \"Tyrkey\""},
     {"TooManyStripes", "content/nations.json",
-     [](Json& j) { j["nations"][0]["flag"]["colors"] = {"#000000", "#000000", "#000000", "#000000", "#000000"}; },
+     [](Json& j) {
+         j["nations"][0]["flag"]["colors"] = {"#000000", "#000000", "#000000", "#000000", "#000000"};
+     },
      "nations[0].flag.colors: 5 colours, a flag has 2 to 4"},
     {"ArcWithOneKey", "content/projectiles.json",
      [](Json& j) { j["projectiles"][1]["arcCurve"] = Json::parse(R"([{"time":1.5,"value":0}])"); },
@@ -199,12 +205,16 @@ const Mutation Mutations[] = {
      "parts[1].parent: no part named \"barrel\" is declared before this one"},
     {"DuplicatePartName", "models/Tank.json", [](Json& j) { j["parts"][1]["name"] = "hull"; },
      "parts[1].name: \"hull\" is already the name of parts[0]"},
-    {"UnknownTurret", "models/Tank.json", [](Json& j) { j["turret"] = "dome"; }, "turret: no part named \"dome\""},
+    {"UnknownTurret", "models/Tank.json", [](Json& j) { j["turret"] = "dome"; },
+     "turret: no part named \"dome\""},
     {"UnknownShape", "models/Trooper.json", [](Json& j) { j["parts"][0]["shape"] = "cone"; },
      "parts[0].shape: the string \"cone\" is not one of box, cylinder, sphere"},
     {"NegativeSize", "models/Trooper.json", [](Json& j) { j["parts"][0]["size"][1] = -1; },
      "parts[0].size[1]: -1 must be above 0"},
-    {"SizeOfTwo", "models/Trooper.json", [](Json& j) { j["parts"][0]["size"] = {1, 1}; },
+    {"SizeOfTwo", "models/Trooper.json",
+     [](Json& j) {
+         j["parts"][0]["size"] = {1, 1};
+     },
      "parts[0].size: expected [x, y, z], found 2 numbers"},
     {"SphereWithoutRadius", "models/Trooper.json", [](Json& j) { j["parts"][2].erase("radius"); },
      "parts[2].radius: missing field"},
@@ -217,7 +227,9 @@ const Mutation Mutations[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, ContentMutationTest, testing::ValuesIn(Mutations),
-                         [](const testing::TestParamInfo<Mutation>& info) { return std::string(info.param.label); });
+                         [](const testing::TestParamInfo<Mutation>& info) {
+                             return std::string(info.param.label);
+                         });
 
 TEST(ContentLoaderTest, BadJsonNamesLineAndColumn) {
     FixtureCopy copy;

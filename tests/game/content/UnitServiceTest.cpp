@@ -81,10 +81,14 @@ TEST(UnitTest, IsUpwardUnit) {
         bool upward;
     };
     const Case cases[] = {
-        {"A vs A", &a, &a, false},         {"A vs its next stage", &a, &b, false},
-        {"A vs two stages on", &a, &c, false}, {"B vs A", &b, &a, true},
-        {"C vs A", &c, &a, true},          {"other line vs A", &other, &a, true},
-        {"A vs other line", &a, &other, true}, {"A vs none", &a, nullptr, true},
+        {"A vs A", &a, &a, false},
+        {"A vs its next stage", &a, &b, false},
+        {"A vs two stages on", &a, &c, false},
+        {"B vs A", &b, &a, true},
+        {"C vs A", &c, &a, true},
+        {"other line vs A", &other, &a, true},
+        {"A vs other line", &a, &other, true},
+        {"A vs none", &a, nullptr, true},
     };
     for (const Case& test : cases) {
         EXPECT_EQ(test.unit->IsUpwardUnit(test.target), test.upward) << test.label;

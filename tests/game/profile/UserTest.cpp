@@ -223,7 +223,8 @@ TEST_F(UserTest, BoardChangesStayInMemoryUntilSaved) {
 
 TEST_F(UserTest, CollectionOpensEachKindOnce) {
     std::vector<std::string> opened;
-    auto subscription = User::OnNewUnitOpened.Subscribe([&](const Unit& unit) { opened.push_back(unit.name); });
+    auto subscription =
+        User::OnNewUnitOpened.Subscribe([&](const Unit& unit) { opened.push_back(unit.name); });
 
     User::TryAddCollection(stormer);
     EXPECT_TRUE(StoredInt("OpenLenght", 1));
@@ -330,7 +331,7 @@ TEST_F(UserTest, ClampLevelBringsTheStoredIndexIntoTheLevelList) {
         bool logged;
     };
     const Case cases[] = {
-        {0, 31, 0, false}, {30, 31, 30, false}, {31, 31, 30, true},
+        {0, 31, 0, false}, {30, 31, 30, false},     {31, 31, 30, true},
         {-5, 31, 0, true}, {1000000, 40, 39, true}, {3, 0, 0, false},
     };
     for (const Case& test : cases) {
