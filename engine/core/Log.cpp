@@ -35,18 +35,26 @@ void StderrLogSink::Write(const LogRecord& record) {
                  ToString(record.level).data(), record.message.c_str());
 }
 
-void Log::Write(LogLevel level, std::string message) { Sink().Write(LogRecord{level, std::move(message)}); }
+void Log::Write(LogLevel level, std::string message) {
+    Sink().Write(LogRecord{level, std::move(message)});
+}
 
-ILogSink* Log::SetSink(ILogSink* sink) { return currentSink.exchange(sink); }
+ILogSink* Log::SetSink(ILogSink* sink) {
+    return currentSink.exchange(sink);
+}
 
 ILogSink& Log::Sink() {
     ILogSink* sink = currentSink.load();
     return sink != nullptr ? *sink : DefaultSink();
 }
 
-CapturingLogSink::CapturingLogSink() { _previous = Log::SetSink(this); }
+CapturingLogSink::CapturingLogSink() {
+    _previous = Log::SetSink(this);
+}
 
-CapturingLogSink::~CapturingLogSink() { Log::SetSink(_previous); }
+CapturingLogSink::~CapturingLogSink() {
+    Log::SetSink(_previous);
+}
 
 void CapturingLogSink::Write(const LogRecord& record) {
     std::lock_guard lock(_mutex);

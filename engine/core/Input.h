@@ -1,0 +1,32 @@
+#pragma once
+// The primary pointer as the game sees it this frame; the platform fills it in the input phase.
+
+#include <glm/vec2.hpp>
+
+namespace engine {
+
+class Input {
+public:
+    // Pixels, origin bottom-left.
+    glm::vec2 Position() const { return _position; }
+    bool IsDown() const { return _down; }
+    // Pressed / released since the previous frame; each holds for exactly one frame.
+    bool WentDown() const { return _wentDown; }
+    bool WentUp() const { return _wentUp; }
+
+    bool MultiTouchEnabled() const { return _multiTouchEnabled; }
+    void SetMultiTouchEnabled(bool enabled) { _multiTouchEnabled = enabled; }
+
+    // The platform's report for the frame that starts now.
+    void SetFrameState(glm::vec2 position, bool down, bool wentDown, bool wentUp);
+    void Reset();
+
+private:
+    glm::vec2 _position{0.0f, 0.0f};
+    bool _down = false;
+    bool _wentDown = false;
+    bool _wentUp = false;
+    bool _multiTouchEnabled = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,430 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "engine/core/Container.h"
+#include "engine/core/Engine.h"
+#include "engine/core/IInstaller.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+// A step that throws logs an error and the frame goes on.
+template <class F>
+void Guarded(const Component& component, const char* stepName, F&& step) {
+    try {
+        step();
+    } catch (const std::exception& error) {
+        Log::Error(std::string(stepName) + " of '" + component.GetGameObject().Name() +
+                   "' failed: " + error.what());
+    } catch (...) {
+        Log::Error(std::string(stepName) + " of '" + component.GetGameObject().Name() + "' failed");
+    }
+}
+
+}  // namespace
+
+Scene::Scene(Engine& engine) : _engine(engine) {}
+
+Scene::~Scene() {
+    DestroyAll();
+}
+
+void Scene::SafeStep(Component& component, void (Component::*step)(), const char* stepName) {
+    Guarded(component, stepName, [&] { (component.*step)(); });
+}
+
+GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
+    std::unique_ptr<GameObject> created(new GameObject(*this, std::move(name)));
+    GameObject* object = created.get();
+    _objects.push_back(std::move(created));
+    Transform& transform = object->GetTransform();
+    if (parent != nullptr && !parent->GetGameObject()._destroyed) {
+        transform._parent = parent;
+        parent->_children.push_back(&transform);
+        object->_activeInHierarchy = parent->GetGameObject()._activeInHierarchy;
+        if (parent->GetGameObject()._destroyPending) {
+            MarkDestroyPending(*object);
+        }
+    } else {
+        _roots.push_back(&transform);
+    }
+    return object;
+}
+
+GameObject* Scene::Instantiate(const Prefab& prefab, glm::vec3 position, glm::quat rotation,
+                               Transform* parent) {
+    GameObject* root = nullptr;
+    {
+        BuildScope scope(*this);
+        root = CreateGameObject(prefab.name, parent);
+        if (prefab.build) {
+            prefab.build(*root);
+        } else {
+            Log::Error("Prefab '" + prefab.name + "' has nothing to build");
+        }
+        root->GetTransform().SetPositionAndRotation(position, rotation);
+    }
+    return root;
+}
+
+GameObject* Scene::Instantiate(const Prefab& prefab, Transform* parent) {
+    GameObject* root = nullptr;
+    {
+        BuildScope scope(*this);
+        root = CreateGameObject(prefab.name, parent);
+        if (prefab.build) {
+            prefab.build(*root);
+        } else {
+            Log::Error("Prefab '" + prefab.name + "' has nothing to build");
+        }
+    }
+    return root;
+}
+
+Scene::BuildScope::BuildScope(Scene& scene) : _scene(scene), _first(scene._pendingCreate.size()) {
+    ++_scene._buildDepth;
+}
+
+Scene::BuildScope::~BuildScope() {
+    --_scene._buildDepth;
+    auto& pending = _scene._pendingCreate;
+    if (_first >= pending.size()) {
+        return;
+    }
+    // Taken out first: creation steps may add components, which then belong to an outer build.
+    std::vector<Component*> batch(pending.begin() + static_cast<std::ptrdiff_t>(_first), pending.end());
+    pending.resize(_first);
+    for (Component* component : batch) {
+        _scene.Create(*component);
+    }
+}
+
+void Scene::OnComponentAdded(Component& component) {
+    _components.push_back(&component);
+    if (component.GetGameObject()._destroyPending) {
+        component._destroyPending = true;
+    }
+    if (_buildDepth > 0) {
+        _pendingCreate.push_back(&component);
+    } else {
+        Create(component);
+    }
+}
+
+void Scene::Create(Component& component) {
+    if (component._created || component._destroyed) {
+        return;
+    }
+    component._created = true;
+    SafeStep(component, &Component::OnCreate, "OnCreate");
+    RefreshComponent(component);
+}
+
+void Scene::RefreshActive(GameObject& object, bool parentActive) {
+    const bool was = object._activeInHierarchy;
+    const bool now = parentActive && object._activeSelf && !object._destroyed;
+    object._activeInHierarchy = now;
+    if (was == now) {
+        return;
+    }
+    // Indices, not iterators: the steps may add components and children.
+    for (std::size_t i = 1; i < object._components.size(); ++i) {
+        RefreshComponent(*object._components[i]);
+    }
+    if (!now) {
+        for (std::size_t i = 1; i < object._components.size(); ++i) {
+            _engine.GetRoutines().StopAll(*object._components[i]);
+        }
+    }
+    const auto& children = object.GetTransform()._children;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        RefreshActive(children[i]->GetGameObject(), object._activeInHierarchy);
+    }
+}
+
+void Scene::RefreshComponent(Component& component) {
+    if (!component._created || component._destroyed) {
+        return;
+    }
+    const bool desired = component._enabled && component.GetGameObject()._activeInHierarchy;
+    if (desired == component._active) {
+        return;
+    }
+    component._active = desired;
+    if (desired) {
+        SafeStep(component, &Component::OnEnable, "OnEnable");
+        if (!component._started && component._active) {
+            QueueStart(component);
+        }
+    } else {
+        SafeStep(component, &Component::OnDisable, "OnDisable");
+    }
+}
+
+void Scene::QueueStart(Component& component) {
+    if (!component._startQueued) {
+        component._startQueued = true;
+        _startQueue.push_back(&component);
+    }
+}
+
+void Scene::RunStartSteps() {
+    // Starts may create components that start in this same pass.
+    for (std::size_t i = 0; i < _startQueue.size(); ++i) {
+        Component* component = _startQueue[i];
+        component->_startQueued = false;
+        if (component->_started || !component->_active || component->_destroyPending ||
+            component->_destroyed) {
+            continue;  // an inactive one is queued again when it is activated
+        }
+        component->_started = true;
+        SafeStep(*component, &Component::OnStart, "OnStart");
+    }
+    _startQueue.clear();
+}
+
+void Scene::RunUpdate() {
+    // Components created during this pass are not updated before their start.
+    const std::size_t count = _components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = _components[i];
+        if (component->_started && component->_active && !component->_destroyPending) {
+            SafeStep(*component, &Component::OnUpdate, "OnUpdate");
+        }
+    }
+}
+
+void Scene::RunLateUpdate() {
+    const std::size_t count = _components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = _components[i];
+        if (component->_started && component->_active && !component->_destroyPending) {
+            SafeStep(*component, &Component::OnLateUpdate, "OnLateUpdate");
+        }
+    }
+}
+
+void Scene::Destroy(GameObject* object) {
+    if (object == nullptr || !object->IsAlive() || object->_destroyed || object->_destroyPending) {
+        return;
+    }
+    MarkDestroyPending(*object);
+    _destroyQueue.emplace_back(object);
+}
+
+void Scene::Destroy(Component* component) {
+    if (component == nullptr || !component->IsAlive() || component->_destroyed ||
+        component->_destroyPending) {
+        return;
+    }
+    if (dynamic_cast<Transform*>(component) != nullptr) {
+        Log::Error("The Transform of '" + component->GetGameObject().Name() +
+                   "' goes with its object; destroy the object instead");
+        return;
+    }
+    component->_destroyPending = true;
+    _destroyQueue.emplace_back(component);
+}
+
+void Scene::MarkDestroyPending(GameObject& object) {
+    object._destroyPending = true;
+    for (auto& component : object._components) {
+        component->_destroyPending = true;
+    }
+    for (Transform* child : object.GetTransform()._children) {
+        MarkDestroyPending(child->GetGameObject());
+    }
+}
+
+void Scene::RunDestroys() {
+    DestroyQueued();
+}
+
+void Scene::DestroyQueued() {
+    while (!_destroyQueue.empty()) {
+        _destroyBatch.swap(_destroyQueue);
+        for (std::size_t i = 0; i < _destroyBatch.size(); ++i) {
+            Object* target = _destroyBatch[i].Get();
+            if (target == nullptr) {
+                continue;  // went with a parent destroyed earlier in the batch
+            }
+            if (auto* object = dynamic_cast<GameObject*>(target)) {
+                DestroyNow(*object);
+            } else if (auto* component = dynamic_cast<Component*>(target); component != nullptr) {
+                if (!component->_destroyed) {
+                    if (component->_active) {
+                        component->_active = false;
+                        SafeStep(*component, &Component::OnDisable, "OnDisable");
+                    }
+                    _engine.GetRoutines().StopAll(*component);
+                    if (component->_created) {
+                        SafeStep(*component, &Component::OnDestroy, "OnDestroy");
+                    }
+                    _engine.GetRoutines().StopAll(*component);
+                    component->_destroyed = true;
+                    component->MarkDestroyed();
+                    _needsCompact = true;
+                }
+            }
+        }
+        _destroyBatch.clear();
+    }
+    Compact();
+}
+
+void Scene::DisableTree(GameObject& object) {
+    object._activeInHierarchy = false;
+    for (std::size_t i = 1; i < object._components.size(); ++i) {
+        Component& component = *object._components[i];
+        if (component._active) {
+            component._active = false;
+            SafeStep(component, &Component::OnDisable, "OnDisable");
+        }
+        _engine.GetRoutines().StopAll(component);
+    }
+    const auto& children = object.GetTransform()._children;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        DisableTree(children[i]->GetGameObject());
+    }
+}
+
+void Scene::DestroyTree(GameObject& object) {
+    object._destroyed = true;
+    object._destroyPending = true;
+    object._activeInHierarchy = false;
+    for (std::size_t i = 1; i < object._components.size(); ++i) {
+        Component& component = *object._components[i];
+        if (component._destroyed) {
+            continue;
+        }
+        component._destroyPending = true;
+        if (component._active) {  // added after the tree was disabled
+            component._active = false;
+            SafeStep(component, &Component::OnDisable, "OnDisable");
+        }
+        _engine.GetRoutines().StopAll(component);
+        if (component._created) {
+            SafeStep(component, &Component::OnDestroy, "OnDestroy");
+        }
+        _engine.GetRoutines().StopAll(component);
+        component._destroyed = true;
+        component.MarkDestroyed();
+    }
+    // Children are read live, so any added during the steps above go too.
+    const auto& children = object.GetTransform()._children;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        if (!children[i]->GetGameObject()._destroyed) {
+            DestroyTree(children[i]->GetGameObject());
+        }
+    }
+    Transform& transform = object.GetTransform();
+    transform._destroyed = true;
+    transform.MarkDestroyed();
+    object.MarkDestroyed();
+}
+
+void Scene::DestroyNow(GameObject& root) {
+    if (root._destroyed) {
+        return;
+    }
+    MarkDestroyPending(root);
+    // OnDisable for the whole tree first, parents before children, then OnDestroy in the same order.
+    DisableTree(root);
+    DestroyTree(root);
+    std::erase(root.GetTransform().Siblings(), &root.GetTransform());
+    root.GetTransform()._parent = nullptr;
+    _needsCompact = true;
+}
+
+void Scene::Compact() {
+    if (!_needsCompact) {
+        return;
+    }
+    _needsCompact = false;
+    // Every list lets go of the dead before their memory is freed.
+    std::erase_if(_components, [](const Component* component) { return component->_destroyed; });
+    std::erase_if(_startQueue, [](const Component* component) { return component->_destroyed; });
+    std::erase_if(_pendingCreate, [](const Component* component) { return component->_destroyed; });
+    std::erase_if(_roots, [](const Transform* root) { return root->GetGameObject()._destroyed; });
+    for (auto& object : _objects) {
+        if (object->_destroyed) {
+            object.reset();
+        } else {
+            std::erase_if(object->_components, [](const auto& component) { return component->_destroyed; });
+        }
+    }
+    std::erase(_objects, nullptr);
+}
+
+void Scene::DestroyNonPersistent() {
+    DestroyQueued();
+    const std::vector<Transform*> roots = _roots;
+    for (Transform* root : roots) {
+        GameObject& object = root->GetGameObject();
+        if (!object._destroyed && !object._persistent) {
+            DestroyNow(object);
+        }
+    }
+    DestroyQueued();
+    Compact();
+}
+
+void Scene::DestroyAll() {
+    // OnDestroy may create objects; a few passes clear those too.
+    for (int pass = 0; pass < 8 && (!_roots.empty() || !_destroyQueue.empty()); ++pass) {
+        DestroyQueued();
+        const std::vector<Transform*> roots = _roots;
+        for (Transform* root : roots) {
+            DestroyNow(root->GetGameObject());
+        }
+        DestroyQueued();
+        Compact();
+    }
+    if (!_roots.empty()) {
+        Log::Error("Objects kept being created while the scene shut down; " + std::to_string(_roots.size()) +
+                   " left undestroyed");
+    }
+}
+
+void Scene::Inject(Container& container, std::size_t firstComponent) {
+    const std::size_t count = _components.size();
+    for (std::size_t i = firstComponent; i < count; ++i) {
+        Component* component = _components[i];
+        if (auto* installer = dynamic_cast<IInstaller*>(component);
+            installer != nullptr && !component->_destroyed) {
+            Guarded(*component, "InstallBindings", [&] { installer->InstallBindings(container); });
+        }
+    }
+    for (std::size_t i = firstComponent; i < count && i < _components.size(); ++i) {
+        Component* component = _components[i];
+        if (!component->_destroyed) {
+            Guarded(*component, "OnInject", [&] { component->OnInject(container); });
+        }
+    }
+}
+
+GameObject* Scene::Find(std::string_view name) const {
+    for (const auto& object : _objects) {
+        if (object && !object->_destroyed && object->_activeInHierarchy && object->Name() == name) {
+            return object.get();
+        }
+    }
+    return nullptr;
+}
+
+std::size_t Scene::ObjectCount() const {
+    return static_cast<std::size_t>(std::count_if(
+        _objects.begin(), _objects.end(), [](const auto& object) { return object && !object->_destroyed; }));
+}
+
+std::size_t Scene::ComponentCount() const {
+    return _components.size();
+}
+
+}  // namespace engine

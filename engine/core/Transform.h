@@ -1,0 +1,81 @@
+#pragma once
+// Position, rotation and scale of a GameObject, relative to its parent; the tree of objects.
+// Convention: y up, +z forward, +x right, left-handed.
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class Transform final : public Component {
+public:
+    glm::vec3 LocalPosition() const { return _localPosition; }
+    void SetLocalPosition(glm::vec3 position) { _localPosition = position; }
+    glm::quat LocalRotation() const { return _localRotation; }
+    void SetLocalRotation(glm::quat rotation) { _localRotation = rotation; }
+    glm::vec3 LocalScale() const { return _localScale; }
+    void SetLocalScale(glm::vec3 scale) { _localScale = scale; }
+
+    glm::vec3 Position() const;
+    void SetPosition(glm::vec3 position);
+    glm::quat Rotation() const;
+    void SetRotation(glm::quat rotation);
+    // The world scale, ignoring the skew that rotated, non-uniformly scaled parents make.
+    glm::vec3 LossyScale() const;
+    void SetPositionAndRotation(glm::vec3 position, glm::quat rotation);
+
+    glm::mat4 LocalToWorld() const;
+    glm::mat4 WorldToLocal() const;
+    glm::vec3 TransformPoint(glm::vec3 localPoint) const;
+    glm::vec3 InverseTransformPoint(glm::vec3 worldPoint) const;
+    // Rotation only, no scale.
+    glm::vec3 TransformDirection(glm::vec3 localDirection) const;
+    glm::vec3 InverseTransformDirection(glm::vec3 worldDirection) const;
+
+    glm::vec3 Forward() const;  // rotation * (0, 0, 1)
+    glm::vec3 Right() const;    // rotation * (1, 0, 0)
+    glm::vec3 Up() const;       // rotation * (0, 1, 0)
+    // Turns +z toward the target, keeping +y as close to `worldUp` as it can.
+    void LookAt(glm::vec3 target, glm::vec3 worldUp = {0.0f, 1.0f, 0.0f});
+    void Translate(glm::vec3 worldOffset) { SetPosition(Position() + worldOffset); }
+
+    // The tree. Children are ordered; the UI draws later siblings on top and gives them taps first.
+    Transform* Parent() const { return _parent; }
+    // Moves under `parent` (nullptr: a root). With worldPositionStays the world pose is kept, else the
+    // local one. Refused (with an error line) when `parent` is this transform or one of its children.
+    bool SetParent(Transform* parent, bool worldPositionStays = true);
+    const std::vector<Transform*>& Children() const { return _children; }
+    int ChildCount() const { return static_cast<int>(_children.size()); }
+    Transform* GetChild(int index) const;
+    // The first direct child with that name; a '/' path walks down ("Panel/Button").
+    Transform* Find(std::string_view name) const;
+    bool IsChildOf(const Transform& ancestor) const;
+    Transform& Root();
+
+    // Among the parent's children, or among the scene's roots.
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+
+private:
+    friend class GameObject;
+    friend class Scene;
+
+    std::vector<Transform*>& Siblings() const;
+
+    glm::vec3 _localPosition{0.0f};
+    glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 _localScale{1.0f};
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+};
+
+}  // namespace engine
+
+#include "engine/core/GameObject.h"

@@ -1,0 +1,56 @@
+#pragma once
+// The backend without window, GPU or sound: a fixed frame step and a scripted pointer.
+
+#include <glm/vec2.hpp>
+#include <optional>
+
+#include "engine/platform/IPlatform.h"
+
+namespace engine {
+
+class HeadlessPlatform final : public IPlatform {
+public:
+    static constexpr float DefaultFrameStep = 1.0f / 60.0f;
+
+    explicit HeadlessPlatform(glm::ivec2 screenSize = {1080, 1920}, float frameStep = DefaultFrameStep)
+        : _screenSize(screenSize), _frameStep(frameStep) {}
+
+    glm::ivec2 ScreenSize() const override { return _screenSize; }
+    void SetScreenSize(glm::ivec2 size) { _screenSize = size; }
+    float FrameStep() const { return _frameStep; }
+    void SetFrameStep(float seconds) { _frameStep = seconds; }
+
+    // The scripted pointer (pixels, origin bottom-left). A press or release shows in the next frame's
+    // input as "went down" / "went up" for exactly that frame; a press and release between two frames
+    // show as both.
+    void SetPointerPosition(glm::vec2 position) { _position = position; }
+    glm::vec2 PointerPosition() const { return _position; }
+    void Press();
+    void Press(glm::vec2 position);
+    void Release();
+    bool IsPressed() const { return _down; }
+
+    void RequestQuit() { _quit = true; }
+    // The app goes to the background / comes back: the next poll reports it.
+    void Pause() { _pauseChange = true; }
+    void Resume() { _pauseChange = false; }
+
+    float NextFrameDelta() override { return _frameStep; }
+    PlatformEvents Poll(Input& input) override;
+    void Present() override { ++_presentCount; }
+    bool ShouldQuit() const override { return _quit; }
+    int PresentCount() const { return _presentCount; }
+
+private:
+    glm::ivec2 _screenSize;
+    float _frameStep;
+    glm::vec2 _position{0.0f, 0.0f};
+    bool _down = false;
+    bool _pressedSincePoll = false;
+    bool _releasedSincePoll = false;
+    bool _quit = false;
+    std::optional<bool> _pauseChange;
+    int _presentCount = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+// What a backend gives the engine: the screen, the pointer, presenting a frame, quit and pause reports.
+
+#include <glm/vec2.hpp>
+#include <optional>
+
+namespace engine {
+
+class Input;
+
+// What happened to the app since the last poll.
+struct PlatformEvents {
+    bool quitRequested = false;
+    std::optional<bool> paused;  // set when the app went to the background (true) or came back (false)
+};
+
+class IPlatform {
+public:
+    virtual ~IPlatform() = default;
+
+    // Pixels.
+    virtual glm::ivec2 ScreenSize() const = 0;
+    // The seconds the coming frame covers (the headless backend: its fixed step).
+    virtual float NextFrameDelta() = 0;
+    // Fills the pointer for the frame that starts now and reports app events.
+    virtual PlatformEvents Poll(Input& input) = 0;
+    virtual void Present() = 0;
+    virtual bool ShouldQuit() const = 0;
+};
+
+}  // namespace engine
