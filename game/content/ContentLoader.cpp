@@ -588,8 +588,15 @@ private:
         }
         for (size_t k = 0; k < keys.size(); ++k) {
             std::string keyAt = Index(keysAt, k);
-            const Json& key = r.Object(keys[k], keyAt);
-            ProjectileTemplate::CurveKey curveKey{r.Float(key, keyAt, "time"), r.Float(key, keyAt, "value")};
+            // A key is {"time": t, "value": v} or the short [t, v].
+            ProjectileTemplate::CurveKey curveKey;
+            if (keys[k].is_array() && keys[k].size() == 2) {
+                curveKey = {r.FloatValue(keys[k][0], Index(keyAt, 0)),
+                            r.FloatValue(keys[k][1], Index(keyAt, 1))};
+            } else {
+                const Json& key = r.Object(keys[k], keyAt);
+                curveKey = {r.Float(key, keyAt, "time"), r.Float(key, keyAt, "value")};
+            }
             if (k == 0 && curveKey.time < 0.0f) {
                 r.Fail(Join(keyAt, "time"), "must not be negative");
             }
