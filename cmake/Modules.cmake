@@ -1,11 +1,15 @@
-# mf_module(NAME DIR DEPS ...): a static library from the .cpp files directly in DIR (sub-folders are
-# modules of their own). Includes are rooted at the repository: #include "engine/core/Scene.h".
+# mf_module(NAME DIRS DEPS ...): a static library from the .cpp files directly in each of DIRS (a
+# ;-list; sub-folders are modules of their own). Includes are rooted at the repository: #include "engine/core/Scene.h".
 # A module whose folder holds no source yet becomes a header-only interface library.
 set(MF_MODULES "" CACHE INTERNAL "")
 
-function(mf_module name dir)
+function(mf_module name dirs)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
+    set(sources "")
+    foreach(dir IN LISTS dirs)
+        file(GLOB dir_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
+        list(APPEND sources ${dir_sources})
+    endforeach()
     set(deps "")
     foreach(dep IN LISTS ARG_DEPS)
         if(TARGET ${dep} OR dep MATCHES "::")
