@@ -1,0 +1,571 @@
+#!/usr/bin/env python3
+"""Writes Merge Front's shipped content: assets/content/*.json and assets/models/*.json.
+
+All balance numbers live here as named constants. Run from anywhere:
+    python3 tools/content/generate.py            # write the files
+    python3 tools/content/generate.py --report   # also print the balance table
+The game reads only the JSON; edit this script and re-run it instead of editing the JSON by hand.
+"""
+
+import json
+import math
+import os
+import random
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import units_models as M  # noqa: E402
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+CONTENT_DIR = os.path.join(ROOT, "assets", "content")
+MODELS_DIR = os.path.join(ROOT, "assets", "models")
+
+# ------------------------------------------------------------------ unit lines
+# Each stage is ~1.45x the previous in both health and damage per second, so one merged unit is
+# ~2.1x as strong as one of the pair that made it. Damage per hit = dps * attackSpeed.
+STAGE_GROWTH = 1.45
+MELEE_BASE_HEALTH = 100
+MELEE_BASE_DPS = 10.0
+# Ranged units stand back and shoot from the first second, so they trade health for safety.
+RANGE_BASE_HEALTH = 55
+RANGE_BASE_DPS = 6.4
+
+SOLDIER_UI_OFFSET = 2.4
+MELEE_SOLDIER_TURN = 360.0   # navigation angular speed, degrees per second
+MELEE_VEHICLE_TURN = 160.0
+RANGE_SOLDIER_TURN = 5.0     # turning blend factor per second for units that stand and shoot
+RANGE_VEHICLE_TURN = 3.0
+
+NO_FLAGS = dict(overrideAnimationIdle=False, isBomb=False, isGible=False, needAdditionalAnimation=False,
+                randomiseArrowShootPosition=False, randomiseTarget=False, randomiseAttackSpeed=False)
+
+# name, nation, attackSpeed, attackRange, speed, uiOffset, animator, model builder, flags
+MELEE_LINE = [
+    ("VRAPTOR", "Ukraine", 1.0, 2.0, 4.5, SOLDIER_UI_OFFSET, "SoldierMelee", ("soldier", "bayonet", 0), {}),
+    ("STORMER", "Cheh", 0.9, 2.2, 5.0, SOLDIER_UI_OFFSET, "SoldierMelee", ("soldier", "assault", 1),
+     dict(randomiseAttackSpeed=True)),
+    ("CLEAVER", "France", 1.1, 2.3, 4.5, SOLDIER_UI_OFFSET, "SoldierMelee", ("soldier", "axe", 2),
+     dict(isGible=True)),
+    ("BOOMER", "UK", 1.4, 3.2, 4.0, SOLDIER_UI_OFFSET, "SoldierThrow", ("soldier", "grenadier", 0),
+     dict(isBomb=True, overrideAnimationIdle=True)),
+    ("BADGER", "German", 1.2, 5.0, 6.0, 3.3, "Vehicle", ("car",), dict(needAdditionalAnimation=True)),
+    ("RHINO", "USA", 1.5, 5.5, 5.5, 3.4, "Vehicle", ("tank", 2.0, 4.4, 0.9, (1.5, 0.6, 1.8), 2.4, 0.09), dict(isBomb=True)),
+    ("MAMMOTH", "Tyrkey", 1.8, 6.0, 4.5, 3.6, "Vehicle", ("tank", 2.2, 5.0, 1.0, (1.8, 0.7, 2.2), 3.0, 0.11),
+     dict(isBomb=True)),
+    ("COLOSSUS", "Chine", 2.0, 6.5, 4.0, 3.9, "Vehicle", ("heavy", 2.4, 5.4, 1.1, (2.0, 0.8, 2.5), 3.4, 0.13),
+     dict(isBomb=True, randomiseAttackSpeed=True)),
+]
+
+# name, nation, attackSpeed, projectile, uiOffset, animator, model builder, flags
+RANGE_LINE = [
+    ("BLACKHAWK", "Ukraine", 1.1, "Bullet", SOLDIER_UI_OFFSET, "SoldierRifle", ("soldier", "rifle", 1), {}),
+    ("HAWKEYE", "UK", 2.2, "Tracer", SOLDIER_UI_OFFSET, "SoldierSniper", ("soldier", "sniper", 0),
+     dict(isGible=True, overrideAnimationIdle=True)),
+    ("RATTLER", "German", 0.35, "Bullet", SOLDIER_UI_OFFSET, "SoldierHeavy", ("soldier", "mg", 2),
+     dict(randomiseArrowShootPosition=True, randomiseAttackSpeed=False)),
+    ("HORNET", "Cheh", 2.4, "Rocket", SOLDIER_UI_OFFSET, "SoldierHeavy", ("soldier", "launcher", 1),
+     dict(isBomb=True)),
+    ("THUMPER", "France", 2.6, "MortarShell", 3.3, "Vehicle", ("mortar",),
+     dict(isBomb=True, randomiseTarget=True, randomiseArrowShootPosition=True)),
+    ("LONGBOW", "Chine", 3.0, "HeavyShell", 3.6, "Vehicle", ("artillery",), dict(isBomb=True, randomiseAttackSpeed=True)),
+    ("TEMPEST", "Tyrkey", 0.7, "MiniRocket", 3.6, "Vehicle", ("mlrs",),
+     dict(isBomb=True, randomiseTarget=True, randomiseArrowShootPosition=True, randomiseAttackSpeed=True)),
+    ("SKYFALL", "USA", 0.8, "Missile", 4.8, "Aircraft", ("gunship",), dict(isBomb=True, needAdditionalAnimation=True)),
+]
+
+# The drone upgrade unit: shown in the reveal and the collection, never placed on the board.
+DRONE_UNIT = dict(name="TU-222", nation="Ukraine", health=900, damage=150.0, attackSpeed=3.0,
+                  projectile="DroneMissileHeavy", uiOffset=4.0)
+
+PROJECTILES = [
+    # name, model kind, straight speed or arc keys, impact particle, trail
+    dict(name="Bullet", kind="bullet", speed=45.0, impactParticle="BulletHit", trail=None),
+    dict(name="Tracer", kind="tracer", speed=70.0, impactParticle="BulletHit",
+         trail={"color": "#FFE680", "width": 0.05, "time": 0.12}),
+    dict(name="Rocket", kind="rocket", speed=24.0, impactParticle="RocketExplosion",
+         trail={"color": "#D8D8D8", "width": 0.18, "time": 0.35}),
+    dict(name="MiniRocket", kind="rocket", speed=30.0, impactParticle="RocketExplosion",
+         trail={"color": "#CFCFCF", "width": 0.14, "time": 0.3}),
+    dict(name="Missile", kind="missile", speed=34.0, impactParticle="RocketExplosion",
+         trail={"color": "#E8E8E8", "width": 0.2, "time": 0.4}),
+    # Arc heights are world heights (the battlefield floor stands at about y = 3); the launch replaces
+    # the first and last keys with the muzzle and target heights.
+    dict(name="MortarShell", kind="shell", arc=[(0.0, 0.0), (0.7, 14.0), (1.4, 0.0)],
+         impactParticle="ShellExplosion", trail=None),
+    dict(name="HeavyShell", kind="bigshell", arc=[(0.0, 0.0), (0.5, 12.0), (0.9, 15.0), (1.8, 0.0)],
+         impactParticle="ShellExplosion", trail={"color": "#9A9A9A", "width": 0.12, "time": 0.25}),
+    # Drone rockets (the drone's own and the upgraded drone's); shot at a fixed point.
+    dict(name="DroneMissile", kind="missile", speed=28.0, impactParticle="RocketExplosion",
+         trail={"color": "#EDEDED", "width": 0.2, "time": 0.45}),
+    dict(name="DroneMissileHeavy", kind="missile", speed=36.0, impactParticle="ShellExplosion",
+         trail={"color": "#FFD08A", "width": 0.26, "time": 0.5}),
+]
+
+# ------------------------------------------------------------------ levels and economy
+START_BALANCE = 3.0           # the profile's default balance
+START_COST = 1.0              # the profile's default melee and ranged cost
+BOARD_CELLS = 15
+# A sensible player buys the cheaper unit while keeping 40-65% of the army's worth in melee.
+MELEE_SHARE_MIN = 0.40
+MELEE_SHARE_MAX = 0.65
+
+# Location runs (the level strip shows one run at a time); the last level of each run is its boss.
+LOCATION_RUNS = [("Default", 5), ("Dust", 6), ("Snow", 6), ("Default", 7), ("Dust", 7), ("Snow", 7), ("Default", 7)]
+
+# Cost multipliers after each paid purchase: steep while prices are tiny, gentler later.
+MELEE_MULT_FIRST = 1.28
+MELEE_MULT_LAST = 1.12
+RANGE_MULT_EXTRA = 0.02       # ranged units are safer in the back rows, so they climb a little faster
+
+# How many new units one level's reward buys at the prices the player has when it is paid.
+UNITS_PER_REWARD = 3.0
+UNITS_PER_BOSS_REWARD = 4.0
+UNITS_PER_EASY_REWARD = 2.5   # the breather level after a boss
+UNITS_PER_EARLY_REWARD = 2.0  # levels 2-4: a handful of units while the player learns to merge
+EARLY_LEVELS = 4
+
+# Enemy army strength as a share of the sensible player's expected army (Lanchester: sum of
+# health x sum of damage per second). Within a run the share climbs toward the boss.
+RUN_SHARE_FIRST = 0.62
+RUN_SHARE_LAST = 0.86
+BOSS_SHARE = 0.97
+BREATHER_SHARE = 0.55
+DRONE_TUTOR_SHARE = 0.85      # level 5: the drone tutorial must end in a win
+EARLY_SHARES = {3: 0.5, 4: 0.62}  # the first free-buying levels stay gentle
+
+# Drone rocket damage per level: a share of the level's average enemy health.
+DRONE_DAMAGE_SHARE = 0.22
+DRONE_DAMAGE_MIN = 20.0
+
+# Tutorial: level 1 is fought by the starting unit alone, level 2 by the merged pair.
+TUTORIAL_BALANCE = 2.0        # exactly the tutorial's two purchases (one melee, one ranged)
+TUTORIAL_REWARD = 1.0
+
+# Gift levels: the first level of some runs offers a free unit (again after five losses in a row).
+FREE_UNIT_LEVELS = {7: "melee", 19: "range", 26: "melee", 33: "range", 40: "melee"}
+# The boss of the second run hands out a war chest: balance and costs are reset at every start
+# until it is won.
+WAR_CHEST_LEVEL = 11
+WAR_CHEST_BONUS_UNITS = 3.0
+
+SEED = 2024
+
+GAME_CONFIG = {
+    "bayraktarReloadTime": 8.0,
+    "bayraktarAUEDamage": 0.0,
+    "bayraktarSpeed": 30.0,
+    "bayraktaraueDamageDistance": 4.0,
+    "bayraktarRocketStepSize": 2.0,
+    "lvlToBayraktarTutor": 5,
+    "bayraktarUpgradeLvlShow": 8,
+    "deltaShowMatchesUpgrade": 5,
+    # The grids spread out when the first vehicle of a line arrives (a stage beyond the last soldier).
+    "expandGridUnitMelee": "BOOMER",
+    "expandGridUnitRange": "HORNET",
+}
+
+NATIONS = [
+    ("Ukraine", "horizontal", ["#0057B7", "#FFD700"], None),
+    ("Chine", "horizontal", ["#DE2910", "#B81E0C"], {"shape": "star", "color": "#FFDE00"}),
+    ("Cheh", "horizontal", ["#FFFFFF", "#D7141A"], {"shape": "circle", "color": "#11457E"}),
+    ("German", "horizontal", ["#1A1A1A", "#DD0000", "#FFCE00"], None),
+    ("France", "vertical", ["#0055A4", "#FFFFFF", "#EF4135"], None),
+    ("UK", "vertical", ["#012169", "#C8102E", "#012169"], {"shape": "circle", "color": "#FFFFFF"}),
+    ("USA", "horizontal", ["#B22234", "#FFFFFF", "#B22234", "#3C3B6E"], {"shape": "star", "color": "#FFFFFF"}),
+    ("Tyrkey", "vertical", ["#E30A17", "#C00812"], {"shape": "star", "color": "#FFFFFF"}),
+]
+
+# Enemy cells: the row 0..4 faces the player, 10..14 is the back row. Centre first.
+FRONT_ROW = [2, 1, 3, 0, 4]
+MIDDLE_ROW = [7, 6, 8, 5, 9]
+BACK_ROW = [12, 11, 13, 10, 14]
+
+
+# ------------------------------------------------------------------ units
+
+def build_units():
+    units, models = [], {}
+    for line, is_range in ((MELEE_LINE, False), (RANGE_LINE, True)):
+        for i, row in enumerate(line):
+            stage = i + 1
+            growth = STAGE_GROWTH ** i
+            if is_range:
+                name, nation, atk, proj, ui, anim, builder, flags = row
+                health = round(RANGE_BASE_HEALTH * growth)
+                dps = RANGE_BASE_DPS * growth
+                rng, speed = 0.0, 0.0
+            else:
+                name, nation, atk, rng, speed, ui, anim, builder, flags = row
+                health = round(MELEE_BASE_HEALTH * growth)
+                dps = MELEE_BASE_DPS * growth
+                proj = None
+            machine = builder[0] != "soldier"
+            if machine:
+                turn = RANGE_VEHICLE_TURN if is_range else MELEE_VEHICLE_TURN
+            else:
+                turn = RANGE_SOLDIER_TURN if is_range else MELEE_SOLDIER_TURN
+            avatar = {"soldier": "Humanoid", "gunship": "Aircraft"}.get(builder[0], "Vehicle")
+            nxt = line[i + 1][0] if i + 1 < len(line) else None
+            rec = unit_record(name, stage, is_range, nxt, round(dps * atk, 1), health, anim, avatar, atk, rng, speed,
+                              turn, proj, ui, machine, nation, flags)
+            units.append(rec)
+            models[name] = build_model(name, nation, builder)
+    d = DRONE_UNIT
+    units.append(unit_record(d["name"], 1, True, None, d["damage"], d["health"], "Aircraft", "Aircraft",
+                             d["attackSpeed"], 0.0, 0.0, RANGE_VEHICLE_TURN, d["projectile"], d["uiOffset"], True,
+                             d["nation"], dict(isBomb=True, needAdditionalAnimation=True)))
+    models[d["name"]] = M.drone(d["name"], d["nation"])
+    return units, models
+
+
+def unit_record(name, lvl, is_range, nxt, damage, health, animator, avatar, atk, rng, speed, turn, proj, ui, machine,
+                nation, flags):
+    f = dict(NO_FLAGS, **flags)
+    return {
+        "name": name, "lvl": lvl, "isRange": is_range, "attackType": "Range" if is_range else "Melee",
+        "nextStage": nxt, "icon": name, "modelTemplate": name,
+        "damage": damage, "health": health, "animator": animator, "avatar": avatar,
+        "attackSpeed": atk, "attackRange": rng, "speed": speed, "speedRotation": turn,
+        "arrowTemplate": proj, "uiOffset": ui,
+        "overrideAnimationIdle": f["overrideAnimationIdle"], "isBomb": f["isBomb"], "isGible": f["isGible"],
+        "isMachine": machine, "nationType": nation, "needAdditionalAnimation": f["needAdditionalAnimation"],
+        "randomiseArrowShootPosition": f["randomiseArrowShootPosition"], "randomiseTarget": f["randomiseTarget"],
+        "randomiseAttackSpeed": f["randomiseAttackSpeed"],
+    }
+
+
+def build_model(name, nation, builder):
+    kind = builder[0]
+    if kind == "soldier":
+        return M.soldier(name, nation, builder[1], builder[2])
+    if kind == "car":
+        return M.armoured_car(name, nation)
+    if kind in ("tank", "heavy"):
+        return M.tank(name, nation, *builder[1:], kind=kind)[0]
+    if kind == "mortar":
+        return M.mortar_carrier(name, nation)
+    if kind == "artillery":
+        return M.artillery(name, nation)
+    if kind == "mlrs":
+        return M.rocket_truck(name, nation)
+    if kind == "gunship":
+        return M.gunship(name, nation)
+    raise ValueError(kind)
+
+
+def build_projectiles():
+    records, models = [], {}
+    for p in PROJECTILES:
+        rec = {"name": p["name"], "model": p["name"]}
+        if "arc" in p:
+            rec["arc"] = True
+            rec["arcCurve"] = [{"time": t, "value": v} for t, v in p["arc"]]
+        else:
+            rec["arc"] = False
+            rec["speed"] = p["speed"]
+        rec["impactParticle"] = p["impactParticle"]
+        rec["trail"] = p["trail"]
+        records.append(rec)
+        models[p["name"]] = M.projectile_model(p["name"], p["kind"])
+    return records, models
+
+
+# ------------------------------------------------------------------ the sensible player
+
+class Army:
+    """Units as (line, stage); merges the lowest pair only when a purchase needs the cell."""
+
+    def __init__(self, stats):
+        self.units = []
+        self.stats = stats
+
+    def worth(self, line):
+        return sum(2 ** (s - 1) for l, s in self.units if l == line)
+
+    def add(self, line, stage=1):
+        if len(self.units) >= BOARD_CELLS and not self.merge_lowest():
+            return False
+        self.units.append((line, stage))
+        return True
+
+    def merge_lowest(self):
+        best = None
+        for line in ("melee", "range"):
+            for s in range(1, 8):
+                if sum(1 for u in self.units if u == (line, s)) >= 2 and (best is None or s < best[1]):
+                    best = (line, s)
+        if best is None:
+            return False
+        self.units.remove(best)
+        self.units.remove(best)
+        self.units.append((best[0], best[1] + 1))
+        return True
+
+    def top(self):
+        return max(s for _, s in self.units)
+
+    def strength(self):
+        return strength(self.units, self.stats)
+
+
+def strength(units, stats):
+    hp = sum(stats[u][0] for u in units)
+    dps = sum(stats[u][1] for u in units)
+    return hp * dps
+
+
+def preferred_line(worth_melee, worth_range, cost):
+    """The cheaper button, unless the army leans too far to one line."""
+    total = worth_melee + worth_range
+    share = worth_melee / total if total else 0.0
+    if share < MELEE_SHARE_MIN:
+        return "melee"
+    if share > MELEE_SHARE_MAX:
+        return "range"
+    return "melee" if cost["melee"] <= cost["range"] else "range"
+
+
+class Wallet:
+    def __init__(self):
+        self.balance = START_BALANCE
+        self.cost = {"melee": START_COST, "range": START_COST}
+
+    def pick(self, army):
+        line = preferred_line(army.worth("melee"), army.worth("range"), self.cost)
+        other = "range" if line == "melee" else "melee"
+        for choice in (line, other):
+            if self.balance >= self.cost[choice]:
+                return choice
+        return None
+
+    def spend(self, army, mult, limit=None):
+        bought = 0
+        while limit is None or bought < limit:
+            line = self.pick(army)
+            if line is None or not army.add(line):
+                break
+            self.balance -= self.cost[line]
+            self.cost[line] *= mult[line]
+            bought += 1
+        return bought
+
+    def price_of(self, army, mult, count):
+        """Coins needed to buy `count` more units from here (fractional counts pay part of the last)."""
+        cost = dict(self.cost)
+        worth = {"melee": army.worth("melee"), "range": army.worth("range")}
+        total = 0.0
+        whole = int(count)
+        for k in range(whole + 1):
+            line = preferred_line(worth["melee"], worth["range"], cost)
+            share = 1.0 if k < whole else count - whole
+            total += cost[line] * share
+            cost[line] *= mult[line]
+            worth[line] += 1
+        return total
+
+
+def nice(x):
+    """Rounds to two significant figures (three above 100), so labels read cleanly."""
+    if x <= 0:
+        return 0.0
+    digits = 2 if x < 100 else 3
+    mag = 10 ** (math.floor(math.log10(x)) - digits + 1)
+    return float(round(x / mag) * mag) if mag >= 1 else round(round(x / mag) * mag, 6)
+
+
+def compose(target, top, stats, rng, boss, level_no):
+    """Builds an enemy army whose strength is close to `target`."""
+    names = {("melee", i + 1): MELEE_LINE[i][0] for i in range(len(MELEE_LINE))}
+    names.update({("range", i + 1): RANGE_LINE[i][0] for i in range(len(RANGE_LINE))})
+    units = []
+    if boss:
+        units.append(("melee", min(top + 1, 8)))
+    hi = max(1, top)
+    stages = [s for s in (hi, hi - 1, hi - 2) if s >= 1]
+    weights = [0.3, 0.45, 0.25][:len(stages)]
+    while len(units) < BOARD_CELLS and strength(units, stats) < target * 0.96:
+        mw = sum(2 ** (s - 1) for l, s in units if l == "melee")
+        tw = sum(2 ** (s - 1) for l, s in units) or 1
+        line = "melee" if (mw / tw < 0.6 or not units) else "range"
+        if level_no <= 3:
+            line = "melee" if len(units) % 2 == 0 else "range"
+        stage = rng.choices(stages, weights)[0]
+        while stage > 1 and strength(units + [(line, stage)], stats) > target * 1.05:
+            stage -= 1
+        if units and strength(units + [(line, stage)], stats) > target * 1.12:
+            break
+        units.append((line, stage))
+    while strength(units, stats) < target * 0.96:
+        low = min(range(len(units)), key=lambda i: units[i][1])
+        line, s = units[low]
+        if s >= 8:
+            break
+        units[low] = (line, s + 1)
+        if strength(units, stats) > target * 1.1:
+            break
+    return [names[u] for u in units], units
+
+
+def place(names, units):
+    melee_cells = FRONT_ROW + MIDDLE_ROW + BACK_ROW
+    range_cells = BACK_ROW + MIDDLE_ROW + FRONT_ROW
+    taken, out = set(), []
+    order = sorted(range(len(units)), key=lambda i: -units[i][1])  # strongest get the centre
+    for i in order:
+        cells = range_cells if units[i][0] == "range" else melee_cells
+        cell = next(c for c in cells if c not in taken)
+        taken.add(cell)
+        out.append({"unit": names[i], "sellNumber": cell})
+    return sorted(out, key=lambda e: e["sellNumber"])
+
+
+def build_levels(unit_records, report):
+    stats = {}
+    for r in unit_records:
+        if r["name"] == DRONE_UNIT["name"]:
+            continue
+        line = "range" if r["isRange"] else "melee"
+        stats[(line, r["lvl"])] = (r["health"], r["damage"] / r["attackSpeed"])
+    by_stage = {("melee", i + 1): MELEE_LINE[i][0] for i in range(len(MELEE_LINE))}
+    by_stage.update({("range", i + 1): RANGE_LINE[i][0] for i in range(len(RANGE_LINE))})
+    health_of = {r["name"]: r["health"] for r in unit_records}
+
+    runs = []
+    for env, count in LOCATION_RUNS:
+        runs += [(env, k, count) for k in range(count)]
+    total = len(runs)
+
+    def mults(index):
+        t = min(1.0, max(0.0, (index - 2) / (total - 3)))
+        m = MELEE_MULT_FIRST + (MELEE_MULT_LAST - MELEE_MULT_FIRST) * t
+        return {"melee": round(m, 3), "range": round(m + RANGE_MULT_EXTRA, 3)}
+
+    rng = random.Random(SEED)
+    army = Army(stats)
+    army.add("melee")               # the starting unit
+    wallet = Wallet()
+    levels, rows = [], []
+    drone_damage = DRONE_DAMAGE_MIN
+    non_merger = strength([("melee", 1)] * 8 + [("range", 1)] * 7, stats)
+
+    for index, (env, k, count) in enumerate(runs):
+        level_no = index + 1
+        mult = mults(index)
+        boss = k == count - 1
+        rec = {"enemies": [], "meleeUnitCostMultiplier": mult["melee"], "rangeUnitCostMultiplier": mult["range"],
+               "levelReward": 0.0, "environnementImage": "env_" + env, "environnementType": env,
+               "needOverride": False, "overrideBalance": 0.0, "overrideMeleeCost": 0.0, "overrideRangeCost": 0.0,
+               "bayraktarDamage": 0.0, "dropFree": False, "freeUnit": None}
+
+        if level_no == 1:
+            rec.update(needOverride=True, overrideBalance=TUTORIAL_BALANCE, overrideMeleeCost=START_COST,
+                       overrideRangeCost=START_COST)
+            wallet.balance = TUTORIAL_BALANCE
+        if level_no == WAR_CHEST_LEVEL:
+            chest = nice(wallet.balance + wallet.price_of(army, mult, WAR_CHEST_BONUS_UNITS))
+            rec.update(needOverride=True, overrideBalance=chest, overrideMeleeCost=nice(wallet.cost["melee"]),
+                       overrideRangeCost=nice(wallet.cost["range"]))
+            wallet.balance = chest
+            wallet.cost = {"melee": rec["overrideMeleeCost"], "range": rec["overrideRangeCost"]}
+        if level_no in FREE_UNIT_LEVELS:
+            line = "melee" if FREE_UNIT_LEVELS[level_no] == "melee" else "range"
+            stage = max(1, army.top() - 1)
+            rec.update(dropFree=True, freeUnit=by_stage[(line, stage)])
+            army.add(line, stage)
+
+        # purchases in the lobby
+        if level_no == 1:
+            pass                                        # only the start button is shown
+        elif level_no == 2:
+            wallet.spend(army, mult, limit=1)           # the tutorial's melee purchase and merge
+            army.merge_lowest()
+        else:
+            wallet.spend(army, mult)
+
+        player = army.strength()
+        if level_no == 1:
+            names, units = ["BLACKHAWK"], [("range", 1)]
+            share = 0.0
+        elif level_no == 2:
+            names, units = ["VRAPTOR"], [("melee", 1)]
+            share = 0.0
+        else:
+            if level_no in EARLY_SHARES:
+                share = EARLY_SHARES[level_no]
+            elif boss and level_no == GAME_CONFIG["lvlToBayraktarTutor"]:
+                share = DRONE_TUTOR_SHARE
+            elif boss:
+                share = BOSS_SHARE
+            elif k == 0 and index > 0:
+                share = BREATHER_SHARE
+            else:
+                share = RUN_SHARE_FIRST + (RUN_SHARE_LAST - RUN_SHARE_FIRST) * k / max(1, count - 2)
+            names, units = compose(player * share, army.top(), stats, rng, boss and level_no > 5, level_no)
+        rec["enemies"] = place(names, units)
+        if level_no == 1:
+            rec["enemies"] = [{"unit": "BLACKHAWK", "sellNumber": FRONT_ROW[0]}]  # a lone rifleman up front
+        enemy = strength(units, stats)
+
+        mean_hp = sum(health_of[n] for n in names) / len(names)
+        drone_damage = max(drone_damage, nice(mean_hp * DRONE_DAMAGE_SHARE))
+        rec["bayraktarDamage"] = float(drone_damage)
+
+        # reward for destroying the whole army: buys a few units at the next level's prices
+        if level_no == 1:
+            reward = TUTORIAL_REWARD
+        else:
+            n = UNITS_PER_BOSS_REWARD if boss else (UNITS_PER_EASY_REWARD if k == 0 else UNITS_PER_REWARD)
+            if level_no <= EARLY_LEVELS:
+                n = UNITS_PER_EARLY_REWARD
+            reward = nice(wallet.price_of(army, mults(min(index + 1, total - 1)), n))
+        rec["levelReward"] = float(reward)
+        levels.append(rec)
+        rows.append((level_no, env, boss, len(names), army.top(), len(army.units), army.worth("melee"),
+                     army.worth("range"), wallet.cost["melee"], wallet.cost["range"], reward, player, enemy,
+                     enemy / player, enemy > non_merger, drone_damage, rec["needOverride"], rec["freeUnit"]))
+        wallet.balance += reward
+
+    if report:
+        print("lvl env      boss  foes top cells wM  wR   costM     costR     reward    enemy/player beatsNoMerge drone extra")
+        for r in rows:
+            extra = ("override " if r[16] else "") + (("free " + r[17]) if r[17] else "")
+            print(f"{r[0]:3d} {r[1]:8s} {'B' if r[2] else ' '}    {r[3]:3d} {r[4]:3d} {r[5]:4d} {r[6]:3d} {r[7]:3d} "
+                  f"{r[8]:9.2f} {r[9]:9.2f} {r[10]:9.1f}  {r[13]:5.2f}        {str(r[14]):5s}      {r[15]:6.0f} {extra}")
+    return levels
+
+
+# ------------------------------------------------------------------ output
+
+def write_json(path, data):
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(data, f, indent=2)
+        f.write("\n")
+
+
+def main():
+    report = "--report" in sys.argv
+    units, unit_models = build_units()
+    projectiles, projectile_models = build_projectiles()
+    levels = build_levels(units, report)
+    nations = [{"NationType": n, "Sprite": "flag_" + n,
+                "flag": dict({"direction": d, "colors": c}, **({"emblem": e} if e else {}))}
+               for n, d, c, e in NATIONS]
+
+    os.makedirs(CONTENT_DIR, exist_ok=True)
+    os.makedirs(MODELS_DIR, exist_ok=True)
+    write_json(os.path.join(CONTENT_DIR, "units.json"), {"units": units})
+    write_json(os.path.join(CONTENT_DIR, "levels.json"), {"levels": levels})
+    write_json(os.path.join(CONTENT_DIR, "config.json"), GAME_CONFIG)
+    write_json(os.path.join(CONTENT_DIR, "nations.json"), {"nations": nations})
+    write_json(os.path.join(CONTENT_DIR, "projectiles.json"), {"projectiles": projectiles})
+    expected = set()
+    for name, model in list(unit_models.items()) + list(projectile_models.items()):
+        expected.add(name + ".json")
+        write_json(os.path.join(MODELS_DIR, name + ".json"), model)
+    for stale in set(os.listdir(MODELS_DIR)) - expected:
+        if stale.endswith(".json"):
+            os.remove(os.path.join(MODELS_DIR, stale))
+
+
+if __name__ == "__main__":
+    main()

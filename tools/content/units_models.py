@@ -1,0 +1,345 @@
+"""Low-poly model descriptions for every unit kind and projectile of Merge Front.
+
+Models face +z, y up, metres. Soldiers are about 1.8 m tall; vehicles fit in a 3.5 m cell.
+"""
+
+SKIN = ["#E0B48C", "#C68E5E", "#8D5A3B"]
+
+# Uniform colours per nation: (uniform, darker gear/helmet, accent).
+PALETTE = {
+    "Ukraine": ("#5C6E3B", "#414D2A", "#FFD700"),
+    "Cheh": ("#3E5E45", "#2C4232", "#D7141A"),
+    "France": ("#5A6B7D", "#3E4A57", "#EF4135"),
+    "UK": ("#A08C62", "#7A6A48", "#C8102E"),
+    "German": ("#6B6E68", "#4A4C47", "#FFCE00"),
+    "USA": ("#8A7353", "#5F4F39", "#3C3B6E"),
+    "Tyrkey": ("#B59E73", "#8C7853", "#E30A17"),
+    "Chine": ("#40594F", "#2D3F38", "#DE2910"),
+}
+
+GUN = "#2E2E2E"
+STEEL = "#55585C"
+WRECK = "#2B2622"
+SCORCH = "#3A3430"
+TYRE = "#1E1E1E"
+
+
+def P(name, shape, pos, color, parent=None, group="body", size=None, radius=None, height=None, rot=None):
+    part = {"name": name, "shape": shape}
+    if shape == "box":
+        part["size"] = [round(v, 3) for v in size]
+    else:
+        part["radius"] = round(radius, 3)
+        if shape == "cylinder":
+            part["height"] = round(height, 3)
+    part["position"] = [round(v, 3) for v in pos]
+    part["rotation"] = list(rot) if rot else [0, 0, 0]
+    part["color"] = color
+    part["parent"] = parent
+    part["group"] = group
+    return part
+
+
+def box(name, size, pos, color, parent=None, group="body", rot=None):
+    return P(name, "box", pos, color, parent, group, size=size, rot=rot)
+
+
+def cyl(name, radius, height, pos, color, parent=None, group="body", rot=None):
+    return P(name, "cylinder", pos, color, parent, group, radius=radius, height=height, rot=rot)
+
+
+def sph(name, radius, pos, color, parent=None, group="body"):
+    return P(name, "sphere", pos, color, parent, group, radius=radius)
+
+
+# ---------------------------------------------------------------- soldiers
+
+def soldier(name, nation, kit, skin=0):
+    uni, gear, accent = PALETTE[nation]
+    s = SKIN[skin]
+    parts = [
+        box("hips", [0.42, 0.22, 0.26], [0, 0.9, 0], gear),
+        box("torso", [0.46, 0.5, 0.28], [0, 0.33, 0], uni, "hips"),
+        sph("head", 0.13, [0, 0.38, 0], s, "torso"),
+        sph("helmet", 0.15, [0, 0.05, -0.01], gear, "head"),
+        box("armL", [0.13, 0.55, 0.14], [-0.3, -0.02, 0], uni, "torso"),
+        box("armR", [0.13, 0.55, 0.14], [0.3, -0.02, 0], uni, "torso"),
+        box("legL", [0.16, 0.85, 0.18], [-0.12, -0.47, 0], uni, "hips"),
+        box("legR", [0.16, 0.85, 0.18], [0.12, -0.47, 0], uni, "hips"),
+        box("bootL", [0.18, 0.12, 0.26], [0, -0.38, 0.04], TYRE, "legL"),
+        box("bootR", [0.18, 0.12, 0.26], [0, -0.38, 0.04], TYRE, "legR"),
+        box("armband", [0.14, 0.08, 0.15], [0, 0.15, 0], accent, "armL"),
+    ]
+    arrow = [0.3, 1.3, 0.9]
+    extra = {}
+    if kit == "bayonet":  # rifle with a fixed blade
+        parts += [box("weapon", [0.07, 0.09, 0.8], [0, -0.22, 0.32], "#5A4630", "armR"),
+                  box("blade", [0.03, 0.03, 0.28], [0, 0.0, 0.52], STEEL, "weapon"),
+                  box("vest", [0.5, 0.36, 0.32], [0, 0.02, 0], gear, "torso")]
+    elif kit == "assault":  # carbine and armour plates
+        parts += [box("weapon", [0.07, 0.1, 0.62], [0, -0.22, 0.26], GUN, "armR"),
+                  box("magazine", [0.05, 0.16, 0.07], [0, -0.1, 0.05], GUN, "weapon"),
+                  box("vest", [0.52, 0.4, 0.34], [0, 0.02, 0], gear, "torso"),
+                  box("visor", [0.24, 0.05, 0.04], [0, 0.0, 0.13], "#1C2A33", "head")]
+    elif kit == "axe":  # sapper with a heavy entrenching axe
+        parts += [box("weapon", [0.05, 0.05, 0.75], [0, -0.25, 0.3], "#6B4A2B", "armR", rot=[-20, 0, 0]),
+                  box("axeHead", [0.05, 0.26, 0.12], [0, 0.1, 0.36], STEEL, "weapon"),
+                  box("vest", [0.52, 0.42, 0.34], [0, 0.02, 0], gear, "torso"),
+                  box("shield", [0.06, 0.55, 0.42], [-0.1, -0.05, 0.12], STEEL, "armL")]
+    elif kit == "grenadier":  # satchel charges
+        parts += [box("weapon", [0.14, 0.14, 0.14], [0, -0.3, 0.08], "#4D4030", "armR"),
+                  box("fuse", [0.03, 0.1, 0.03], [0, 0.1, 0], accent, "weapon"),
+                  box("satchel", [0.3, 0.32, 0.18], [0, 0.0, -0.23], gear, "torso"),
+                  box("vest", [0.52, 0.42, 0.34], [0, 0.02, 0], gear, "torso")]
+    elif kit == "rifle":  # rifleman
+        parts += [box("weapon", [0.06, 0.09, 0.85], [0, -0.22, 0.34], "#5A4630", "armR"),
+                  box("backpack", [0.34, 0.38, 0.18], [0, 0.02, -0.23], gear, "torso")]
+    elif kit == "sniper":  # long rifle with a scope, ghillie hood
+        parts += [box("weapon", [0.06, 0.08, 1.2], [0, -0.22, 0.5], "#3B3F2E", "armR"),
+                  cyl("scope", 0.035, 0.3, [0, 0.08, -0.05], GUN, "weapon", rot=[90, 0, 0]),
+                  box("hood", [0.5, 0.2, 0.36], [0, 0.28, -0.04], gear, "torso"),
+                  box("backpack", [0.3, 0.3, 0.16], [0, 0.0, -0.22], gear, "torso")]
+        arrow = [0.3, 1.3, 1.3]
+    elif kit == "mg":  # machine-gunner with an ammo box
+        parts += [box("weapon", [0.1, 0.14, 1.0], [0, -0.22, 0.4], GUN, "armR"),
+                  box("ammoBox", [0.16, 0.14, 0.2], [0, -0.12, 0.05], "#4C5A2E", "weapon"),
+                  cyl("muzzle", 0.04, 0.2, [0, 0, 0.58], "#1A1A1A", "weapon", rot=[90, 0, 0]),
+                  box("backpack", [0.36, 0.4, 0.2], [0, 0.02, -0.24], gear, "torso")]
+        arrow = [0.3, 1.25, 1.1]
+    elif kit == "launcher":  # shoulder rocket tube
+        parts += [cyl("weapon", 0.09, 1.1, [0.02, 0.3, 0.1], "#4C5A2E", "armR", rot=[90, 0, 0]),
+                  sph("warhead", 0.1, [0, 0.6, 0], "#6E6E5E", "weapon"),
+                  box("backpack", [0.36, 0.44, 0.2], [0, 0.02, -0.24], gear, "torso"),
+                  box("visor", [0.24, 0.05, 0.04], [0, 0.0, 0.13], "#1C2A33", "head")]
+        arrow = [0.32, 1.55, 0.75]
+    else:
+        raise ValueError(kit)
+    return {"name": name, "skeleton": "Humanoid", "parts": parts,
+            "points": {"hit": [0, 1.1, 0], "arrow": arrow}, **extra}
+
+
+# ---------------------------------------------------------------- vehicles
+
+def wreck_parts(width, length, height):
+    return [
+        box("wreckHull", [width, height * 0.8, length * 0.96], [0, height * 0.55, 0], WRECK, group="wreck", rot=[0, 4, 2]),
+        box("wreckTop", [width * 0.6, height * 0.5, length * 0.4], [0.35, height * 1.15, -0.4], SCORCH, group="wreck",
+            rot=[6, 28, 10]),
+        sph("wreckSmoke", 0.6, [0, height * 1.7, 0.3], "#4A4A4A", group="wreck"),
+    ]
+
+
+def tracks(width, length, color):
+    off = width / 2 + 0.22
+    return [
+        box("wheelsL", [0.45, 0.8, length], [-off, 0.42, 0], TYRE, group="live"),
+        box("wheelsR", [0.45, 0.8, length], [off, 0.42, 0], TYRE, group="live"),
+        box("skirtL", [0.5, 0.2, length * 0.9], [0, 0.45, 0], color, "wheelsL", group="live"),
+        box("skirtR", [0.5, 0.2, length * 0.9], [0, 0.45, 0], color, "wheelsR", group="live"),
+    ]
+
+
+def wheels(width, length, n):
+    parts = []
+    off = width / 2 + 0.1
+    parts.append(box("wheelsL", [0.12, 0.1, length * 0.8], [-off, 0.5, 0], GUN, group="live"))
+    parts.append(box("wheelsR", [0.12, 0.1, length * 0.8], [off, 0.5, 0], GUN, group="live"))
+    for side in ("L", "R"):
+        for i in range(n):
+            z = -length * 0.35 + i * (length * 0.7 / (n - 1))
+            parts.append(cyl(f"wheel{side}{i}", 0.48, 0.36, [0, 0, z], TYRE, "wheels" + side, group="live", rot=[0, 0, 90]))
+    return parts
+
+
+def tank(name, nation, width, length, hull_h, turret_size, barrel_len, barrel_r, kind="tank"):
+    uni, gear, accent = PALETTE[nation]
+    hull_y = 0.55 + hull_h / 2
+    parts = [box("hull", [width, hull_h, length], [0, hull_y, 0], uni, group="live"),
+             box("glacis", [width * 0.95, hull_h * 0.6, 0.6], [0, -hull_h * 0.1, length / 2 + 0.2], gear, "hull",
+                 group="live", rot=[-30, 0, 0])]
+    parts += tracks(width, length * 1.02, gear)
+    tw, th, tl = turret_size
+    parts += [
+        box("turret", [tw, th, tl], [0, hull_h / 2 + th / 2, -0.2], uni, "hull", group="live"),
+        cyl("barrel", barrel_r, barrel_len, [0, 0.02, tl / 2 + barrel_len / 2 - 0.1], gear, "turret", group="live",
+            rot=[90, 0, 0]),
+        cyl("muzzleBrake", barrel_r * 1.5, 0.3, [0, barrel_len / 2, 0], GUN, "barrel", group="live"),
+        cyl("hatch", 0.32, 0.12, [-tw * 0.22, th / 2 + 0.06, -tl * 0.15], gear, "turret", group="live"),
+        box("marking", [0.02, th * 0.5, tl * 0.3], [tw / 2 + 0.01, 0, 0], accent, "turret", group="live"),
+        cyl("antenna", 0.02, 1.6, [tw * 0.35, th / 2 + 0.8, -tl * 0.4], "#222222", "turret", group="battle"),
+        box("exhaust", [width * 0.5, 0.2, 0.3], [0, hull_h / 2 + 0.1, -length / 2 + 0.3], GUN, "hull", group="live"),
+    ]
+    if kind == "heavy":
+        parts += [
+            box("armourL", [0.25, hull_h * 0.8, length * 0.7], [-width / 2 - 0.1, 0.1, 0.2], gear, "hull", group="live"),
+            box("armourR", [0.25, hull_h * 0.8, length * 0.7], [width / 2 + 0.1, 0.1, 0.2], gear, "hull", group="live"),
+            cyl("coaxGun", 0.06, 1.0, [tw * 0.3, 0.05, tl / 2 + 0.4], GUN, "turret", group="live", rot=[90, 0, 0]),
+        ]
+    top = hull_y + hull_h / 2 + th
+    parts += wreck_parts(width, length, hull_y + hull_h / 2)
+    muzzle = [0, hull_y + hull_h / 2 + th / 2, tl / 2 - 0.3 + barrel_len]
+    return {"name": name, "skeleton": "Vehicle", "parts": parts,
+            "points": {"hit": [0, round(hull_y + 0.2, 2), 0], "arrow": [round(v, 2) for v in muzzle]},
+            "turret": "turret"}, top
+
+
+def armoured_car(name, nation):
+    uni, gear, accent = PALETTE[nation]
+    width, length, hull_h = 2.2, 4.2, 1.1
+    hull_y = 0.55 + hull_h / 2
+    parts = [box("hull", [width, hull_h, length], [0, hull_y, 0], uni, group="live"),
+             box("cab", [width * 0.9, 0.5, 1.2], [0, hull_h / 2 + 0.25, 0.9], uni, "hull", group="live"),
+             box("windscreen", [width * 0.8, 0.3, 0.05], [0, 0.05, 0.61], "#1C2A33", "cab", group="live")]
+    parts += wheels(width, length, 3)
+    parts += [
+        cyl("turret", 0.45, 0.4, [0, hull_h / 2 + 0.2, -0.6], gear, "hull", group="live"),
+        box("gunner", [0.4, 0.55, 0.35], [0, 0.45, -0.15], PALETTE[nation][0], "turret", group="live"),
+        sph("gunnerHead", 0.14, [0, 0.38, 0], "#E0B48C", "gunner", group="live"),
+        cyl("barrel", 0.06, 1.3, [0, 0.5, 0.55], GUN, "turret", group="live", rot=[90, 0, 0]),
+        box("marking", [0.02, 0.4, 1.0], [width / 2 + 0.01, 0, -0.5], accent, "hull", group="live"),
+        cyl("antenna", 0.02, 1.5, [-0.8, hull_h / 2 + 0.75, -1.6], "#222222", "hull", group="battle"),
+    ]
+    parts += wreck_parts(width, length, hull_y + hull_h / 2)
+    return {"name": name, "skeleton": "Vehicle", "parts": parts,
+            "points": {"hit": [0, 1.3, 0], "arrow": [0, 2.5, 0.9]},
+            "turret": "turret", "additionalAnimators": ["gunner"]}
+
+
+def mortar_carrier(name, nation):
+    uni, gear, accent = PALETTE[nation]
+    width, length, hull_h = 2.3, 4.4, 1.1
+    hull_y = 0.55 + hull_h / 2
+    parts = [box("hull", [width, hull_h, length], [0, hull_y, 0], uni, group="live"),
+             box("roofFront", [width, 0.3, 1.4], [0, hull_h / 2 + 0.15, 1.4], gear, "hull", group="live")]
+    parts += tracks(width, length, gear)
+    parts += [
+        box("turret", [1.2, 0.25, 1.2], [0, hull_h / 2 + 0.12, -0.7], GUN, "hull", group="live"),
+        cyl("barrel", 0.16, 1.6, [0, 0.7, 0.2], STEEL, "turret", group="live", rot=[35, 0, 0]),
+        box("ammoRack", [0.5, 0.4, 0.9], [-0.7, hull_h / 2 + 0.2, -1.4], "#4C5A2E", "hull", group="live"),
+        box("marking", [0.02, 0.45, 1.0], [width / 2 + 0.01, 0, 0.2], accent, "hull", group="live"),
+        cyl("antenna", 0.02, 1.6, [0.8, hull_h / 2 + 0.8, -1.8], "#222222", "hull", group="battle"),
+    ]
+    parts += wreck_parts(width, length, hull_y + hull_h / 2)
+    return {"name": name, "skeleton": "Vehicle", "parts": parts,
+            "points": {"hit": [0, 1.3, 0], "arrow": [0, 2.9, 0.0]},
+            "turret": "turret"}
+
+
+def artillery(name, nation):
+    uni, gear, accent = PALETTE[nation]
+    model, _ = tank(name, nation, 2.3, 5.0, 1.0, (2.0, 1.1, 2.6), 4.0, 0.14)
+    # a long-barrelled self-propelled gun: raise the barrel so shells lob
+    for part in model["parts"]:
+        if part["name"] == "barrel":
+            part["rotation"] = [70, 0, 0]
+            part["position"] = [0, 0.9, 2.3]
+    model["points"]["arrow"] = [0, 4.2, 3.2]
+    return model
+
+
+def rocket_truck(name, nation):
+    uni, gear, accent = PALETTE[nation]
+    width, length, hull_h = 2.3, 5.0, 1.0
+    hull_y = 0.55 + hull_h / 2
+    parts = [box("hull", [width, hull_h, length], [0, hull_y, 0], uni, group="live"),
+             box("cab", [width, 0.9, 1.4], [0, hull_h / 2 + 0.45, 1.75], uni, "hull", group="live"),
+             box("windscreen", [width * 0.85, 0.35, 0.05], [0, 0.15, 0.71], "#1C2A33", "cab", group="live")]
+    parts += wheels(width, length, 4)
+    parts += [
+        box("turret", [1.6, 0.3, 1.6], [0, hull_h / 2 + 0.15, -0.9], GUN, "hull", group="live"),
+        box("barrel", [1.8, 0.9, 2.8], [0, 0.7, 0.2], gear, "turret", group="live", rot=[-20, 0, 0]),
+        box("tubeFace", [1.7, 0.8, 0.05], [0, 0, 1.41], "#1A1A1A", "barrel", group="live"),
+        box("marking", [0.02, 0.4, 1.0], [width / 2 + 0.01, 0, 0.0], accent, "hull", group="live"),
+        cyl("antenna", 0.02, 1.6, [-0.9, 1.3, 1.9], "#222222", "hull", group="battle"),
+    ]
+    parts += wreck_parts(width, length, hull_y + hull_h / 2)
+    launch = [[x, y, 0.9] for y in (3.0, 2.6) for x in (-0.6, 0.0, 0.6)]
+    return {"name": name, "skeleton": "Vehicle", "parts": parts,
+            "points": {"hit": [0, 1.3, 0], "arrow": [0, 2.8, 0.9], "launch": launch},
+            "turret": "turret"}
+
+
+def gunship(name, nation):
+    uni, gear, accent = PALETTE[nation]
+    parts = [
+        box("body", [1.4, 1.4, 4.2], [0, 3.2, 0], uni, group="live"),
+        sph("canopy", 0.7, [0, 0.45, 1.5], "#1C2A33", "body", group="live"),
+        box("tailBoom", [0.4, 0.4, 3.2], [0, 0.2, -3.4], uni, "body", group="live"),
+        box("fin", [0.1, 1.1, 0.7], [0, 0.5, -1.5], gear, "tailBoom", group="live"),
+        cyl("tailRotor", 0.55, 0.06, [0.15, 0.5, -1.5], "#333333", "tailBoom", group="live", rot=[0, 0, 90]),
+        cyl("mast", 0.12, 0.5, [0, 0.95, 0], GUN, "body", group="live"),
+        box("rotor", [0.25, 0.06, 8.5], [0, 0.3, 0], "#2A2A2A", "mast", group="live"),
+        box("rotor2", [8.5, 0.06, 0.25], [0, 0.0, 0], "#2A2A2A", "rotor", group="live"),
+        box("wingL", [1.6, 0.12, 0.8], [-1.4, -0.2, 0], gear, "body", group="live"),
+        box("wingR", [1.6, 0.12, 0.8], [1.4, -0.2, 0], gear, "body", group="live"),
+        cyl("podL", 0.22, 1.3, [-0.5, -0.3, 0.2], GUN, "wingL", group="live", rot=[90, 0, 0]),
+        cyl("podR", 0.22, 1.3, [0.5, -0.3, 0.2], GUN, "wingR", group="live", rot=[90, 0, 0]),
+        box("chinGun", [0.25, 0.25, 0.9], [0, -0.8, 1.6], GUN, "body", group="live"),
+        box("skidL", [0.1, 0.1, 3.0], [-0.7, -1.1, 0], STEEL, "body", group="live"),
+        box("skidR", [0.1, 0.1, 3.0], [0.7, -1.1, 0], STEEL, "body", group="live"),
+        box("marking", [0.02, 0.5, 0.8], [0.71, 0, -0.6], accent, "body", group="live"),
+        box("wreckBody", [1.3, 1.0, 4.0], [0, 0.5, 0], WRECK, group="wreck", rot=[0, 15, 12]),
+        box("wreckTail", [0.4, 0.4, 3.0], [0.8, 0.3, -3.0], SCORCH, group="wreck", rot=[0, 35, 5]),
+        sph("wreckSmoke", 0.8, [0, 1.6, 0], "#4A4A4A", group="wreck"),
+    ]
+    return {"name": name, "skeleton": "Aircraft", "parts": parts,
+            "points": {"hit": [0, 3.2, 0], "arrow": [0, 2.4, 2.2],
+                       "launch": [[-1.9, 2.7, 1.0], [1.9, 2.7, 1.0]]},
+            "additionalAnimators": ["rotor", "chinGun"]}
+
+
+def drone(name, nation):
+    uni, gear, accent = PALETTE[nation]
+    grey = "#8E969C"
+    parts = [
+        cyl("body", 0.35, 4.2, [0, 3.0, 0], grey, group="live", rot=[90, 0, 0]),
+        sph("nose", 0.38, [0, 2.1, 0], "#B4BBC0", "body", group="live"),
+        box("wingL", [3.4, 0.08, 0.7], [-1.9, 0.4, 0], grey, "body", group="live", rot=[-90, 0, 0]),
+        box("wingR", [3.4, 0.08, 0.7], [1.9, 0.4, 0], grey, "body", group="live", rot=[-90, 0, 0]),
+        box("tailL", [1.0, 0.06, 0.5], [-0.5, -1.9, 0.25], grey, "body", group="live", rot=[-90, 0, 35]),
+        box("tailR", [1.0, 0.06, 0.5], [0.5, -1.9, 0.25], grey, "body", group="live", rot=[-90, 0, -35]),
+        cyl("hub", 0.12, 0.3, [0, -2.2, 0], GUN, "body", group="live"),
+        box("propeller", [1.4, 0.05, 0.14], [0, -0.15, 0], "#2A2A2A", "hub", group="live"),
+        sph("sensor", 0.18, [0, 1.3, 0.3], "#1C2A33", "body", group="live"),
+        cyl("pylonL", 0.1, 0.9, [-1.3, 0.3, 0.3], GUN, "body", group="live"),
+        cyl("pylonR", 0.1, 0.9, [1.3, 0.3, 0.3], GUN, "body", group="live"),
+        box("marking", [0.5, 0.02, 0.3], [-2.9, 0.4, -0.05], accent, "body", group="live", rot=[-90, 0, 0]),
+        box("wreckBody", [0.8, 0.6, 3.5], [0, 0.4, 0], WRECK, group="wreck", rot=[0, 20, 10]),
+        sph("wreckSmoke", 0.6, [0, 1.2, 0], "#4A4A4A", group="wreck"),
+    ]
+    return {"name": name, "skeleton": "Aircraft", "parts": parts,
+            "points": {"hit": [0, 3.0, 0], "arrow": [0, 2.6, 1.0],
+                       "launch": [[-1.3, 2.5, 0.3], [1.3, 2.5, 0.3]]},
+            "additionalAnimators": ["propeller"]}
+
+
+# ---------------------------------------------------------------- projectiles
+
+def projectile_model(name, kind):
+    if kind == "bullet":
+        parts = [cyl("body", 0.04, 0.25, [0, 0, 0], "#D9B44A", rot=[90, 0, 0])]
+    elif kind == "tracer":
+        parts = [cyl("body", 0.035, 0.6, [0, 0, 0], "#FFE680", rot=[90, 0, 0]),
+                 sph("glow", 0.07, [0, 0.3, 0], "#FFF4C0", "body")]
+    elif kind == "rocket":
+        parts = [cyl("body", 0.09, 0.8, [0, 0, 0], "#5E6B3A", rot=[90, 0, 0]),
+                 sph("nose", 0.09, [0, 0.4, 0], "#8A8A7A", "body"),
+                 box("finV", [0.02, 0.3, 0.2], [0, -0.35, 0], "#3A3A3A", "body"),
+                 box("finH", [0.3, 0.02, 0.2], [0, -0.35, 0], "#3A3A3A", "body"),
+                 sph("flame", 0.08, [0, -0.5, 0], "#FF9A2E", "body")]
+    elif kind == "missile":
+        parts = [cyl("body", 0.12, 1.2, [0, 0, 0], "#C9CDD0", rot=[90, 0, 0]),
+                 sph("nose", 0.12, [0, 0.6, 0], "#E0E0E0", "body"),
+                 box("finV", [0.02, 0.4, 0.25], [0, -0.5, 0], "#6E747A", "body"),
+                 box("finH", [0.4, 0.02, 0.25], [0, -0.5, 0], "#6E747A", "body"),
+                 sph("flame", 0.1, [0, -0.7, 0], "#FFB03A", "body")]
+    elif kind == "shell":
+        parts = [sph("body", 0.16, [0, 0, 0], "#3D3D35"),
+                 cyl("band", 0.165, 0.06, [0, 0, 0], "#B08A3A", "body", rot=[90, 0, 0])]
+    elif kind == "bigshell":
+        parts = [sph("body", 0.24, [0, 0, 0], "#35352E"),
+                 cyl("band", 0.245, 0.08, [0, 0, 0], "#B08A3A", "body", rot=[90, 0, 0]),
+                 sph("tip", 0.12, [0, 0, 0.2], "#55554A", "body")]
+    else:
+        raise ValueError(kind)
+    return {"name": name, "skeleton": "None", "parts": parts, "points": {"hit": [0, 0, 0], "arrow": [0, 0, 0]}}
