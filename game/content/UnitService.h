@@ -1,14 +1,16 @@
 #pragma once
 // The scene's unit catalogue over the content's unit list; every lookup is a scan in content order.
+// A scene component bound as the scene's IUnitService; its lookups need no running scene.
 
 #include <string>
 
+#include "engine/core/Component.h"
 #include "game/content/IUnitService.h"
 #include "game/content/UnitsData.h"
 
 namespace game {
 
-class UnitService : public IUnitService {
+class UnitService : public engine::Component, public IUnitService {
 public:
     static constexpr const char* BayraktarName = "TU-222";
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/StaticReset.h"
 #include "game/content/Unit.h"
 
 namespace game {
@@ -38,8 +39,14 @@ engine::IPreferenceStore* User::_store = nullptr;
 std::map<int, std::string> User::_savedUnits;
 std::vector<std::string> User::_openUnitsNames;
 std::vector<std::string> User::_reported;
-ProfileEvent<> User::OnBalanceUpdated;
-ProfileEvent<const Unit&> User::OnNewUnitOpened;
+
+namespace {
+// A shut-down engine leaves no board or collection behind for the next game (the store binding is
+// the app's and stays).
+engine::StaticReset resetProfile([] { User::Init(); });
+}  // namespace
+engine::Event<> User::OnBalanceUpdated;
+engine::Event<const Unit&> User::OnNewUnitOpened;
 
 std::string User::Data::ToJson() const {
     nlohmann::ordered_json json;

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/storage/IPreferenceStore.h"
-#include "game/profile/ProfileEvent.h"
 
 namespace game {
 
@@ -42,8 +42,8 @@ public:
     static void SetStore(engine::IPreferenceStore* store);
     static engine::IPreferenceStore* Store() { return _store; }
 
-    static ProfileEvent<> OnBalanceUpdated;
-    static ProfileEvent<const Unit&> OnNewUnitOpened;
+    static engine::Event<> OnBalanceUpdated;
+    static engine::Event<const Unit&> OnNewUnitOpened;
 
     static float Balance();
     static void SetBalance(float value);  // raises OnBalanceUpdated, even for the same value

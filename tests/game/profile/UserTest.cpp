@@ -5,6 +5,7 @@
 #include <limits>
 #include <variant>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/storage/MemoryPreferenceStore.h"
 #include "game/content/Unit.h"
@@ -363,6 +364,31 @@ TEST(UserWithoutStoreTest, ReadsDefaultsAndDropsWrites) {
     EXPECT_FLOAT_EQ(User::Balance(), 3.0f);
     EXPECT_TRUE(User::Get().empty());
     EXPECT_GE(log.Count(engine::LogLevel::Error, "no preference store"), 1);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST(UserEngineTest, AShutDownEngineLeavesNoBoardOrSubscribersForTheNextGame) {
+    engine::MemoryPreferenceStore store;
+    User::SetStore(&store);
+    Unit vraptor;
+    vraptor.name = "VRAPTOR";
+    int raised = 0;
+    engine::Subscription forgotten;  // a subscriber of the old game that never unsubscribed
+    {
+        engine::Engine engine;
+        User::Add(4, vraptor);
+        forgotten = User::OnBalanceUpdated.Subscribe([&] { ++raised; });
+    }
+    EXPECT_TRUE(User::SavedUnits().empty());
+    EXPECT_TRUE(User::OpenUnitsNames().empty());
+    User::SetBalance(1.0f);
+    EXPECT_EQ(raised, 0);
+    User::SetStore(nullptr);
 }
 
 }  // namespace
