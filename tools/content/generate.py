@@ -41,10 +41,10 @@ NO_FLAGS = dict(overrideAnimationIdle=False, isBomb=False, isGible=False, needAd
 
 # name, nation, attackSpeed, attackRange, speed, uiOffset, animator, model builder, flags
 MELEE_LINE = [
-    ("VRAPTOR", "Ukraine", 1.0, 2.0, 4.5, SOLDIER_UI_OFFSET, "SoldierMelee", ("soldier", "bayonet", 0), {}),
-    ("STORMER", "Cheh", 0.9, 2.2, 5.0, SOLDIER_UI_OFFSET, "SoldierMelee", ("soldier", "assault", 1),
+    ("VRAPTOR", "Ukraine", 1.0, 2.2, 4.5, SOLDIER_UI_OFFSET, "SoldierMelee", ("soldier", "bayonet", 0), {}),
+    ("STORMER", "Cheh", 0.9, 2.3, 5.0, SOLDIER_UI_OFFSET, "SoldierMelee", ("soldier", "assault", 1),
      dict(randomiseAttackSpeed=True)),
-    ("CLEAVER", "France", 1.1, 2.3, 4.5, SOLDIER_UI_OFFSET, "SoldierMelee", ("soldier", "axe", 2),
+    ("CLEAVER", "France", 1.1, 2.4, 4.5, SOLDIER_UI_OFFSET, "SoldierMelee", ("soldier", "axe", 2),
      dict(isGible=True)),
     ("BOOMER", "UK", 1.4, 3.2, 4.0, SOLDIER_UI_OFFSET, "SoldierThrow", ("soldier", "grenadier", 0),
      dict(isBomb=True, overrideAnimationIdle=True)),
@@ -134,8 +134,8 @@ DRONE_TUTOR_SHARE = 0.85      # level 5: the drone tutorial must end in a win
 EARLY_SHARES = {3: 0.5, 4: 0.62}  # the first free-buying levels stay gentle
 
 # Drone rocket damage per level: a share of the level's average enemy health.
-DRONE_DAMAGE_SHARE = 0.22
-DRONE_DAMAGE_MIN = 20.0
+DRONE_DAMAGE_SHARE = 0.25
+DRONE_DAMAGE_MIN = 30.0  # enough on the tutorial level to finish its riflemen
 
 # Tutorial: level 1 is fought by the starting unit alone, level 2 by the merged pair.
 TUTORIAL_BALANCE = 2.0        # exactly the tutorial's two purchases (one melee, one ranged)

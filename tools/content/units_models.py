@@ -221,7 +221,7 @@ def mortar_carrier(name, nation):
     ]
     parts += wreck_parts(width, length, hull_y + hull_h / 2)
     return {"name": name, "skeleton": "Vehicle", "parts": parts,
-            "points": {"hit": [0, 1.3, 0], "arrow": [0, 2.9, 0.0]},
+            "points": {"hit": [0, 1.3, 0], "arrow": [0, 3.1, 0.0]},
             "turret": "turret"}
 
 
@@ -233,7 +233,7 @@ def artillery(name, nation):
         if part["name"] == "barrel":
             part["rotation"] = [70, 0, 0]
             part["position"] = [0, 0.9, 2.3]
-    model["points"]["arrow"] = [0, 4.2, 3.2]
+    model["points"]["arrow"] = [0, 3.7, 4.0]
     return model
 
 
@@ -253,7 +253,7 @@ def rocket_truck(name, nation):
         cyl("antenna", 0.02, 1.6, [-0.9, 1.3, 1.9], "#222222", "hull", group="battle"),
     ]
     parts += wreck_parts(width, length, hull_y + hull_h / 2)
-    launch = [[x, y, 0.9] for y in (3.0, 2.6) for x in (-0.6, 0.0, 0.6)]
+    launch = [[x, y, 0.65] for y in (3.05, 2.7) for x in (-0.6, 0.0, 0.6)]
     return {"name": name, "skeleton": "Vehicle", "parts": parts,
             "points": {"hit": [0, 1.3, 0], "arrow": [0, 2.8, 0.9], "launch": launch},
             "turret": "turret"}
@@ -268,8 +268,8 @@ def gunship(name, nation):
         box("fin", [0.1, 1.1, 0.7], [0, 0.5, -1.5], gear, "tailBoom", group="live"),
         cyl("tailRotor", 0.55, 0.06, [0.15, 0.5, -1.5], "#333333", "tailBoom", group="live", rot=[0, 0, 90]),
         cyl("mast", 0.12, 0.5, [0, 0.95, 0], GUN, "body", group="live"),
-        box("rotor", [0.25, 0.06, 8.5], [0, 0.3, 0], "#2A2A2A", "mast", group="live"),
-        box("rotor2", [8.5, 0.06, 0.25], [0, 0.0, 0], "#2A2A2A", "rotor", group="live"),
+        box("rotor", [0.25, 0.06, 5.0], [0, 0.3, 0], "#2A2A2A", "mast", group="live"),
+        box("rotor2", [5.0, 0.06, 0.25], [0, 0.0, 0], "#2A2A2A", "rotor", group="live"),
         box("wingL", [1.6, 0.12, 0.8], [-1.4, -0.2, 0], gear, "body", group="live"),
         box("wingR", [1.6, 0.12, 0.8], [1.4, -0.2, 0], gear, "body", group="live"),
         cyl("podL", 0.22, 1.3, [-0.5, -0.3, 0.2], GUN, "wingL", group="live", rot=[90, 0, 0]),
@@ -294,8 +294,8 @@ def drone(name, nation):
     parts = [
         cyl("body", 0.35, 4.2, [0, 3.0, 0], grey, group="live", rot=[90, 0, 0]),
         sph("nose", 0.38, [0, 2.1, 0], "#B4BBC0", "body", group="live"),
-        box("wingL", [3.4, 0.08, 0.7], [-1.9, 0.4, 0], grey, "body", group="live", rot=[-90, 0, 0]),
-        box("wingR", [3.4, 0.08, 0.7], [1.9, 0.4, 0], grey, "body", group="live", rot=[-90, 0, 0]),
+        box("wingL", [2.6, 0.08, 0.7], [-1.5, 0.4, 0], grey, "body", group="live", rot=[-90, 0, 0]),
+        box("wingR", [2.6, 0.08, 0.7], [1.5, 0.4, 0], grey, "body", group="live", rot=[-90, 0, 0]),
         box("tailL", [1.0, 0.06, 0.5], [-0.5, -1.9, 0.25], grey, "body", group="live", rot=[-90, 0, 35]),
         box("tailR", [1.0, 0.06, 0.5], [0.5, -1.9, 0.25], grey, "body", group="live", rot=[-90, 0, -35]),
         cyl("hub", 0.12, 0.3, [0, -2.2, 0], GUN, "body", group="live"),
@@ -303,7 +303,7 @@ def drone(name, nation):
         sph("sensor", 0.18, [0, 1.3, 0.3], "#1C2A33", "body", group="live"),
         cyl("pylonL", 0.1, 0.9, [-1.3, 0.3, 0.3], GUN, "body", group="live"),
         cyl("pylonR", 0.1, 0.9, [1.3, 0.3, 0.3], GUN, "body", group="live"),
-        box("marking", [0.5, 0.02, 0.3], [-2.9, 0.4, -0.05], accent, "body", group="live", rot=[-90, 0, 0]),
+        box("marking", [0.5, 0.02, 0.3], [-2.4, 0.4, -0.05], accent, "body", group="live", rot=[-90, 0, 0]),
         box("wreckBody", [0.8, 0.6, 3.5], [0, 0.4, 0], WRECK, group="wreck", rot=[0, 20, 10]),
         sph("wreckSmoke", 0.6, [0, 1.2, 0], "#4A4A4A", group="wreck"),
     ]
