@@ -22,6 +22,29 @@ TEST_F(TweenTest, RunsFromTheNextTweensPhaseAndCountsThatFrame) {
     EXPECT_EQ(0, tweens.ActiveCount());
 }
 
+// Starts a shrink from its first update, the way a removal starts its shrink.
+class Shrinker final : public Component {
+protected:
+    void OnUpdate() override {
+        if (!_started) {
+            _started = true;
+            TweenManager::Of(GetEngine()).Scale(GetTransform(), 0.0f, 0.25f).SetEase(Ease::Linear);
+        }
+    }
+
+private:
+    bool _started = false;
+};
+
+TEST_F(TweenTest, TweenStartedInAnUpdateRunsInThatFramesTweensPhase) {
+    GameObject* object = engine.GetScene().CreateGameObject("unit");
+    object->AddComponent<Shrinker>();
+    Frames(1);
+    ExpectVec(glm::vec3(0.75f), object->GetTransform().LocalScale());
+    Frames(3);  // 0.25 s of game time after the start: already at its end
+    EXPECT_EQ(glm::vec3(0.0f), object->GetTransform().LocalScale());
+}
+
 TEST_F(TweenTest, DefaultEaseIsOutQuad) {
     Transform& t = NewTransform();
     tweens.LocalMove(t, {4, 0, 0}, 0.5f);

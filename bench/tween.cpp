@@ -1,0 +1,111 @@
+// A frame with the tween load of a busy board: 200 running tweens among 2,000 components, and the
+// tween phase alone. Counts heap allocations in the steady frames, which should be none.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Math.h"
+#include "engine/tween/TweenManager.h"
+
+// The counting operator new below pairs malloc with free, which g++ cannot see through.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+// A component with a small per-frame step, standing for the board's units and presenters.
+class Spinner final : public engine::Component {
+protected:
+    void OnUpdate() override { _angle += 1.0f; }
+
+private:
+    float _angle = 0.0f;
+};
+
+// 2,000 components on 200 objects; every object carries one of the game's tween kinds.
+void Populate(engine::Engine& engine, engine::TweenManager& tweens) {
+    tweens.Reserve(256);
+    for (int i = 0; i < 200; ++i) {
+        engine::GameObject* object = engine.GetScene().CreateGameObject("unit" + std::to_string(i));
+        for (int c = 0; c < 9; ++c) {
+            object->AddComponent<Spinner>();
+        }
+        engine::Transform& t = object->GetTransform();
+        switch (i % 4) {
+            case 0:
+                tweens.Scale(t, 1.2f, 1.0f).SetLoops(-1, engine::LoopType::Yoyo);
+                break;
+            case 1:
+                tweens.LocalMove(t, {0, 1, 0}, 0.8f).SetLoops(-1, engine::LoopType::Yoyo);
+                break;
+            case 2:
+                tweens.Rotate(t, glm::vec3(20, 20, 0), 0.8f).SetLoops(-1, engine::LoopType::Yoyo);
+                break;
+            default:
+                tweens.PunchScale(t, glm::vec3(0.2f), 0.65f, 1).SetLoops(-1);
+                break;
+        }
+    }
+}
+
+void BM_FrameWith200Tweens(benchmark::State& state) {
+    engine::Engine engine;
+    engine::TweenManager& tweens = engine::TweenManager::Of(engine);
+    Populate(engine, tweens);
+    for (int i = 0; i < 120; ++i) {
+        engine.Step(1.0f / 60.0f);  // warm-up: start steps, pools
+    }
+    long before = allocations.load();
+    for (auto _ : state) {
+        engine.Step(1.0f / 60.0f);
+    }
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations.load() - before) /
+                                                        static_cast<double>(state.iterations()));
+    state.counters["tweens"] = tweens.ActiveCount();
+}
+BENCHMARK(BM_FrameWith200Tweens)->Unit(benchmark::kMicrosecond);
+
+void BM_TweenPhase200(benchmark::State& state) {
+    engine::Engine engine;
+    engine::TweenManager& tweens = engine::TweenManager::Of(engine);
+    Populate(engine, tweens);
+    engine.Step(1.0f / 60.0f);
+    long before = allocations.load();
+    for (auto _ : state) {
+        tweens.Update(1.0f / 60.0f, 1.0f / 60.0f);
+    }
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations.load() - before) /
+                                                        static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_TweenPhase200)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
