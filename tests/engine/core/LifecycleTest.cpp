@@ -1,0 +1,323 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "engine/core/Engine.h"
+#include "engine/core/IInstaller.h"
+#include "engine/core/Log.h"
+#include "tests/engine/core/Recorder.h"
+#include "tests/support/EngineFixture.h"
+
+namespace test_core {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class Service : public engine::Component {};
+
+class Installer : public engine::Component, public engine::IInstaller {
+public:
+    Service* service = nullptr;
+    void InstallBindings(engine::Container& container) override { container.Bind<Service>(service); }
+};
+
+// Reads the injected service in its start step, as the game's consumers do.
+class Consumer : public Recorder {
+public:
+    using Recorder::Recorder;
+    engine::Ref<Service> service;
+    bool serviceAtStart = false;
+
+protected:
+    void OnInject(const engine::Container& container) override {
+        service = container.Resolve<Service>();
+        Recorder::OnInject(container);
+    }
+    void OnStart() override {
+        serviceAtStart = static_cast<bool>(service);
+        Recorder::OnStart();
+    }
+};
+
+class LifecycleTest : public test_support::EngineFixture {
+protected:
+    Journal journal;
+};
+
+TEST_F(LifecycleTest, SceneBuildCreatesAllThenInjectsThenStartsNextFrameBeforeUpdate) {
+    Consumer* consumer = nullptr;
+    Recorder* late = nullptr;
+    LoadScene("Main", [&](engine::Scene& scene) {
+        consumer = scene.CreateGameObject("a")->AddComponent<Consumer>(journal, "a");
+        auto* installerObject = scene.CreateGameObject("installer");
+        auto* installer = installerObject->AddComponent<Installer>();
+        installer->service = installerObject->AddComponent<Service>();
+        late = scene.CreateGameObject("b")->AddComponent<Recorder>(journal, "b");
+    });
+    // The load ran at the end of the first frame: built and injected, nothing started yet.
+    EXPECT_THAT(journal, ElementsAre("a.Create", "a.Enable", "b.Create", "b.Enable", "a.Inject", "b.Inject"));
+    EXPECT_TRUE(consumer->service);
+
+    journal.clear();
+    Step();
+    EXPECT_THAT(journal, ElementsAre("a.Start", "b.Start", "a.Update", "b.Update"));
+    EXPECT_TRUE(consumer->serviceAtStart);
+
+    Step(3);
+    EXPECT_EQ(consumer->starts, 1);
+    EXPECT_EQ(consumer->updates, 4);
+    EXPECT_EQ(late->lateUpdates, 4);
+}
+
+// Fields a builder sets after AddComponent are in place when the creation step runs.
+TEST_F(LifecycleTest, BuilderFieldsAreSetBeforeCreationStep) {
+    struct Configured : engine::Component {
+        int value = 0;
+        int seenAtCreate = -1;
+        void OnCreate() override { seenAtCreate = value; }
+    };
+    Configured* configured = nullptr;
+    LoadScene("Main", [&](engine::Scene& scene) {
+        configured = scene.CreateGameObject("c")->AddComponent<Configured>();
+        configured->value = 7;
+    });
+    EXPECT_EQ(configured->seenAtCreate, 7);
+
+    engine::Prefab prefab("p", [](engine::GameObject& root) { root.AddComponent<Configured>()->value = 3; });
+    auto* instance = GetScene().Instantiate(prefab, glm::vec3(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(instance->GetComponent<Configured>()->seenAtCreate, 3);
+    EXPECT_EQ(instance->GetTransform().Position(), glm::vec3(1.0f, 2.0f, 3.0f));
+}
+
+TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrameBeforeItsFirstUpdate) {
+    struct Spawner : engine::Component {
+        Journal* journal = nullptr;
+        Recorder* spawned = nullptr;
+        void OnUpdate() override {
+            if (spawned == nullptr) {
+                spawned = GetScene().CreateGameObject("child")->AddComponent<Recorder>(*journal, "s");
+            }
+        }
+    };
+    auto* spawner = GetScene().CreateGameObject("spawner")->AddComponent<Spawner>();
+    spawner->journal = &journal;
+    Step();
+    ASSERT_NE(spawner->spawned, nullptr);
+    EXPECT_THAT(journal, ElementsAre("s.Create", "s.Enable"));
+    Step();
+    EXPECT_THAT(journal, ElementsAre("s.Create", "s.Enable", "s.Start", "s.Update"));
+}
+
+TEST_F(LifecycleTest, DisablingAComponentAloneStopsOnlyItsSteps) {
+    auto* object = GetScene().CreateGameObject("o");
+    auto* first = object->AddComponent<Recorder>(journal, "x");
+    auto* second = object->AddComponent<Recorder>(journal, "y");
+    Step();
+    first->SetEnabled(false);
+    Step(2);
+    EXPECT_EQ(first->updates, 1);
+    EXPECT_EQ(second->updates, 3);
+    EXPECT_FALSE(first->IsActiveAndEnabled());
+    EXPECT_TRUE(object->ActiveInHierarchy());
+
+    first->SetEnabled(true);
+    Step();
+    EXPECT_EQ(first->updates, 2);
+    EXPECT_EQ(first->starts, 1);
+    EXPECT_THAT(Recorder::Filter(journal, "x."), ElementsAre("x.Create", "x.Enable", "x.Start", "x.Update",
+                                                             "x.Disable", "x.Enable", "x.Update"));
+}
+
+TEST_F(LifecycleTest, DeactivatingAParentDeactivatesItsChildren) {
+    auto* parent = GetScene().CreateGameObject("parent");
+    auto* child = GetScene().CreateGameObject("child", &parent->GetTransform());
+    auto* hiddenChild = GetScene().CreateGameObject("hidden", &parent->GetTransform());
+    parent->AddComponent<Recorder>(journal, "p");
+    auto* childRecorder = child->AddComponent<Recorder>(journal, "c");
+    hiddenChild->AddComponent<Recorder>(journal, "h");
+    hiddenChild->SetActive(false);
+    Step();
+    journal.clear();
+
+    parent->SetActive(false);
+    EXPECT_THAT(journal, ElementsAre("p.Disable", "c.Disable"));
+    EXPECT_TRUE(child->ActiveSelf());
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    Step();
+    EXPECT_EQ(childRecorder->updates, 1);
+
+    journal.clear();
+    parent->SetActive(true);
+    // The child switched off on its own stays off.
+    EXPECT_THAT(journal, ElementsAre("p.Enable", "c.Enable"));
+    EXPECT_FALSE(hiddenChild->ActiveInHierarchy());
+
+    // Moving an active object under an inactive parent deactivates it too.
+    journal.clear();
+    child->GetTransform().SetParent(&hiddenChild->GetTransform());
+    EXPECT_THAT(journal, ElementsAre("c.Disable"));
+}
+
+TEST_F(LifecycleTest, InactiveObjectStartsOnlyAfterItIsActivated) {
+    Recorder* recorder = nullptr;
+    engine::GameObject* window = nullptr;
+    LoadScene("Main", [&](engine::Scene& scene) {
+        window = scene.CreateGameObject("window");
+        recorder = window->AddComponent<Recorder>(journal, "w");
+        window->SetActive(false);
+    });
+    Step(2);
+    EXPECT_THAT(journal, ElementsAre("w.Create", "w.Inject"));
+    window->SetActive(true);
+    Step();
+    EXPECT_THAT(journal, ElementsAre("w.Create", "w.Inject", "w.Enable", "w.Start", "w.Update"));
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrame) {
+    struct Destroyer : engine::Component {
+        engine::GameObject* target = nullptr;
+        bool aliveAfterCall = false;
+        void OnUpdate() override {
+            if (target != nullptr) {
+                GetScene().Destroy(target);
+                aliveAfterCall = target->IsAlive();
+                target = nullptr;
+            }
+        }
+    };
+    auto* destroyer = GetScene().CreateGameObject("destroyer")->AddComponent<Destroyer>();
+    auto* victim = GetScene().CreateGameObject("victim");
+    auto* child = GetScene().CreateGameObject("child", &victim->GetTransform());
+    auto* victimRecorder = victim->AddComponent<Recorder>(journal, "v");
+    child->AddComponent<Recorder>(journal, "c");
+    engine::Ref<Recorder> ref(victimRecorder);
+    engine::Ref<engine::GameObject> childRef(child);
+    Step();
+    journal.clear();
+
+    destroyer->target = victim;
+    Step();
+    EXPECT_TRUE(destroyer->aliveAfterCall);
+    // The victim comes after the destroyer in creation order, yet takes no update once doomed.
+    EXPECT_THAT(journal, ElementsAre("v.Disable", "c.Disable", "v.Destroy", "c.Destroy"));
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(ref.Get(), nullptr);
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(GetScene().Find("victim"), nullptr);
+    EXPECT_EQ(GetScene().ObjectCount(), 1u);
+}
+
+TEST_F(LifecycleTest, DestroyingOneComponentKeepsItsObject) {
+    auto* object = GetScene().CreateGameObject("o");
+    auto* doomed = object->AddComponent<Recorder>(journal, "d");
+    auto* kept = object->AddComponent<Recorder>(journal, "k");
+    Step();
+    GetScene().Destroy(doomed);
+    engine::CapturingLogSink log;
+    GetScene().Destroy(&object->GetTransform());  // refused: the Transform goes with its object
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "Transform"), 1);
+    Step();
+    EXPECT_EQ(object->GetComponent<Recorder>(), kept);
+    EXPECT_TRUE(object->IsAlive());
+    EXPECT_EQ(kept->updates, 2);
+    EXPECT_THAT(Recorder::Filter(journal, "d."),
+                ElementsAre("d.Create", "d.Enable", "d.Start", "d.Update", "d.Disable", "d.Destroy"));
+}
+
+TEST_F(LifecycleTest, SceneReloadKeepsOnlyPersistentObjects) {
+    int builds = 0;
+    engine::Ref<engine::GameObject> kept;
+    engine::Ref<engine::GameObject> keptChild;
+    engine::Ref<engine::GameObject> dropped;
+    engine::Ref<Service> service;
+    LoadScene("Main", [&](engine::Scene& scene) {
+        ++builds;
+        if (builds == 1) {
+            auto* persistent = scene.CreateGameObject("ads");
+            persistent->SetPersistent(true);
+            kept = persistent;
+            keptChild = scene.CreateGameObject("banner", &persistent->GetTransform());
+        }
+        auto* object = scene.CreateGameObject("level");
+        dropped = object;
+        auto* installer = object->AddComponent<Installer>();
+        installer->service = object->AddComponent<Service>();
+    });
+    engine::Ref<engine::GameObject> firstLevel = dropped;
+    service = engine.GetContainer().Resolve<Service>();
+    ASSERT_TRUE(service);
+
+    engine.GetSceneManager().LoadScene("Main");
+    EXPECT_TRUE(firstLevel);  // the load waits for the end of the frame
+    Step();
+    EXPECT_EQ(builds, 2);
+    EXPECT_TRUE(kept);
+    EXPECT_TRUE(keptChild);
+    EXPECT_FALSE(firstLevel);
+    EXPECT_TRUE(dropped);
+    // The single instance bound by the first load died with it; the reload bound its own.
+    EXPECT_FALSE(service);
+    EXPECT_TRUE(engine.GetContainer().Resolve<Service>());
+    EXPECT_EQ(engine.GetSceneManager().ActiveSceneName(), "Main");
+    EXPECT_EQ(GetScene().ObjectCount(), 3u);
+}
+
+TEST_F(LifecycleTest, LoadingAnUnknownSceneLogsAndKeepsTheScene) {
+    engine::CapturingLogSink log;
+    GetScene().CreateGameObject("o");
+    engine.GetSceneManager().LoadScene("Nowhere");
+    Step();
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "Nowhere"), 1);
+    EXPECT_NE(GetScene().Find("o"), nullptr);
+}
+
+TEST_F(LifecycleTest, ResolveYieldsNoneWhenUnboundOrWhenTheInstanceDied) {
+    auto& container = engine.GetContainer();
+    EXPECT_FALSE(container.Resolve<Service>());
+    auto* object = GetScene().CreateGameObject("s");
+    container.Bind<Service>(object->AddComponent<Service>());
+    EXPECT_TRUE(container.Resolve<Service>());
+    GetScene().Destroy(object);
+    Step();
+    EXPECT_FALSE(container.Resolve<Service>());
+}
+
+TEST_F(LifecycleTest, AThrowingStepIsLoggedAndTheFrameGoesOn) {
+    struct Faulty : engine::Component {
+        void OnUpdate() override { throw std::runtime_error("boom"); }
+    };
+    engine::CapturingLogSink log;
+    GetScene().CreateGameObject("faulty")->AddComponent<Faulty>();
+    auto* after = GetScene().CreateGameObject("after")->AddComponent<Recorder>(journal, "a");
+    Step(2);
+    EXPECT_EQ(after->updates, 2);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "boom"), 2);
+}
+
+TEST_F(LifecycleTest, LookupsFindActiveObjectsInCreationOrder) {
+    auto* first = GetScene().CreateGameObject("first");
+    auto* second = GetScene().CreateGameObject("second", &first->GetTransform());
+    auto* a = first->AddComponent<Recorder>(journal, "a");
+    auto* b = second->AddComponent<Recorder>(journal, "b");
+    EXPECT_THAT(GetScene().FindObjectsOfType<Recorder>(), ElementsAre(a, b));
+    EXPECT_THAT(first->GetComponentsInChildren<Recorder>(), ElementsAre(a, b));
+    EXPECT_EQ(second->GetComponentInParent<Recorder>(), b);
+    second->SetActive(false);
+    EXPECT_THAT(GetScene().FindObjectsOfType<Recorder>(), ElementsAre(a));
+    EXPECT_THAT(GetScene().FindObjectsOfType<Recorder>(true), ElementsAre(a, b));
+    EXPECT_EQ(GetScene().Find("second"), nullptr);
+    EXPECT_EQ(first->GetTransform().Find("second"), &second->GetTransform());
+    EXPECT_THAT(GetScene().FindObjectsOfType<Service>(), IsEmpty());
+}
+
+TEST(EngineLifetime, OnlyOneEngineLivesAtATime) {
+    engine::Engine first;
+    EXPECT_EQ(engine::Engine::Current(), &first);
+    EXPECT_THROW(engine::Engine second, std::logic_error);
+    EXPECT_EQ(engine::Engine::Current(), &first);
+}
+
+}  // namespace
+}  // namespace test_core
