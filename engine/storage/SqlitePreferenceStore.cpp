@@ -19,6 +19,11 @@ namespace {
 
 constexpr const char* TypeNames[] = {"int", "float", "string"};
 
+// Rows written by one statement when a commit has many changes.
+constexpr int BatchRows = 64;
+constexpr const char* UpsertConflict =
+    " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+
 // How long a commit waits for another process (a second copy of the game, the sqlite3 tool) holding
 // the file before it gives up and retries on the next commit.
 constexpr int BusyTimeoutMs = 100;
@@ -272,8 +277,10 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::PrepareSchema(std::stri
     }
 
     if (!hasPrefs) {
-        return run("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL)",
-                   nullptr);
+        return run(
+            "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL) WITHOUT "
+            "ROWID",
+            nullptr);
     }
     return OpenResult::Ok;
 }
@@ -323,12 +330,17 @@ bool SqlitePreferenceStore::PrepareStatements(std::string& error) {
         Statement* statement;
         const char* sql;
     };
+    std::string batch = "INSERT INTO prefs(key, type, value) VALUES(?, ?, ?)";
+    for (int row = 1; row < BatchRows; ++row) {
+        batch += ", (?, ?, ?)";
+    }
+    batch += UpsertConflict;
+    const std::string single =
+        std::string("INSERT INTO prefs(key, type, value) VALUES(?, ?, ?)") + UpsertConflict;
     const Entry entries[] = {
-        {&_begin, "BEGIN IMMEDIATE"},
-        {&_commit, "COMMIT"},
-        {&_rollback, "ROLLBACK"},
-        {&_upsert, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)"},
-        {&_delete, "DELETE FROM prefs WHERE key = ?1"},
+        {&_begin, "BEGIN IMMEDIATE"},       {&_commit, "COMMIT"},
+        {&_rollback, "ROLLBACK"},           {&_upsert, single.c_str()},
+        {&_upsertBatch, batch.c_str()},     {&_delete, "DELETE FROM prefs WHERE key = ?1"},
         {&_deleteAll, "DELETE FROM prefs"},
     };
     for (const Entry& entry : entries) {
@@ -399,6 +411,7 @@ void SqlitePreferenceStore::CloseDatabase() {
     _commit.reset();
     _rollback.reset();
     _upsert.reset();
+    _upsertBatch.reset();
     _delete.reset();
     _deleteAll.reset();
     _db.reset();
@@ -500,6 +513,22 @@ bool SqlitePreferenceStore::WriteChanges(std::string& error) {
         }
         return true;
     };
+    // Binds one row (key, type, value) at the statement's parameters first, first + 1 and first + 2.
+    auto bindRow = [](sqlite3_stmt* statement, int first, const std::string& key,
+                      const PreferenceValue& value) {
+        sqlite3_bind_text(statement, first, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_text(statement, first + 1, TypeNames[value.index()], -1, SQLITE_STATIC);
+        if (const int* number = std::get_if<int>(&value)) {
+            sqlite3_bind_int(statement, first + 2, *number);
+        } else if (const float* real = std::get_if<float>(&value)) {
+            // Every float is exactly a double, so the REAL reads back as the very same float.
+            sqlite3_bind_double(statement, first + 2, static_cast<double>(*real));
+        } else {
+            const std::string& text = std::get<std::string>(value);
+            sqlite3_bind_text(statement, first + 2, text.data(), static_cast<int>(text.size()),
+                              SQLITE_STATIC);
+        }
+    };
 
     if (!step(_begin.get())) {
         return false;
@@ -507,6 +536,8 @@ bool SqlitePreferenceStore::WriteChanges(std::string& error) {
     if (_clearAll && !step(_deleteAll.get())) {
         return false;
     }
+    std::vector<std::pair<const std::string*, const PreferenceValue*>> rows;
+    rows.reserve(_changed.size());
     for (const std::string& key : _changed) {
         auto it = _values.find(key);
         const float* real = it != _values.end() ? std::get_if<float>(&it->second) : nullptr;
@@ -516,26 +547,28 @@ bool SqlitePreferenceStore::WriteChanges(std::string& error) {
             Log::Warning("Preferences: \"" + key + "\" holds NaN and is not saved");
             it = _values.end();
         }
-        if (it == _values.end()) {
-            sqlite3_bind_text(_delete.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-            if (!step(_delete.get())) {
-                return false;
-            }
+        if (it != _values.end()) {
+            rows.emplace_back(&it->first, &it->second);
             continue;
         }
-        sqlite3_stmt* upsert = _upsert.get();
-        sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        sqlite3_bind_text(upsert, 2, TypeNames[it->second.index()], -1, SQLITE_STATIC);
-        if (const int* number = std::get_if<int>(&it->second)) {
-            sqlite3_bind_int(upsert, 3, *number);
-        } else if (real != nullptr) {
-            // Every float is exactly a double, so the REAL reads back as the very same float.
-            sqlite3_bind_double(upsert, 3, static_cast<double>(*real));
-        } else {
-            const std::string& text = std::get<std::string>(it->second);
-            sqlite3_bind_text(upsert, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+        sqlite3_bind_text(_delete.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (!step(_delete.get())) {
+            return false;
         }
-        if (!step(upsert)) {
+    }
+    // Many rows per statement: a burst of writes costs a fraction of one statement per row.
+    size_t next = 0;
+    for (; next + BatchRows <= rows.size(); next += BatchRows) {
+        for (int row = 0; row < BatchRows; ++row) {
+            bindRow(_upsertBatch.get(), 3 * row + 1, *rows[next + row].first, *rows[next + row].second);
+        }
+        if (!step(_upsertBatch.get())) {
+            return false;
+        }
+    }
+    for (; next < rows.size(); ++next) {
+        bindRow(_upsert.get(), 1, *rows[next].first, *rows[next].second);
+        if (!step(_upsert.get())) {
             return false;
         }
     }

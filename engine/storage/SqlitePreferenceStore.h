@@ -83,6 +83,7 @@ private:
     Statement _commit;
     Statement _rollback;
     Statement _upsert;
+    Statement _upsertBatch;
     Statement _delete;
     Statement _deleteAll;
 

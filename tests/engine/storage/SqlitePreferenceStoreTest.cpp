@@ -9,9 +9,12 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/storage/MemoryPreferenceStore.h"
 #include "engine/storage/OpenPreferenceStore.h"
 #include "engine/storage/SqlitePreferenceStore.h"
 #include "tests/engine/storage/RawDatabase.h"
@@ -142,6 +145,58 @@ TEST_F(SqlitePreferenceStoreTest, DeletesReachTheFile) {
         store->Commit();
     }
     EXPECT_EQ(raw.Rows("SELECT key || '=' || value FROM prefs"), (std::vector<std::string>{"d=4"}));
+}
+
+TEST_F(SqlitePreferenceStoreTest, ABurstOfChangesLandsExactlyAsTheMemoryStoreHoldsIt) {
+    // The same writes go to both stores; after reopening, the file must hold what memory holds.
+    MemoryPreferenceStore expected;
+    auto store = Open();
+    auto apply = [&](auto&& write) {
+        write(expected);
+        write(*store);
+    };
+    for (int i = 0; i < 40; ++i) {
+        apply([&](IPreferenceStore& s) { s.SetInt("old" + std::to_string(i), i); });
+    }
+    store->Commit();
+    for (int i = 0; i < 150; ++i) {
+        const std::string key = "burst" + std::to_string(i);
+        switch (i % 3) {
+            case 0:
+                apply([&](IPreferenceStore& s) { s.SetInt(key, -i); });
+                break;
+            case 1:
+                apply([&](IPreferenceStore& s) { s.SetFloat(key, static_cast<float>(i) / 7.0f); });
+                break;
+            default:
+                apply([&](IPreferenceStore& s) { s.SetString(key, std::string(i, 'x')); });
+                break;
+        }
+    }
+    for (int i = 0; i < 40; i += 3) {
+        apply([&](IPreferenceStore& s) { s.DeleteKey("old" + std::to_string(i)); });
+    }
+    apply([&](IPreferenceStore& s) { s.SetString("old1", "now a string"); });
+    store->Commit();
+    store = Open();
+
+    RawDatabase raw(DbPath());
+    EXPECT_EQ(raw.Text("SELECT count(*) FROM prefs"), std::to_string(expected.Values().size()));
+    for (const auto& [key, value] : expected.Values()) {
+        EXPECT_TRUE(std::visit(
+            [&, key = key](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, int>) {
+                    return store->GetInt(key, 1) == v && store->GetInt(key, 2) == v;
+                } else if constexpr (std::is_same_v<T, float>) {
+                    return store->GetFloat(key, -1.0f) == v;
+                } else {
+                    return store->GetString(key, "?") == v;
+                }
+            },
+            value))
+            << key;
+    }
 }
 
 TEST_F(SqlitePreferenceStoreTest, CreatesAMissingSaveFolderThroughTheFactory) {
