@@ -1,15 +1,85 @@
 #include "app/App.h"
 
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
 #include "app/Options.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/HeadlessPlatform.h"
+#include "engine/platform/Runner.h"
+#include "engine/storage/OpenPreferenceStore.h"
+#include "engine/storage/PreferenceCommitSystem.h"
+#include "game/content/ContentLoader.h"
+#include "game/profile/User.h"
 
 namespace app {
+
+namespace {
+
+int Validate(const Options& options) {
+    const game::ContentValidation result = game::ValidateContent(options.assetsDir);
+    for (const auto& file : result.files) {
+        std::printf("%s %s\n", file.ok ? "ok  " : "FAIL", file.line.c_str());
+    }
+    for (const auto& error : result.errors) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+    }
+    return result.Ok() ? 0 : 2;
+}
+
+// Until the game's scenes are registered, a run shows the engine ticking an empty scene.
+void RegisterScenes(engine::Engine& engine) {
+    engine.GetSceneManager().RegisterScene("Boot",
+                                           [](engine::Scene& scene) { scene.CreateGameObject("Boot"); });
+    engine.GetSceneManager().LoadScene("Boot");
+}
+
+int RunHeadless(const Options& options) {
+    auto loaded = game::LoadContent(options.assetsDir);
+    if (!loaded.Ok()) {
+        std::fprintf(stderr, "mergefront: %s\n", loaded.error.c_str());
+        return 2;
+    }
+
+    std::error_code error;
+    std::filesystem::create_directories(options.profileDir, error);
+    auto store = engine::OpenPreferenceStore(options.profileDir);
+    game::User::SetStore(store.get());
+
+    engine::EngineSettings settings;
+    if (options.seedGiven) {
+        settings.seed = options.seed;
+    }
+    engine::Engine engine(settings);
+    engine::HeadlessPlatform platform({1080, 1920}, static_cast<float>(options.fixedStep));
+    engine::PreferenceCommitSystem commits(engine, *store);
+    engine::Runner runner(engine, platform);
+    RegisterScenes(engine);
+
+    const long frames = options.frames.value_or(DefaultHeadlessFrames);
+    const int ran = runner.RunFrames(static_cast<int>(frames));
+    engine.NotifyQuit();
+    engine::Log::Info("mergefront: ran " + std::to_string(ran) + " headless frames");
+    game::User::SetStore(nullptr);
+    return 0;
+}
+
+}  // namespace
 
 int Run(int argc, char** argv) {
     Options options;
     if (auto exit = ParseOptions(argc, argv, options)) {
         return *exit;
     }
-    return 0;
+    if (options.validate) {
+        return Validate(options);
+    }
+    if (!options.headless) {
+        engine::Log::Info("mergefront: no desktop backend in this build yet; running headless");
+    }
+    return RunHeadless(options);
 }
 
 }  // namespace app

@@ -29,6 +29,8 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
         ->check(CLI::Range(1e-4, 1.0));
     cli.add_option("--assets", options.assetsDir, "Load the game's data from this folder")
         ->check(CLI::ExistingDirectory);
+    cli.add_flag("--validate", options.validate,
+                 "Check every data file, print one line per file, exit 0 or 2 with the faults");
 
     try {
         cli.parse(argc, argv);

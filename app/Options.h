@@ -15,7 +15,11 @@ struct Options {
     std::string profileDir;  // save folder
     double fixedStep = 1.0 / 60.0;
     std::string assetsDir;
+    bool validate = false;  // check every data file and exit
 };
+
+// Headless runs without --frames stop after this many frames.
+inline constexpr long DefaultHeadlessFrames = 600;
 
 // Parses argv into options. Returns the exit code to stop with when the run should not go on
 // (0 after --help, 2 after an unknown option or a bad value, with usage printed).

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "app/Options.h"
+
+namespace {
+
+int RunWith(std::vector<std::string> args) {
+    args.insert(args.begin(), "mergefront");
+    std::vector<char*> argv;
+    for (auto& arg : args) {
+        argv.push_back(arg.data());
+    }
+    return app::Run(static_cast<int>(argv.size()), argv.data());
+}
+
+struct BadArguments {
+    std::vector<std::string> args;
+};
+
+class CommandLineRejects : public testing::TestWithParam<BadArguments> {};
+
+TEST_P(CommandLineRejects, WithUsageAndStatusTwo) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunWith(GetParam().args), 2);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Usage"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(App, CommandLineRejects,
+                         testing::Values(BadArguments{{"--bogus"}}, BadArguments{{"--frames", "x"}},
+                                         BadArguments{{"--frames", "0"}}, BadArguments{{"--seed", "-3"}},
+                                         BadArguments{{"--fixed-step", "5"}},
+                                         BadArguments{{"--assets", "/no/such/folder"}}));
+
+TEST(CommandLine, ReadsEveryOption) {
+    const char* argv[] = {"mergefront", "--headless", "--frames", "12",           "--seed",
+                          "7",          "--profile",  "/tmp/p",   "--fixed-step", "0.02"};
+    app::Options options;
+    EXPECT_FALSE(app::ParseOptions(10, argv, options).has_value());
+    EXPECT_TRUE(options.headless);
+    EXPECT_EQ(options.frames, 12);
+    EXPECT_EQ(options.seed, 7u);
+    EXPECT_TRUE(options.seedGiven);
+    EXPECT_EQ(options.profileDir, "/tmp/p");
+    EXPECT_DOUBLE_EQ(options.fixedStep, 0.02);
+    EXPECT_FALSE(options.assetsDir.empty());
+}
+
+TEST(CommandLine, SaveFolderFollowsXdgDataHome) {
+    setenv("XDG_DATA_HOME", "/tmp/xdg", 1);
+    EXPECT_EQ(app::DefaultProfileDir(), "/tmp/xdg/mergefront");
+    unsetenv("XDG_DATA_HOME");
+    setenv("HOME", "/home/player", 1);
+    EXPECT_EQ(app::DefaultProfileDir(), "/home/player/.local/share/mergefront");
+}
+
+TEST(Validate, ShippedDataPasses) {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(RunWith({"--validate", "--assets", MF_ASSETS_DIR}), 0);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("levels.json"), std::string::npos);
+}
+
+TEST(Validate, BrokenCopyFailsNamingFileAndField) {
+    const auto copy = std::filesystem::temp_directory_path() / ("mf-validate-" + std::to_string(getpid()));
+    std::filesystem::remove_all(copy);
+    std::filesystem::copy(MF_ASSETS_DIR, copy, std::filesystem::copy_options::recursive);
+    const auto levels = copy / "content" / "levels.json";
+    std::stringstream text;
+    text << std::ifstream(levels).rdbuf();
+    std::string json = text.str();
+    const auto at = json.find("\"sellNumber\"");
+    ASSERT_NE(at, std::string::npos);
+    const auto value = json.find_first_of("0123456789", at);
+    const auto end = json.find_first_not_of("0123456789", value);
+    json.replace(value, end - value, "99");
+    std::ofstream(levels) << json;
+
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunWith({"--validate", "--assets", copy.string()}), 2);
+    testing::internal::GetCapturedStdout();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("levels.json"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("sellNumber"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("99"), std::string::npos) << errors;
+    std::filesystem::remove_all(copy);
+}
+
+}  // namespace
