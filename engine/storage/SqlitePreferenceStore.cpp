@@ -25,8 +25,8 @@ constexpr const char* UpsertConflict =
     " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
 
 // How long a commit waits for another process (a second copy of the game, the sqlite3 tool) holding
-// the file before it gives up and retries on the next commit.
-constexpr int BusyTimeoutMs = 100;
+// the file before it gives up and retries on the next commit; short, since a frame waits with it.
+constexpr int BusyTimeoutMs = 20;
 
 bool IsBrokenFileCode(int code) {
     int primary = code & 0xff;
@@ -105,6 +105,9 @@ std::optional<PreferenceValue> DecodeRow(std::string_view type, sqlite3_stmt* ro
             return std::nullopt;
         }
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
+        if (text == nullptr) {
+            return std::nullopt;
+        }
         return PreferenceValue(std::string(text, static_cast<size_t>(sqlite3_column_bytes(row, 2))));
     }
     return std::nullopt;
@@ -186,14 +189,14 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::TryOpen(std::string& er
 SqlitePreferenceStore::OpenResult SqlitePreferenceStore::PrepareSchema(std::string& error) {
     sqlite3* db = _db.get();
     // Runs a statement to its end, handing each row to the reader; the result tells what the failure means.
-    auto run = [&](const char* sql, const std::function<bool(sqlite3_stmt*)>& onRow) -> OpenResult {
+    auto run = [&](const char* sql, const std::function<void(sqlite3_stmt*)>& onRow) -> OpenResult {
         sqlite3_stmt* raw = nullptr;
         int code = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
         Statement statement(raw);
         while (code == SQLITE_OK || code == SQLITE_ROW) {
             code = sqlite3_step(statement.get());
-            if (code == SQLITE_ROW && onRow && !onRow(statement.get())) {
-                return OpenResult::Broken;
+            if (code == SQLITE_ROW && onRow) {
+                onRow(statement.get());
             }
             if (code == SQLITE_DONE) {
                 return OpenResult::Ok;
@@ -209,7 +212,6 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::PrepareSchema(std::stri
         if (check.empty()) {
             check = text != nullptr ? reinterpret_cast<const char*>(text) : "";
         }
-        return true;
     });
     if (result != OpenResult::Ok) {
         return result;
@@ -226,7 +228,6 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::PrepareSchema(std::stri
         const unsigned char* name = sqlite3_column_text(row, 0);
         hasPrefs =
             hasPrefs || (name != nullptr && std::string_view(reinterpret_cast<const char*>(name)) == "prefs");
-        return true;
     });
     if (result != OpenResult::Ok) {
         return result;
@@ -245,7 +246,6 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::PrepareSchema(std::stri
             if (columns.back() == "key" && sqlite3_column_int(row, 5) == 1) {
                 keyIsPrimary = true;
             }
-            return true;
         });
         if (result != OpenResult::Ok) {
             return result;
@@ -261,7 +261,6 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::PrepareSchema(std::stri
     result = run("PRAGMA journal_mode=WAL", [&](sqlite3_stmt* row) {
         const unsigned char* text = sqlite3_column_text(row, 0);
         journalMode = text != nullptr ? reinterpret_cast<const char*>(text) : "";
-        return true;
     });
     if (result != OpenResult::Ok) {
         return result;
