@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <glm/vec2.hpp>
 #include <memory>
 #include <typeindex>
 #include <utility>
@@ -20,6 +19,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 

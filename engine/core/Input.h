@@ -1,7 +1,7 @@
 #pragma once
 // The primary pointer as the game sees it this frame; the platform fills it in the input phase.
 
-#include <glm/vec2.hpp>
+#include "engine/math/Math.h"
 
 namespace engine {
 

@@ -21,6 +21,8 @@ public:
     float Range(float min, float max);
     // In [min, max): the maximum is never drawn; yields min when max <= min.
     int Range(int min, int max);
+    // Maps a raw draw onto [0, 1]: the smallest draw gives 0, the largest 1.
+    static float ToUnit(std::uint32_t draw);
     // The raw 32-bit draw the ranges are built on.
     std::uint32_t Next() { return static_cast<std::uint32_t>(_generator()); }
 

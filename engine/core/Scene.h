@@ -2,8 +2,6 @@
 // The live objects: creation, prefab instances, deferred destroys, lookups, and the lifecycle driver.
 
 #include <cstddef>
-#include <glm/gtc/quaternion.hpp>
-#include <glm/vec3.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 

@@ -1,7 +1,6 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
-#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Log.h"
@@ -17,19 +16,6 @@ glm::vec3 SafeDivide(glm::vec3 value, glm::vec3 by) {
         result[i] = by[i] != 0.0f ? value[i] / by[i] : 0.0f;
     }
     return result;
-}
-
-// +z onto forward, +y as close to up as it can be (left-handed: right = up x forward).
-glm::quat LookRotation(glm::vec3 forward, glm::vec3 up) {
-    const glm::vec3 z = glm::normalize(forward);
-    glm::vec3 x = glm::cross(up, z);
-    if (glm::dot(x, x) < 1e-12f) {
-        x = glm::cross(std::abs(z.y) < 0.999f ? glm::vec3(0.0f, 1.0f, 0.0f) : glm::vec3(0.0f, 0.0f, -1.0f),
-                       z);
-    }
-    x = glm::normalize(x);
-    const glm::vec3 y = glm::cross(z, x);
-    return glm::normalize(glm::quat_cast(glm::mat3(x, y, z)));
 }
 
 }  // namespace
@@ -106,7 +92,7 @@ void Transform::LookAt(glm::vec3 target, glm::vec3 worldUp) {
     if (glm::dot(direction, direction) < 1e-12f) {
         return;
     }
-    SetRotation(LookRotation(direction, worldUp));
+    SetRotation(engine::LookRotation(direction, worldUp));
 }
 
 std::vector<Transform*>& Transform::Siblings() const {

@@ -2,13 +2,11 @@
 // Position, rotation and scale of a GameObject, relative to its parent; the tree of objects.
 // Convention: y up, +z forward, +x right, left-handed.
 
-#include <glm/gtc/quaternion.hpp>
-#include <glm/mat4x4.hpp>
-#include <glm/vec3.hpp>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 

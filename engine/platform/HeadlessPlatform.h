@@ -1,9 +1,9 @@
 #pragma once
 // The backend without window, GPU or sound: a fixed frame step and a scripted pointer.
 
-#include <glm/vec2.hpp>
 #include <optional>
 
+#include "engine/math/Math.h"
 #include "engine/platform/IPlatform.h"
 
 namespace engine {

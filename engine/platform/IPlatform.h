@@ -1,8 +1,9 @@
 #pragma once
 // What a backend gives the engine: the screen, the pointer, presenting a frame, quit and pause reports.
 
-#include <glm/vec2.hpp>
 #include <optional>
+
+#include "engine/math/Math.h"
 
 namespace engine {
 

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <glm/vec2.hpp>
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/math/Math.h"
 
 namespace test_support {
 

@@ -2,8 +2,7 @@
 // EngineFixture plus the headless platform and a runner: frames at the platform's fixed step, a
 // scripted pointer that goes through the platform. Programs using it link engine_platform.
 
-#include <glm/vec2.hpp>
-
+#include "engine/math/Math.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/Runner.h"
 #include "tests/support/EngineFixture.h"

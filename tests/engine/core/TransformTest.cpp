@@ -1,0 +1,121 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/math/Math.h"
+#include "tests/support/EngineFixture.h"
+
+namespace test_core {
+namespace {
+
+using ::testing::ElementsAre;
+
+void ExpectNear(glm::vec3 actual, glm::vec3 expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
+    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
+}
+
+class TransformTest : public test_support::EngineFixture {
+protected:
+    engine::Transform& Make(const char* name, engine::Transform* parent = nullptr) {
+        return GetScene().CreateGameObject(name, parent)->GetTransform();
+    }
+};
+
+// y up, +z forward, +x right, left-handed.
+TEST_F(TransformTest, AxesFollowTheEngineConvention) {
+    engine::Transform& t = Make("t");
+    ExpectNear(t.Forward(), {0, 0, 1});
+    ExpectNear(t.Right(), {1, 0, 0});
+    ExpectNear(t.Up(), {0, 1, 0});
+
+    t.SetRotation(engine::AngleAxis(90.0f, {1, 0, 0}));
+    ExpectNear(t.Forward(), {0, -1, 0});
+    t.SetRotation(engine::AngleAxis(90.0f, {0, 1, 0}));
+    ExpectNear(t.Forward(), {1, 0, 0});
+    ExpectNear(t.Right(), {0, 0, -1});
+
+    t.SetPosition({1, 0, 1});
+    t.LookAt({1, 0, -5});
+    ExpectNear(t.Forward(), {0, 0, -1});
+    ExpectNear(t.Up(), {0, 1, 0});
+}
+
+TEST_F(TransformTest, WorldPoseComposesDownTheParentChain) {
+    engine::Transform& parent = Make("parent");
+    engine::Transform& child = Make("child", &parent);
+    parent.SetPosition({10, 0, 0});
+    parent.SetRotation(engine::AngleAxis(90.0f, {0, 1, 0}));
+    parent.SetLocalScale({2, 2, 2});
+    child.SetLocalPosition({0, 0, 1});
+
+    ExpectNear(child.Position(), {12, 0, 0});
+    ExpectNear(child.Forward(), {1, 0, 0});
+    ExpectNear(child.LossyScale(), {2, 2, 2});
+    ExpectNear(parent.InverseTransformPoint(parent.TransformPoint({3, -1, 2})), {3, -1, 2});
+    const glm::vec4 viaMatrix = child.LocalToWorld() * glm::vec4(0, 0, 0, 1);
+    ExpectNear(glm::vec3(viaMatrix), child.Position());
+
+    child.SetPosition({10, 5, 0});
+    ExpectNear(child.LocalPosition(), {0, 2.5f, 0});
+}
+
+TEST_F(TransformTest, ReparentingKeepsTheWorldPoseOrTheLocalOne) {
+    engine::Transform& parent = Make("parent");
+    parent.SetPosition({5, 0, 0});
+    parent.SetLocalScale({2, 1, 1});
+    engine::Transform& kept = Make("kept");
+    kept.SetPosition({6, 1, 0});
+    engine::Transform& local = Make("local");
+    local.SetLocalPosition({1, 1, 0});
+
+    EXPECT_TRUE(kept.SetParent(&parent));
+    ExpectNear(kept.Position(), {6, 1, 0});
+    ExpectNear(kept.LocalPosition(), {0.5f, 1, 0});
+    ExpectNear(kept.LossyScale(), {1, 1, 1});
+
+    EXPECT_TRUE(local.SetParent(&parent, false));
+    ExpectNear(local.Position(), {7, 1, 0});
+
+    // A cycle is refused and changes nothing.
+    engine::CapturingLogSink log;
+    EXPECT_FALSE(parent.SetParent(&kept));
+    EXPECT_FALSE(parent.SetParent(&parent));
+    EXPECT_EQ(parent.Parent(), nullptr);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "child"), 2);
+
+    EXPECT_TRUE(kept.SetParent(nullptr));
+    ExpectNear(kept.Position(), {6, 1, 0});
+    EXPECT_EQ(parent.ChildCount(), 1);
+}
+
+TEST_F(TransformTest, SiblingOrderCanBeChanged) {
+    engine::Transform& panel = Make("panel");
+    engine::Transform& a = Make("a", &panel);
+    engine::Transform& b = Make("b", &panel);
+    engine::Transform& c = Make("c", &panel);
+    EXPECT_THAT(panel.Children(), ElementsAre(&a, &b, &c));
+    a.SetAsLastSibling();
+    EXPECT_THAT(panel.Children(), ElementsAre(&b, &c, &a));
+    a.SetAsFirstSibling();
+    c.SetSiblingIndex(1);
+    EXPECT_THAT(panel.Children(), ElementsAre(&a, &c, &b));
+    b.SetSiblingIndex(99);
+    EXPECT_EQ(b.SiblingIndex(), 2);
+    EXPECT_EQ(panel.GetChild(1), &c);
+    EXPECT_EQ(panel.GetChild(3), nullptr);
+    EXPECT_EQ(Make("d", &c).GetGameObject().Name(), "d");
+    EXPECT_EQ(panel.Find("c/d")->GetGameObject().Name(), "d");
+    EXPECT_EQ(panel.Find("c/x"), nullptr);
+
+    // Roots are ordered too.
+    engine::Transform& root = Make("root");
+    root.SetAsFirstSibling();
+    EXPECT_EQ(GetScene().Roots().front(), &root);
+    EXPECT_EQ(panel.SiblingIndex(), 1);
+}
+
+}  // namespace
+}  // namespace test_core
