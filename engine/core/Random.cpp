@@ -9,11 +9,14 @@ void Random::SetSeed(std::uint32_t seed) {
     _generator.seed(seed);
 }
 
-float Random::Value() {
+float Random::ToUnit(std::uint32_t draw) {
     // Dividing by the largest draw puts both 0 and 1 in reach.
-    const double value =
-        static_cast<double>(Next()) / static_cast<double>(std::numeric_limits<std::uint32_t>::max());
-    return static_cast<float>(value);
+    return static_cast<float>(static_cast<double>(draw) /
+                              static_cast<double>(std::numeric_limits<std::uint32_t>::max()));
+}
+
+float Random::Value() {
+    return ToUnit(Next());
 }
 
 float Random::Range(float min, float max) {
