@@ -10,6 +10,9 @@
 //         }
 //     }
 //     _blink = StartRoutine(Blink());
+//
+// Member functions make the best routines. A lambda coroutine keeps its captures in the lambda object,
+// so that object must outlive the routine.
 
 #include <coroutine>
 #include <exception>
