@@ -1,5 +1,6 @@
-// One headless frame of the core alone: 2,000 updating components and 500 live routines (waiting a
-// frame, waiting game seconds, waiting on a condition). Counts heap allocations in steady frames.
+// One headless frame: 2,000 updating components and 500 live routines (waiting a frame, waiting game
+// seconds, waiting on a condition), alone and with 200 running tweens on top. Counts heap allocations
+// in steady frames.
 
 #include <benchmark/benchmark.h>
 
@@ -8,31 +9,14 @@
 #include <new>
 #include <string>
 
+#include "bench/AllocationCounter.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-
-// The counting operator new below pairs malloc with free, which g++ cannot see through.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "engine/core/Transform.h"
+#include "engine/math/Math.h"
+#include "engine/tween/TweenManager.h"
 
 namespace {
 
@@ -89,23 +73,54 @@ void Populate(engine::Engine& engine) {
     }
 }
 
+// One tween of the board's kinds on each of the first 200 objects.
+void AddTweens(engine::Engine& engine) {
+    engine::TweenManager& tweens = engine::TweenManager::Of(engine);
+    tweens.Reserve(256);
+    const auto& roots = engine.GetScene().Roots();
+    for (int i = 0; i < 200 && i < static_cast<int>(roots.size()); ++i) {
+        engine::Transform& t = *roots[static_cast<std::size_t>(i)];
+        switch (i % 4) {
+            case 0:
+                tweens.Scale(t, 1.2f, 1.0f).SetLoops(-1, engine::LoopType::Yoyo);
+                break;
+            case 1:
+                tweens.LocalMove(t, {0, 1, 0}, 0.8f).SetLoops(-1, engine::LoopType::Yoyo);
+                break;
+            case 2:
+                tweens.Rotate(t, glm::vec3(20, 20, 0), 0.8f).SetLoops(-1, engine::LoopType::Yoyo);
+                break;
+            default:
+                tweens.PunchScale(t, glm::vec3(0.2f), 0.65f, 1).SetLoops(-1);
+                break;
+        }
+    }
+}
+
 void BM_CoreFrame(benchmark::State& state) {
     engine::Engine engine;
     Populate(engine);
+    if (state.range(0) != 0) {
+        AddTweens(engine);
+    }
     for (int i = 0; i < 120; ++i) {  // warm-up: starts run, lists reach their size
         engine.Step(1.0f / 60.0f);
     }
-    const long before = allocations.load();
+    const long before = bench::allocations.load();
     long frames = 0;
     for (auto _ : state) {
         engine.Step(1.0f / 60.0f);
         ++frames;
     }
     state.counters["allocations_per_frame"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(frames);
+        static_cast<double>(bench::allocations.load() - before) / static_cast<double>(frames);
     state.counters["components"] = static_cast<double>(engine.GetScene().ComponentCount());
     state.counters["routines"] = static_cast<double>(engine.GetRoutines().ActiveCount());
+    if (auto* tweens = engine.GetService<engine::TweenManager>()) {
+        state.counters["tweens"] = static_cast<double>(tweens->ActiveCount());
+    }
 }
-BENCHMARK(BM_CoreFrame)->Unit(benchmark::kMicrosecond);
+// Argument: 0 = components and routines, 1 = with the 200 tweens.
+BENCHMARK(BM_CoreFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/AllocationCounter.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -16,29 +17,6 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
 #include "engine/tween/TweenManager.h"
-
-// The counting operator new below pairs malloc with free, which g++ cannot see through.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -84,12 +62,12 @@ void BM_FrameWith200Tweens(benchmark::State& state) {
     for (int i = 0; i < 120; ++i) {
         engine.Step(1.0f / 60.0f);  // warm-up: start steps, pools
     }
-    long before = allocations.load();
+    long before = bench::allocations.load();
     for (auto _ : state) {
         engine.Step(1.0f / 60.0f);
     }
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations.load() - before) /
-                                                        static_cast<double>(state.iterations()));
+    state.counters["allocs/frame"] = benchmark::Counter(
+        static_cast<double>(bench::allocations.load() - before) / static_cast<double>(state.iterations()));
     state.counters["tweens"] = tweens.ActiveCount();
 }
 BENCHMARK(BM_FrameWith200Tweens)->Unit(benchmark::kMicrosecond);
@@ -99,12 +77,12 @@ void BM_TweenPhase200(benchmark::State& state) {
     engine::TweenManager& tweens = engine::TweenManager::Of(engine);
     Populate(engine, tweens);
     engine.Step(1.0f / 60.0f);
-    long before = allocations.load();
+    long before = bench::allocations.load();
     for (auto _ : state) {
         tweens.Update(1.0f / 60.0f, 1.0f / 60.0f);
     }
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations.load() - before) /
-                                                        static_cast<double>(state.iterations()));
+    state.counters["allocs/frame"] = benchmark::Counter(
+        static_cast<double>(bench::allocations.load() - before) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_TweenPhase200)->Unit(benchmark::kMicrosecond);
 
