@@ -1,0 +1,89 @@
+#include "engine/render/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+namespace {
+
+// Keeps the divide by depth finite for points on the camera's own plane.
+constexpr float kMinDepth = 1e-6f;
+
+float SafeDepth(float depth) {
+    return std::abs(depth) >= kMinDepth ? depth : std::copysign(kMinDepth, depth);
+}
+
+}  // namespace
+
+Camera* Camera::Main() {
+    Engine* engine = Engine::Current();
+    return engine != nullptr ? Main(engine->GetScene()) : nullptr;
+}
+
+Camera* Camera::Main(const Scene& scene) {
+    for (Camera* camera : scene.FindObjectsOfType<Camera>()) {
+        if (camera->IsMain() && camera->IsActiveAndEnabled()) {
+            return camera;
+        }
+    }
+    return nullptr;
+}
+
+glm::ivec2 Camera::PixelSize() const {
+    const glm::ivec2 size = _pixelSize ? *_pixelSize : GetEngine().ScreenSize();
+    return glm::max(size, glm::ivec2(1));
+}
+
+float Camera::Aspect() const {
+    const glm::ivec2 size = PixelSize();
+    return static_cast<float>(size.x) / static_cast<float>(size.y);
+}
+
+float Camera::TanHalfFieldOfView() const {
+    return std::tan(_fieldOfView * 0.5f * kDeg2Rad);
+}
+
+glm::mat4 Camera::ViewMatrix() const {
+    const Transform& transform = GetTransform();
+    return glm::mat4_cast(glm::inverse(transform.Rotation())) *
+           glm::translate(glm::mat4(1.0f), -transform.Position());
+}
+
+glm::mat4 Camera::ProjectionMatrix() const {
+    return glm::perspectiveLH_NO(_fieldOfView * kDeg2Rad, Aspect(), _nearClipPlane, _farClipPlane);
+}
+
+glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const {
+    const Transform& transform = GetTransform();
+    const glm::vec3 local = glm::inverse(transform.Rotation()) * (world - transform.Position());
+    const float depth = SafeDepth(local.z);
+    const float tanHalf = TanHalfFieldOfView();
+    const glm::vec2 ndc(local.x / (depth * tanHalf * Aspect()), local.y / (depth * tanHalf));
+    const glm::vec2 size(PixelSize());
+    return {(ndc.x * 0.5f + 0.5f) * size.x, (ndc.y * 0.5f + 0.5f) * size.y, local.z};
+}
+
+glm::vec3 Camera::ScreenToWorldPoint(glm::vec3 screen) const {
+    const glm::vec2 size(PixelSize());
+    const glm::vec2 ndc(screen.x / size.x * 2.0f - 1.0f, screen.y / size.y * 2.0f - 1.0f);
+    const float tanHalf = TanHalfFieldOfView();
+    const float depth = screen.z;
+    const glm::vec3 local(ndc.x * depth * tanHalf * Aspect(), ndc.y * depth * tanHalf, depth);
+    const Transform& transform = GetTransform();
+    return transform.Position() + transform.Rotation() * local;
+}
+
+Ray Camera::ScreenPointToRay(glm::vec2 screen) const {
+    const glm::vec3 eye = GetTransform().Position();
+    return Ray(ScreenToWorldPoint(glm::vec3(screen, _nearClipPlane)),
+               ScreenToWorldPoint(glm::vec3(screen, 1.0f)) - eye);
+}
+
+}  // namespace engine
