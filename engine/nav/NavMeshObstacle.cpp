@@ -1,0 +1,14 @@
+#include "engine/nav/NavMeshObstacle.h"
+
+namespace engine {
+
+NavMeshGeometry::Box NavMeshObstacle::WorldBox() const {
+    const Transform& transform = GetTransform();
+    NavMeshGeometry::Box box;
+    box.center = transform.TransformPoint(center);
+    box.size = size * transform.LossyScale();
+    box.rotation = transform.Rotation();
+    return box;
+}
+
+}  // namespace engine

@@ -1,0 +1,473 @@
+#include "engine/nav/NavWorld.h"
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavMeshObstacle.h"
+#include "engine/nav/NavMeshSurface.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kQueryNodes = 2048;
+// Closer than this to where it should stop, an agent counts as arrived.
+constexpr float kArrivalTolerance = 0.01f;
+// A destination that moved less than this is slid along the current path instead of planned anew,
+// so agents chasing a walking target every frame stay cheap.
+constexpr float kSlideDistance = 1.0f;
+// Where an agent or a destination may be snapped from, around the point asked for.
+constexpr glm::vec3 kPlaceExtents{2.0f, 4.0f, 2.0f};
+constexpr glm::vec3 kDestinationExtents{4.0f, 6.0f, 4.0f};
+// The transform was moved from outside when it left the written pose by more than this (squared).
+constexpr float kMovedSqr = 1e-8f;
+// Slower than this, an agent does not turn.
+constexpr float kTurnSpeed = 0.05f;
+
+glm::vec3 ToVec(const float* v) {
+    return {v[0], v[1], v[2]};
+}
+
+void Zero(float* v) {
+    v[0] = v[1] = v[2] = 0.0f;
+}
+
+unsigned char AvoidanceIndex(NavAvoidance avoidance) {
+    switch (avoidance) {
+        case NavAvoidance::Low:
+            return 0;
+        case NavAvoidance::High:
+            return 2;
+        default:
+            return 1;
+    }
+}
+
+dtCrowdAgentParams MakeParams(const NavAgent& agent, const NavCrowdSettings& crowd, float speed, float radius,
+                              float height, float acceleration, NavAvoidance avoidance) {
+    dtCrowdAgentParams params{};
+    params.radius = radius;
+    params.height = height;
+    params.maxAcceleration = acceleration;
+    params.maxSpeed = speed;
+    // Far enough to see the widest neighbour before touching it.
+    params.collisionQueryRange = std::max(radius * 12.0f, radius + crowd.maxAgentRadius + 1.0f);
+    params.pathOptimizationRange = std::max(radius * 30.0f, 5.0f);
+    params.separationWeight = 2.0f;
+    params.updateFlags =
+        DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+    if (avoidance != NavAvoidance::None) {
+        params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    }
+    params.obstacleAvoidanceType = AvoidanceIndex(avoidance);
+    params.queryFilterType = 0;
+    params.userData = const_cast<NavAgent*>(&agent);
+    return params;
+}
+
+void SetAvoidanceLevels(dtCrowd& crowd) {
+    dtObstacleAvoidanceParams params = *crowd.getObstacleAvoidanceParams(0);
+    params.velBias = 0.5f;
+    const unsigned char levels[3][3] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}};  // divisions, rings, depth
+    for (int i = 0; i < 3; ++i) {
+        params.adaptiveDivs = levels[i][0];
+        params.adaptiveRings = levels[i][1];
+        params.adaptiveDepth = levels[i][2];
+        crowd.setObstacleAvoidanceParams(i, &params);
+    }
+}
+
+std::string AgentName(const NavAgent& agent) {
+    return "'" + agent.GetGameObject().Name() + "'";
+}
+
+}  // namespace
+
+void NavWorld::CrowdDeleter::operator()(dtCrowd* crowd) const {
+    dtFreeCrowd(crowd);
+}
+
+void NavWorld::QueryDeleter::operator()(dtNavMeshQuery* query) const {
+    dtFreeNavMeshQuery(query);
+}
+
+NavWorld::NavWorld(Engine& engine, NavCrowdSettings settings) : _engine(engine), _crowdSettings(settings) {
+    _crowdSettings.maxAgents = std::max(1, _crowdSettings.maxAgents);
+    if (!(_crowdSettings.maxAgentRadius > 0.0f)) {
+        _crowdSettings.maxAgentRadius = 2.0f;
+    }
+}
+
+NavWorld::~NavWorld() {
+    if (_installed) {
+        _engine.RemoveSystem(this);
+    }
+    for (NavAgent* agent : _agents) {
+        agent->_world = nullptr;
+        agent->_crowdIndex = -1;
+    }
+    for (NavMeshSurface* surface : _surfaces) {
+        surface->_world = nullptr;
+    }
+    _crowd.reset();
+    _query.reset();
+    _mesh.reset();
+}
+
+NavWorld& NavWorld::Of(Engine& engine) {
+    if (NavWorld* existing = engine.GetService<NavWorld>()) {
+        return *existing;
+    }
+    NavWorld& world = engine.AddService(std::make_unique<NavWorld>(engine));
+    world._installed = true;
+    engine.AddSystem(FramePhase::Navigation, &world);
+    return world;
+}
+
+bool NavWorld::Bake(const NavMeshGeometry& geometry, const NavBakeSettings& settings) {
+    NavMeshBuilder::Result result = NavMeshBuilder::Build(geometry, settings);
+    if (!result.mesh) {
+        _lastBakeError = result.error;
+        Log::Error(result.error);
+        return false;
+    }
+    for (NavAgent* agent : _agents) {
+        agent->_crowdIndex = -1;
+    }
+    _crowd.reset();
+    _query.reset();
+    _mesh = std::move(result.mesh);
+    _polygonCount = result.polygonCount;
+    _lastBakeError.clear();
+    ++_meshVersion;
+
+    _query.reset(dtAllocNavMeshQuery());
+    _crowd.reset(dtAllocCrowd());
+    if (!_query || dtStatusFailed(_query->init(_mesh.get(), kQueryNodes)) || !_crowd ||
+        !_crowd->init(_crowdSettings.maxAgents, _crowdSettings.maxAgentRadius, _mesh.get())) {
+        _lastBakeError = "navigation could not set up its queries or crowd";
+        Log::Error(_lastBakeError);
+        Clear();
+        return false;
+    }
+    SetAvoidanceLevels(*_crowd);
+    for (NavAgent* agent : _agents) {
+        agent->_placeWarned = false;
+        Place(*agent, agent->GetTransform().Position());
+    }
+    return true;
+}
+
+bool NavWorld::BakeSurfaces() {
+    if (_surfaces.empty()) {
+        Clear();
+        return false;
+    }
+    NavMeshGeometry geometry;
+    for (NavMeshSurface* surface : _surfaces) {
+        surface->AppendGeometry(geometry);
+    }
+    for (NavMeshObstacle* obstacle : _engine.GetScene().FindObjectsOfType<NavMeshObstacle>()) {
+        if (obstacle->IsEnabled()) {
+            geometry.AddBox(obstacle->WorldBox());
+        }
+    }
+    if (!Bake(geometry, _surfaces.front()->settings)) {
+        Log::Error("Navigation mesh of '" + _surfaces.front()->GetGameObject().Name() + "' was not baked");
+        return false;
+    }
+    return true;
+}
+
+void NavWorld::Clear() {
+    for (NavAgent* agent : _agents) {
+        agent->_crowdIndex = -1;
+        agent->_velocity = glm::vec3(0.0f);
+    }
+    _crowd.reset();
+    _query.reset();
+    if (_mesh) {
+        ++_meshVersion;
+    }
+    _mesh.reset();
+    _polygonCount = 0;
+}
+
+std::optional<glm::vec3> NavWorld::SamplePosition(const glm::vec3& position,
+                                                  const glm::vec3& halfExtents) const {
+    glm::vec3 onMesh;
+    std::uint64_t ref = 0;
+    if (!Snap(position, halfExtents, onMesh, ref)) {
+        return std::nullopt;
+    }
+    return onMesh;
+}
+
+int NavWorld::CrowdAgentCount() const {
+    return static_cast<int>(
+        std::count_if(_agents.begin(), _agents.end(), [](const NavAgent* a) { return a->_crowdIndex >= 0; }));
+}
+
+bool NavWorld::Snap(const glm::vec3& position, const glm::vec3& halfExtents, glm::vec3& onMesh,
+                    std::uint64_t& ref) const {
+    if (!_query || !_crowd || !std::isfinite(position.x + position.y + position.z)) {
+        return false;
+    }
+    const float center[3] = {position.x, position.y, position.z};
+    const float extents[3] = {halfExtents.x, halfExtents.y, halfExtents.z};
+    float nearest[3];
+    dtPolyRef poly = 0;
+    if (dtStatusFailed(_query->findNearestPoly(center, extents, _crowd->getFilter(0), &poly, nearest)) ||
+        poly == 0) {
+        return false;
+    }
+    onMesh = ToVec(nearest);
+    ref = poly;
+    return true;
+}
+
+bool NavWorld::SnapDestination(NavAgent& agent) {
+    glm::vec3 onMesh;
+    std::uint64_t ref = 0;
+    if (!Snap(agent._requested, kDestinationExtents, onMesh, ref)) {
+        agent._hasDestination = false;
+        agent._destinationDirty = false;
+        agent._remainingDistance = 0.0f;
+        return false;
+    }
+    agent._destination = onMesh;
+    agent._destinationRef = ref;
+    agent._destinationMesh = _meshVersion;
+    agent._destinationDirty = true;
+    return true;
+}
+
+void NavWorld::Register(NavAgent& agent) {
+    if (std::find(_agents.begin(), _agents.end(), &agent) == _agents.end()) {
+        _agents.push_back(&agent);
+    }
+    agent._world = this;
+    agent._placeWarned = false;
+    if (_crowd) {
+        Place(agent, agent.GetTransform().Position());
+    }
+}
+
+void NavWorld::Unregister(NavAgent& agent) {
+    Remove(agent);
+    std::erase(_agents, &agent);
+    agent._world = nullptr;
+    agent._hasDestination = false;
+    agent._destinationDirty = false;
+    agent._remainingDistance = 0.0f;
+}
+
+void NavWorld::RegisterSurface(NavMeshSurface& surface) {
+    if (std::find(_surfaces.begin(), _surfaces.end(), &surface) == _surfaces.end()) {
+        _surfaces.push_back(&surface);
+    }
+    surface._world = this;
+}
+
+void NavWorld::UnregisterSurface(NavMeshSurface& surface) {
+    std::erase(_surfaces, &surface);
+    surface._world = nullptr;
+}
+
+bool NavWorld::Place(NavAgent& agent, const glm::vec3& position) {
+    Remove(agent);
+    glm::vec3 onMesh;
+    std::uint64_t ref = 0;
+    if (!Snap(position, kPlaceExtents, onMesh, ref)) {
+        if (_crowd && !agent._placeWarned) {
+            agent._placeWarned = true;
+            Log::Warning("NavAgent on " + AgentName(agent) +
+                         " is not near the navigation mesh; it stays put");
+        }
+        return false;
+    }
+    const dtCrowdAgentParams params = MakeParams(agent, _crowdSettings, agent._speed, agent._radius,
+                                                 agent._height, agent._acceleration, agent._avoidance);
+    const float pos[3] = {onMesh.x, onMesh.y, onMesh.z};
+    const int index = _crowd->addAgent(pos, &params);
+    if (index < 0) {
+        if (!agent._placeWarned) {
+            agent._placeWarned = true;
+            Log::Warning("NavAgent on " + AgentName(agent) + " finds the crowd full (" +
+                         std::to_string(_crowdSettings.maxAgents) + " agents); it stays put");
+        }
+        return false;
+    }
+    agent._placeWarned = false;
+    agent._crowdIndex = index;
+    agent._paramsDirty = false;
+    agent._destinationDirty = agent._hasDestination;
+    agent.GetTransform().SetPosition(onMesh);
+    agent._lastWritten = agent.GetTransform().Position();
+    return true;
+}
+
+void NavWorld::Remove(NavAgent& agent) {
+    if (agent._crowdIndex >= 0 && _crowd) {
+        _crowd->removeAgent(agent._crowdIndex);
+    }
+    agent._crowdIndex = -1;
+    agent._velocity = glm::vec3(0.0f);
+}
+
+void NavWorld::PushParameters(NavAgent& agent) {
+    agent._paramsDirty = false;
+    const dtCrowdAgentParams params = MakeParams(agent, _crowdSettings, agent._speed, agent._radius,
+                                                 agent._height, agent._acceleration, agent._avoidance);
+    _crowd->updateAgentParameters(agent._crowdIndex, &params);
+}
+
+void NavWorld::Halt(NavAgent& agent) {
+    dtCrowdAgent* ag = _crowd->getEditableAgent(agent._crowdIndex);
+    if (ag->targetState != DT_CROWDAGENT_TARGET_NONE) {
+        _crowd->resetMoveTarget(agent._crowdIndex);
+    }
+    Zero(ag->vel);
+    Zero(ag->nvel);
+    Zero(ag->dvel);
+    // Avoidance would still sidestep with the last walking speed.
+    ag->desiredSpeed = 0.0f;
+}
+
+void NavWorld::Steer(NavAgent& agent) {
+    if (SqrDistance(agent.GetTransform().Position(), agent._lastWritten) > kMovedSqr) {
+        if (!Place(agent, agent.GetTransform().Position())) {
+            return;
+        }
+    }
+    if (agent._paramsDirty) {
+        PushParameters(agent);
+    }
+    const int index = agent._crowdIndex;
+    dtCrowdAgent* ag = _crowd->getEditableAgent(index);
+    if (agent._hasDestination && agent._destinationMesh != _meshVersion) {
+        SnapDestination(agent);
+    }
+    if (agent._stopped) {
+        Halt(agent);
+        if (agent._hasDestination) {
+            agent._remainingDistance = Distance(ToVec(ag->npos), agent._destination);
+        }
+        return;
+    }
+    if (!agent._hasDestination) {
+        if (ag->targetState != DT_CROWDAGENT_TARGET_NONE) {
+            _crowd->resetMoveTarget(index);
+        }
+        ag->desiredSpeed = 0.0f;
+        agent._remainingDistance = 0.0f;
+        return;
+    }
+
+    const bool valid = ag->targetState == DT_CROWDAGENT_TARGET_VALID;
+    const float remaining = (agent._destinationDirty || !valid)
+                                ? Distance(ToVec(ag->npos), agent._destination)
+                                : agent._remainingDistance;
+    agent._remainingDistance = remaining;
+    if (remaining <= agent._stoppingDistance + kArrivalTolerance) {
+        if (ag->targetState != DT_CROWDAGENT_TARGET_NONE) {
+            _crowd->resetMoveTarget(index);
+        }
+        ag->desiredSpeed = 0.0f;
+        agent._destinationDirty = false;
+        return;
+    }
+
+    if (agent._destinationDirty || ag->targetState == DT_CROWDAGENT_TARGET_NONE) {
+        const float target[3] = {agent._destination.x, agent._destination.y, agent._destination.z};
+        bool slid = false;
+        if (valid && ag->corridor.getPathCount() > 0 &&
+            Distance(ToVec(ag->corridor.getTarget()), agent._destination) < kSlideDistance &&
+            ag->corridor.moveTargetPosition(target, _query.get(), _crowd->getFilter(0)) &&
+            SqrDistance(ToVec(ag->corridor.getTarget()), agent._destination) < 1e-6f) {
+            dtVcopy(ag->targetPos, ag->corridor.getTarget());
+            ag->targetRef = ag->corridor.getLastPoly();
+            slid = true;
+        }
+        if (!slid) {
+            _crowd->requestMoveTarget(index, static_cast<dtPolyRef>(agent._destinationRef), target);
+        }
+        agent._destinationDirty = false;
+    }
+    // Brake so the agent comes to rest at its stopping distance instead of running past it.
+    const float braking =
+        std::sqrt(2.0f * agent._acceleration * std::max(0.0f, remaining - agent._stoppingDistance));
+    ag->params.maxSpeed = std::min(agent._speed, braking);
+}
+
+void NavWorld::WriteBack(NavAgent& agent, float deltaTime) {
+    const dtCrowdAgent* ag = _crowd->getAgent(agent._crowdIndex);
+    const glm::vec3 position = ToVec(ag->npos);
+    Transform& transform = agent.GetTransform();
+    transform.SetPosition(position);
+    agent._lastWritten = transform.Position();
+    agent._velocity = ToVec(ag->vel);
+
+    const glm::vec3 flat(agent._velocity.x, 0.0f, agent._velocity.z);
+    if (agent._updateRotation && glm::length(flat) > kTurnSpeed) {
+        transform.SetRotation(
+            RotateTowards(transform.Rotation(), LookRotation(flat, kUp), agent._angularSpeed * deltaTime));
+    }
+
+    if (!agent._hasDestination) {
+        agent._remainingDistance = 0.0f;
+    } else if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->ncorners > 0) {
+        float length = 0.0f;
+        glm::vec3 from = position;
+        bool reachesEnd = false;
+        for (int i = 0; i < ag->ncorners; ++i) {
+            const glm::vec3 corner = ToVec(&ag->cornerVerts[i * 3]);
+            length += Distance(from, corner);
+            from = corner;
+            reachesEnd = (ag->cornerFlags[i] & DT_STRAIGHTPATH_END) != 0;
+        }
+        if (!reachesEnd) {
+            length += Distance(from, agent._destination);
+        }
+        agent._remainingDistance = length;
+    } else {
+        agent._remainingDistance = Distance(position, agent._destination);
+    }
+}
+
+void NavWorld::Update(float deltaTime) {
+    if (!_crowd || !(deltaTime > 0.0f)) {
+        return;
+    }
+    for (NavAgent* agent : _agents) {
+        if (agent->_crowdIndex >= 0) {
+            Steer(*agent);
+        }
+    }
+    _crowd->update(deltaTime, nullptr);
+    for (NavAgent* agent : _agents) {
+        if (agent->_crowdIndex >= 0) {
+            WriteBack(*agent, deltaTime);
+        }
+    }
+}
+
+void NavWorld::Tick(FramePhase phase, Engine& engine) {
+    if (phase == FramePhase::Navigation) {
+        Update(engine.GetTime().FrameTime());
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+#pragma once
+// The scene's navigation: the baked mesh, queries on it, and the one crowd that steers every enabled
+// NavAgent, stepped once per frame in the navigation phase with the frame's game time (a time scale
+// of 0 freezes every agent). Nothing is kept across runs: each scene bakes its own mesh.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/IFrameSystem.h"
+#include "engine/math/Math.h"
+#include "engine/nav/NavBakeSettings.h"
+#include "engine/nav/NavMeshBuilder.h"
+#include "engine/nav/NavMeshGeometry.h"
+
+class dtCrowd;
+class dtNavMeshQuery;
+
+namespace engine {
+
+class Engine;
+class NavAgent;
+class NavMeshSurface;
+
+struct NavCrowdSettings {
+    int maxAgents = 64;
+    // The widest agent expected: sizes the crowd's neighbour grid and its placement search.
+    float maxAgentRadius = 2.0f;
+};
+
+class NavWorld final : public IFrameSystem {
+public:
+    explicit NavWorld(Engine& engine, NavCrowdSettings settings = {});
+    ~NavWorld() override;
+    NavWorld(const NavWorld&) = delete;
+    NavWorld& operator=(const NavWorld&) = delete;
+
+    // The engine's navigation, installed on first use as a service stepping in the navigation phase.
+    static NavWorld& Of(Engine& engine);
+
+    // Replaces the mesh with one baked from `geometry`; every enabled agent is placed anew where its
+    // object stands and walks on to its destination. On failure the old mesh stays, the reason is
+    // logged and kept in LastBakeError().
+    bool Bake(const NavMeshGeometry& geometry, const NavBakeSettings& settings = {});
+    // Bakes from every enabled NavMeshSurface and the scene's NavMeshObstacles; no surface, no mesh.
+    bool BakeSurfaces();
+    // Drops the mesh; agents stay enabled and are placed again by the next bake.
+    void Clear();
+    bool HasNavMesh() const { return _mesh != nullptr; }
+    int PolygonCount() const { return _polygonCount; }
+    const std::string& LastBakeError() const { return _lastBakeError; }
+    // Counts successful bakes; changes whenever the mesh does.
+    std::uint32_t MeshVersion() const { return _meshVersion; }
+
+    // The point of the mesh nearest `position` inside a box of the given half size, or none.
+    std::optional<glm::vec3> SamplePosition(const glm::vec3& position,
+                                            const glm::vec3& halfExtents = {2.0f, 4.0f, 2.0f}) const;
+
+    // Agents taking part in the crowd now.
+    int CrowdAgentCount() const;
+    const NavCrowdSettings& CrowdSettings() const { return _crowdSettings; }
+
+    // One crowd step of `deltaTime` seconds (the frame system calls it with the frame time).
+    void Update(float deltaTime);
+    void Tick(FramePhase phase, Engine& engine) override;
+
+private:
+    friend class NavAgent;
+    friend class NavMeshSurface;
+
+    struct CrowdDeleter {
+        void operator()(dtCrowd* crowd) const;
+    };
+    struct QueryDeleter {
+        void operator()(dtNavMeshQuery* query) const;
+    };
+
+    void Register(NavAgent& agent);
+    void Unregister(NavAgent& agent);
+    void RegisterSurface(NavMeshSurface& surface);
+    void UnregisterSurface(NavMeshSurface& surface);
+
+    bool Place(NavAgent& agent, const glm::vec3& position);
+    void Remove(NavAgent& agent);
+    bool Snap(const glm::vec3& position, const glm::vec3& halfExtents, glm::vec3& onMesh,
+              std::uint64_t& ref) const;
+    bool SnapDestination(NavAgent& agent);
+    void PushParameters(NavAgent& agent);
+    void Steer(NavAgent& agent);
+    void WriteBack(NavAgent& agent, float deltaTime);
+    void Halt(NavAgent& agent);
+
+    Engine& _engine;
+    NavCrowdSettings _crowdSettings;
+    NavMeshPtr _mesh;
+    std::unique_ptr<dtNavMeshQuery, QueryDeleter> _query;
+    std::unique_ptr<dtCrowd, CrowdDeleter> _crowd;
+    int _polygonCount = 0;
+    std::uint32_t _meshVersion = 0;
+    std::string _lastBakeError;
+    std::vector<NavAgent*> _agents;  // enabled, in the order they were enabled
+    std::vector<NavMeshSurface*> _surfaces;
+    bool _installed = false;
+};
+
+}  // namespace engine

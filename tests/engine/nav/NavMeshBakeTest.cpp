@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Log.h"
+#include "engine/nav/NavMeshObstacle.h"
+#include "tests/engine/nav/NavFixture.h"
+
+namespace nav_test {
+namespace {
+
+using engine::NavMeshGeometry;
+
+TEST_F(NavFixture, FlatGroundBakesAtGroundHeight) {
+    ASSERT_TRUE(World().HasNavMesh()) << World().LastBakeError();
+    EXPECT_GT(World().PolygonCount(), 0);
+    auto onMesh = World().SamplePosition({5.0f, 4.0f, -7.0f});
+    ASSERT_TRUE(onMesh.has_value());
+    EXPECT_NEAR(onMesh->x, 5.0f, 1e-4f);
+    EXPECT_NEAR(onMesh->z, -7.0f, 1e-4f);
+    EXPECT_NEAR(onMesh->y, GroundY, 0.01f);
+    // The edge is pulled in by the bake radius; beyond the ground there is nothing within reach.
+    EXPECT_FALSE(World().SamplePosition({30.0f, GroundY, 0.0f}).has_value());
+    auto nearEdge = World().SamplePosition({19.95f, GroundY, 0.0f}, {1.0f, 1.0f, 1.0f});
+    ASSERT_TRUE(nearEdge.has_value());
+    EXPECT_LE(nearEdge->x, 20.0f - 0.3f + 0.15f);
+}
+
+TEST_F(NavFixture, ObstaclesAreCutWithClearance) {
+    struct Case {
+        const char* name;
+        NavMeshGeometry::Box box;
+        glm::vec3 inside;
+    };
+    const Case cases[] = {
+        {"level box",
+         {glm::vec3(0.0f, 1.0f, 0.0f), glm::vec3(4.0f, 2.0f, 4.0f), engine::Identity()},
+         glm::vec3(1.8f, 0.0f, 1.8f)},
+        // Turned 45 degrees: a corner of the unturned footprint lies outside, a point on the diagonal inside.
+        {"turned box",
+         {glm::vec3(0.0f, 1.0f, 0.0f), glm::vec3(4.0f, 2.0f, 4.0f), engine::Euler(0.0f, 45.0f, 0.0f)},
+         glm::vec3(0.0f, 0.0f, 2.6f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavMeshGeometry geometry;
+        geometry.AddQuad(glm::vec3(0.0f, GroundY, 0.0f), glm::vec2(40.0f, 40.0f));
+        NavMeshGeometry::Box box = c.box;
+        box.center.y += GroundY;
+        geometry.AddBox(box);
+        ASSERT_TRUE(World().Bake(geometry)) << World().LastBakeError();
+        const glm::vec3 inside = c.inside + glm::vec3(0.0f, GroundY, 0.0f);
+        auto snapped = World().SamplePosition(inside, {3.0f, 1.0f, 3.0f});
+        ASSERT_TRUE(snapped.has_value());
+        // The nearest walkable point is outside the box by at least most of the agent radius.
+        const glm::vec3 local = glm::inverse(box.rotation) * (*snapped - box.center);
+        const float outside = std::max(std::abs(local.x), std::abs(local.z)) - 2.0f;
+        EXPECT_GT(outside, 0.2f) << snapped->x << ", " << snapped->z;
+    }
+    // A box floating above head height cuts nothing.
+    NavMeshGeometry geometry;
+    geometry.AddQuad(glm::vec3(0.0f, GroundY, 0.0f), glm::vec2(40.0f, 40.0f));
+    geometry.AddBox({glm::vec3(0.0f, GroundY + 5.0f, 0.0f), glm::vec3(4.0f, 1.0f, 4.0f), engine::Identity()});
+    ASSERT_TRUE(World().Bake(geometry));
+    auto under = World().SamplePosition({0.0f, GroundY, 0.0f}, {0.2f, 0.5f, 0.2f});
+    ASSERT_TRUE(under.has_value());
+    EXPECT_NEAR(under->x, 0.0f, 1e-4f);
+}
+
+TEST_F(NavFixture, AgentWalksAroundAnObstacleComponent) {
+    GetScene().Destroy(&surface->GetGameObject());
+    Step();
+    {
+        engine::Scene::BuildScope build(GetScene());
+        engine::GameObject* crate = GetScene().CreateGameObject("Crate");
+        crate->GetTransform().SetPosition({0.0f, GroundY + 1.0f, 0.0f});
+        crate->GetTransform().SetLocalScale({2.0f, 1.0f, 2.0f});
+        crate->AddComponent<engine::NavMeshObstacle>()->size = {3.0f, 2.0f, 3.0f};  // 6 x 6 after scale
+    }
+    AddGround({});
+    ASSERT_TRUE(World().HasNavMesh());
+    engine::NavAgent* agent = AddAgent("Walker", {-8.0f, GroundY, 0.0f});
+    agent->SetDestination({8.0f, GroundY, 0.0f});
+    for (int frame = 0; frame < 600; ++frame) {
+        Step();
+        const glm::vec3 p = agent->GetTransform().Position();
+        ASSERT_FALSE(std::abs(p.x) < 3.0f && std::abs(p.z) < 3.0f) << "inside the crate at frame " << frame;
+    }
+    EXPECT_LT(FlatDistance(agent->GetTransform().Position(), {8.0f, 0.0f, 0.0f}), 0.1f);
+}
+
+TEST_F(NavFixture, BrokenBakeInputFailsWithAReasonAndKeepsTheOldMesh) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        NavMeshGeometry geometry;
+        engine::NavBakeSettings settings;
+        const char* reason;
+    };
+    NavMeshGeometry nothing;
+    NavMeshGeometry huge;
+    huge.AddQuad(glm::vec3(0.0f), glm::vec2(100000.0f, 100000.0f));
+    NavMeshGeometry notANumber;
+    notANumber.AddQuad(glm::vec3(nan, 0.0f, 0.0f), glm::vec2(10.0f, 10.0f));
+    NavMeshGeometry tiny;
+    tiny.AddQuad(glm::vec3(0.0f), glm::vec2(0.4f, 0.4f));
+    NavMeshGeometry fine;
+    fine.AddQuad(glm::vec3(0.0f), glm::vec2(10.0f, 10.0f));
+    engine::NavBakeSettings zeroCell;
+    zeroCell.cellSize = 0.0f;
+    const Case cases[] = {
+        {"no ground", nothing, {}, "no walkable ground"},
+        {"too large", huge, {}, "raise the cell size"},
+        {"not a number", notANumber, {}, "not a finite number"},
+        {"eroded away", tiny, {}, "no walkable area"},
+        {"bad settings", fine, zeroCell, "out of range"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto version = World().MeshVersion();
+        engine::CapturingLogSink log;
+        EXPECT_FALSE(World().Bake(c.geometry, c.settings));
+        EXPECT_NE(World().LastBakeError().find(c.reason), std::string::npos) << World().LastBakeError();
+        EXPECT_EQ(log.Count(engine::LogLevel::Error, c.reason), 1);
+        EXPECT_TRUE(World().HasNavMesh());
+        EXPECT_EQ(World().MeshVersion(), version);
+    }
+}
+
+TEST_F(NavFixture, MeshLivesWithItsSurfaceAndAgentsAreReplacedOnTheNextOne) {
+    engine::NavAgent* agent = AddAgent("Walker", {0.0f, GroundY, 0.0f});
+    ASSERT_TRUE(agent->IsOnNavMesh());
+    GetScene().Destroy(&surface->GetGameObject());
+    Step();
+    EXPECT_FALSE(World().HasNavMesh());
+    EXPECT_FALSE(agent->IsOnNavMesh());
+    EXPECT_FALSE(agent->SetDestination({5.0f, GroundY, 0.0f}));
+
+    // A new ground somewhere else (the next level): the agent is placed where it stands and walks on.
+    agent->GetTransform().SetPosition({2.0f, GroundY + 0.5f, 0.0f});
+    AddGround({});
+    EXPECT_TRUE(agent->IsOnNavMesh());
+    EXPECT_NEAR(agent->GetTransform().Position().y, GroundY, 0.01f);
+    Step(180);
+    EXPECT_LT(FlatDistance(agent->GetTransform().Position(), {5.0f, 0.0f, 0.0f}), 0.1f);
+}
+
+}  // namespace
+}  // namespace nav_test
