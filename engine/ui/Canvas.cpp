@@ -1,0 +1,83 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+float Canvas::ScaleFactorFor(glm::ivec2 screenPixels) {
+    if (screenPixels.x <= 0 || screenPixels.y <= 0) {
+        return 1.0f;
+    }
+    return std::min(static_cast<float>(screenPixels.x) / ReferenceResolution.x,
+                    static_cast<float>(screenPixels.y) / ReferenceResolution.y);
+}
+
+glm::vec2 Canvas::SizeFor(glm::ivec2 screenPixels) {
+    if (screenPixels.x <= 0 || screenPixels.y <= 0) {
+        return ReferenceResolution;
+    }
+    return glm::vec2(screenPixels) / ScaleFactorFor(screenPixels);
+}
+
+float Canvas::ScaleFactor() const {
+    return ScaleFactorFor(PixelSize());
+}
+
+glm::vec2 Canvas::Size() const {
+    return SizeFor(PixelSize());
+}
+
+glm::ivec2 Canvas::PixelSize() const {
+    return GetEngine().ScreenSize();
+}
+
+void Canvas::OnCreate() {
+    RectTransform::Ensure(GetGameObject());
+}
+
+std::vector<Canvas*> Canvas::InDrawOrder(const Scene& scene) {
+    std::vector<Canvas*> roots;
+    for (Canvas* canvas : scene.FindObjectsOfType<Canvas>()) {
+        const RectTransform* rect = canvas->GetComponent<RectTransform>();
+        if (canvas->IsActiveAndEnabled() && (rect == nullptr || rect->RootCanvas() == canvas)) {
+            roots.push_back(canvas);
+        }
+    }
+    // Stable: equal orders keep creation order.
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
+    return roots;
+}
+
+namespace {
+
+void CollectGraphics(const Transform& at, std::vector<Graphic*>& out) {
+    const GameObject& object = at.GetGameObject();
+    if (!object.ActiveInHierarchy()) {
+        return;
+    }
+    for (Graphic* graphic : object.GetComponents<Graphic>()) {
+        if (graphic->IsActiveAndEnabled()) {
+            out.push_back(graphic);
+        }
+    }
+    for (const Transform* child : at.Children()) {
+        CollectGraphics(*child, out);
+    }
+}
+
+}  // namespace
+
+std::vector<Graphic*> Canvas::GraphicsInDrawOrder() const {
+    std::vector<Graphic*> graphics;
+    CollectGraphics(GetTransform(), graphics);
+    return graphics;
+}
+
+}  // namespace engine

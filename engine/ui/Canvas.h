@@ -1,0 +1,47 @@
+#pragma once
+// The root of one screen-space UI tree, scaled from the 1080x1920 reference resolution to the window.
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+
+class Graphic;
+class Scene;
+
+// Scale rule: ScaleFactor = min(screenWidth / 1080, screenHeight / 1920). The reference area always fits
+// on screen; a taller phone gets extra canvas height, a wider window extra canvas width. The canvas rect
+// is (0, 0)..(screen / ScaleFactor) in canvas units, origin bottom-left like screen pixels.
+class Canvas final : public Component {
+public:
+    static constexpr glm::vec2 ReferenceResolution{1080.0f, 1920.0f};
+
+    // The scale for a screen of that many pixels; 1 for an empty screen, so rects never divide by zero.
+    static float ScaleFactorFor(glm::ivec2 screenPixels);
+    // The canvas size, in canvas units, on a screen of that many pixels.
+    static glm::vec2 SizeFor(glm::ivec2 screenPixels);
+
+    float ScaleFactor() const;
+    glm::vec2 Size() const;
+    glm::ivec2 PixelSize() const;
+
+    // Canvases with a higher order draw on top and take taps first; equal orders go by creation.
+    int SortingOrder() const { return _sortingOrder; }
+    void SetSortingOrder(int order) { _sortingOrder = order; }
+
+    // Active root canvases (those with no canvas above them), bottom first.
+    static std::vector<Canvas*> InDrawOrder(const Scene& scene);
+    // This canvas's active, enabled graphics, bottom first: parents before children, children in
+    // sibling order, so later siblings draw over earlier ones.
+    std::vector<Graphic*> GraphicsInDrawOrder() const;
+
+protected:
+    void OnCreate() override;
+
+private:
+    int _sortingOrder = 0;
+};
+
+}  // namespace engine

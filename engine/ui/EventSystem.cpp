@@ -1,0 +1,268 @@
+#include "engine/ui/EventSystem.h"
+
+#include <optional>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UIInputModule.h"
+
+namespace engine {
+
+namespace {
+
+bool IsRaycastTarget(const GameObject& object) {
+    for (const Graphic* graphic : object.GetComponents<Graphic>()) {
+        if (graphic->IsActiveAndEnabled() && graphic->RaycastTarget()) {
+            return true;
+        }
+    }
+    for (const Selectable* control : object.GetComponents<Selectable>()) {
+        if (control->IsActiveAndEnabled()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<UIRect> Intersect(const std::optional<UIRect>& clip, const UIRect& rect) {
+    if (!clip) {
+        return rect;
+    }
+    const glm::vec2 lo = glm::max(clip->Min(), rect.Min());
+    const glm::vec2 hi = glm::max(lo, glm::min(clip->Max(), rect.Max()));
+    return UIRect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+// Topmost first: children (last sibling first) before their parent.
+GameObject* Topmost(const Transform& at, glm::vec2 point, std::optional<UIRect> clip) {
+    GameObject& object = at.GetGameObject();
+    if (!object.ActiveInHierarchy()) {
+        return nullptr;
+    }
+    bool blocks = true;
+    for (const CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
+        blocks = blocks && !(group->IsEnabled() && !group->BlocksRaycasts());
+    }
+    if (!blocks) {
+        return nullptr;  // the whole subtree lets taps through
+    }
+    std::optional<UIRect> childClip = clip;
+    if (const ScrollRect* scroll = object.GetComponent<ScrollRect>();
+        scroll != nullptr && scroll->IsActiveAndEnabled() && scroll->Viewport() != nullptr) {
+        childClip = Intersect(clip, scroll->Viewport()->ScreenRect());
+    }
+    const auto& children = at.Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        if (GameObject* hit = Topmost(**it, point, childClip)) {
+            return hit;
+        }
+    }
+    const RectTransform* rect = object.GetComponent<RectTransform>();
+    if (rect == nullptr || !IsRaycastTarget(object)) {
+        return nullptr;
+    }
+    if (clip && !clip->Contains(point)) {
+        return nullptr;
+    }
+    return rect->ScreenRect().Contains(point) ? &object : nullptr;
+}
+
+RectTransform* FindNamed(const Transform& at, std::string_view name) {
+    const GameObject& object = at.GetGameObject();
+    if (!object.ActiveInHierarchy()) {
+        return nullptr;
+    }
+    const auto& children = at.Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        if (RectTransform* found = FindNamed(**it, name)) {
+            return found;
+        }
+    }
+    if (object.Name() == name) {
+        return object.GetComponent<RectTransform>();
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+EventSystem* EventSystem::Current(Engine& engine) {
+    if (auto* module = engine.GetService<UIInputModule>()) {
+        return module->Current();
+    }
+    return nullptr;
+}
+
+void EventSystem::OnEnable() {
+    UIInputModule::Of(GetEngine()).Add(*this);
+}
+
+void EventSystem::OnDisable() {
+    CancelPointer();
+    if (auto* module = GetEngine().GetService<UIInputModule>()) {
+        module->Remove(*this);
+    }
+}
+
+GameObject* EventSystem::RaycastTopmost(glm::vec2 screenPoint) const {
+    const std::vector<Canvas*> canvases = Canvas::InDrawOrder(GetScene());
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        if (GameObject* hit = Topmost((*it)->GetTransform(), screenPoint, std::nullopt)) {
+            return hit;
+        }
+    }
+    return nullptr;
+}
+
+RectTransform* EventSystem::FindControl(std::string_view name) const {
+    const std::vector<Canvas*> canvases = Canvas::InDrawOrder(GetScene());
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        if (RectTransform* found = FindNamed((*it)->GetTransform(), name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+void EventSystem::SetFocus(InputField* field) {
+    InputField* previous = _focused.Get();
+    if (previous == field) {
+        return;
+    }
+    _focused = field;
+    if (previous != nullptr) {
+        previous->DeactivateInputField();
+    }
+    if (field != nullptr) {
+        field->ActivateInputField();
+    }
+}
+
+Selectable* EventSystem::ControlAt(glm::vec2 position) const {
+    GameObject* hit = RaycastTopmost(position);
+    if (hit == nullptr) {
+        return nullptr;
+    }
+    // The nearest control at or above what was hit; an image inside a button presses the button.
+    for (const Transform* at = &hit->GetTransform(); at != nullptr; at = at->Parent()) {
+        for (Selectable* control : at->GetGameObject().GetComponents<Selectable>()) {
+            if (control->IsActiveAndEnabled()) {
+                return control;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void EventSystem::Process(const Input& input, const std::vector<TextInput::Entry>& text) {
+    if (!IsActiveAndEnabled()) {
+        return;
+    }
+    const glm::vec2 position = input.Position();
+    if (input.WentDown()) {
+        Press(position);
+    }
+    if (_pointerHeld) {
+        Hold(position);
+    }
+    if (input.WentUp()) {
+        Release(position);
+    }
+    if (InputField* field = _focused.Get()) {
+        for (const TextInput::Entry& entry : text) {
+            if (!field->IsFocused()) {
+                break;  // Enter ended the edit; the rest of the frame's typing goes nowhere
+            }
+            switch (entry.kind) {
+                case TextInput::Kind::Text:
+                    field->Type(entry.text);
+                    break;
+                case TextInput::Kind::Backspace:
+                    field->Backspace();
+                    break;
+                case TextInput::Kind::Submit:
+                    field->Submit();
+                    break;
+            }
+        }
+    }
+}
+
+void EventSystem::Press(glm::vec2 position) {
+    CancelPointer();
+    _pointerHeld = true;
+    _pressPosition = position;
+    Selectable* control = ControlAt(position);
+    // A tap anywhere but on the focused field ends its edit.
+    if (InputField* focused = _focused.Get(); focused != nullptr && focused != control) {
+        SetFocus(nullptr);
+    }
+    if (GameObject* hit = RaycastTopmost(position)) {
+        _dragTarget = hit->GetComponentInParent<ScrollRect>();
+        if (_dragTarget && !_dragTarget->IsActiveAndEnabled()) {
+            _dragTarget.Reset();
+        }
+    }
+    if (control != nullptr && control->CanReact()) {
+        _pressed = control;
+        control->_pressed = true;
+        control->OnPointerDown();
+    }
+}
+
+void EventSystem::Hold(glm::vec2 position) {
+    if (ScrollRect* scroll = _dragTarget.Get()) {
+        if (!_dragging && Distance(position, _pressPosition) >= _dragThreshold) {
+            _dragging = true;
+            // A drag is not a tap: the control it began on will not click.
+            if (Selectable* control = _pressed.Get()) {
+                control->_pressed = false;
+            }
+            _pressed.Reset();
+            scroll->BeginDrag(_pressPosition);
+        }
+        if (_dragging) {
+            scroll->Drag(position);
+        }
+    }
+    if (Selectable* control = _pressed.Get()) {
+        control->_pressed =
+            control->CanReact() && control->GetRectTransform().ScreenRect().Contains(position);
+    }
+}
+
+void EventSystem::Release(glm::vec2 position) {
+    Selectable* pressed = _pressed.Get();
+    const bool wasDragging = _dragging;
+    CancelPointer();
+    if (wasDragging || pressed == nullptr) {
+        return;
+    }
+    if (ControlAt(position) == pressed && pressed->CanReact()) {
+        pressed->OnPointerClick();
+    }
+}
+
+void EventSystem::CancelPointer() {
+    if (Selectable* control = _pressed.Get()) {
+        control->_pressed = false;
+    }
+    if (ScrollRect* scroll = _dragTarget.Get(); scroll != nullptr && _dragging) {
+        scroll->EndDrag();
+    }
+    _pressed.Reset();
+    _dragTarget.Reset();
+    _dragging = false;
+    _pointerHeld = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,147 @@
+#include "engine/ui/RectTransform.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+
+namespace {
+
+// A canvas at the top of its tree fills the screen whatever its anchors say.
+bool IsRootCanvas(const RectTransform& rect) {
+    return rect.ParentRect() == nullptr && rect.GetComponent<Canvas>() != nullptr;
+}
+
+}  // namespace
+
+RectTransform& RectTransform::Ensure(GameObject& object) {
+    if (auto* existing = object.GetComponent<RectTransform>()) {
+        return *existing;
+    }
+    return *object.AddComponent<RectTransform>();
+}
+
+RectTransform* RectTransform::ParentRect() const {
+    for (Transform* at = GetTransform().Parent(); at != nullptr; at = at->Parent()) {
+        if (auto* rect = at->GetGameObject().GetComponent<RectTransform>()) {
+            return rect;
+        }
+    }
+    return nullptr;
+}
+
+Canvas* RectTransform::RootCanvas() const {
+    Canvas* found = nullptr;
+    for (const Transform* at = &GetTransform(); at != nullptr; at = at->Parent()) {
+        if (auto* canvas = at->GetGameObject().GetComponent<Canvas>()) {
+            found = canvas;
+        }
+    }
+    return found;
+}
+
+float RectTransform::ScaleFactor() const {
+    return Canvas::ScaleFactorFor(GetEngine().ScreenSize());
+}
+
+UIRect RectTransform::ParentLayoutRect() const {
+    if (const RectTransform* parent = ParentRect()) {
+        return parent->Rect();
+    }
+    const glm::vec2 size = Canvas::SizeFor(GetEngine().ScreenSize());
+    return {0.0f, 0.0f, size.x, size.y};
+}
+
+glm::vec2 RectTransform::PivotPoint(const UIRect& parentRect) const {
+    const glm::vec2 boxMin = parentRect.Min() + parentRect.Size() * _anchorMin;
+    const glm::vec2 boxSize = parentRect.Size() * (_anchorMax - _anchorMin);
+    return boxMin + boxSize * _pivot + _anchoredPosition;
+}
+
+UIRect RectTransform::Rect() const {
+    if (IsRootCanvas(*this)) {
+        const glm::vec2 size = Canvas::SizeFor(GetEngine().ScreenSize());
+        return {0.0f, 0.0f, size.x, size.y};
+    }
+    const UIRect parent = ParentLayoutRect();
+    const glm::vec2 size = parent.Size() * (_anchorMax - _anchorMin) + _sizeDelta;
+    const glm::vec2 min = PivotPoint(parent) - size * _pivot;
+    return {min.x, min.y, size.x, size.y};
+}
+
+void RectTransform::SetSize(glm::vec2 size) {
+    const UIRect parent = ParentLayoutRect();
+    _sizeDelta = size - parent.Size() * (_anchorMax - _anchorMin);
+}
+
+RectTransform::Mapping RectTransform::CanvasMapping() const {
+    if (IsRootCanvas(*this)) {
+        return {};
+    }
+    const RectTransform* parent = ParentRect();
+    const Mapping outer = parent != nullptr ? parent->CanvasMapping() : Mapping{};
+    const glm::vec2 pivot = PivotPoint(ParentLayoutRect());
+    const glm::vec2 scale(GetTransform().LocalScale());
+    // layout point x lands at pivot + scale * (x - pivot) in the parent's layout space.
+    return {outer.offset + outer.scale * (pivot - scale * pivot), outer.scale * scale};
+}
+
+UIRect RectTransform::CanvasRect() const {
+    const UIRect rect = Rect();
+    const Mapping mapping = CanvasMapping();
+    return UIRect::FromCorners(mapping.Apply(rect.Min()), mapping.Apply(rect.Max()));
+}
+
+UIRect RectTransform::ScreenRect() const {
+    const UIRect rect = CanvasRect();
+    const float factor = ScaleFactor();
+    return {rect.x * factor, rect.y * factor, rect.width * factor, rect.height * factor};
+}
+
+namespace {
+
+// The inverse of a mapping; a zero scale (an element tweened shut) keeps the point where it is.
+glm::vec2 Unmap(glm::vec2 offset, glm::vec2 scale, glm::vec2 canvasPoint) {
+    glm::vec2 result = canvasPoint;
+    for (int axis = 0; axis < 2; ++axis) {
+        if (scale[axis] != 0.0f) {
+            result[axis] = (canvasPoint[axis] - offset[axis]) / scale[axis];
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+glm::vec2 RectTransform::ScreenToLayoutPoint(glm::vec2 screenPoint) const {
+    const Mapping mapping = CanvasMapping();
+    return Unmap(mapping.offset, mapping.scale, screenPoint / ScaleFactor());
+}
+
+glm::vec2 RectTransform::AnchoredPositionForScreenPoint(glm::vec2 screenPoint) const {
+    const RectTransform* parent = ParentRect();
+    const Mapping outer = parent != nullptr ? parent->CanvasMapping() : Mapping{};
+    const glm::vec2 target = Unmap(outer.offset, outer.scale, screenPoint / ScaleFactor());
+    // The pivot point without the anchored position is where an anchored position of zero puts it.
+    const glm::vec2 base = PivotPoint(ParentLayoutRect()) - _anchoredPosition;
+    return target - base;
+}
+
+int RectTransform::SiblingIndex() const {
+    return GetTransform().SiblingIndex();
+}
+
+void RectTransform::SetSiblingIndex(int index) {
+    GetTransform().SetSiblingIndex(index);
+}
+
+void RectTransform::SetAsFirstSibling() {
+    GetTransform().SetAsFirstSibling();
+}
+
+void RectTransform::SetAsLastSibling() {
+    GetTransform().SetAsLastSibling();
+}
+
+}  // namespace engine
