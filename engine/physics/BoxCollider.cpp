@@ -6,18 +6,34 @@
 
 namespace engine {
 
+namespace {
+
+// Whether the ray can reach the sphere within maxDistance; true whenever it starts inside.
+bool MayReach(const Ray& ray, float maxDistance, glm::vec3 center, float radius) {
+    const glm::vec3 toOrigin = ray.origin - center;
+    const float outside = glm::dot(toOrigin, toOrigin) - radius * radius;
+    if (outside <= 0.0f) {
+        return true;
+    }
+    const float along = glm::dot(toOrigin, ray.direction);
+    const float discriminant = along * along - outside;
+    return along < 0.0f && discriminant >= 0.0f && -along - std::sqrt(discriminant) <= maxDistance;
+}
+
+}  // namespace
+
 bool BoxCollider::Intersect(const Ray& ray, float maxDistance, RaycastHit& hit) const {
-    const WorldFrame frame = ComputeWorldFrame();
-    // A box squashed flat by a zero scale has no inside to hit.
-    const float determinant = glm::determinant(frame.linear);
-    if (!(std::abs(determinant) > 1e-18f)) {
+    // Most boxes are far from the ray: a bounding sphere turns them away before the exact test.
+    const WorldPoint bound = PointToWorld(_center);
+    if (!MayReach(ray, maxDistance, bound.point, glm::length(_size) * 0.5f * bound.stretchBound * 1.0001f)) {
         return false;
     }
-    const glm::mat3 toLocal = glm::inverse(frame.linear);
-    // The map is affine, so with the world direction left unnormalised in local space the slab
-    // parameters below stay in world distance along the ray.
-    const glm::vec3 origin = toLocal * (ray.origin - frame.translation);
-    const glm::vec3 direction = toLocal * ray.direction;
+    glm::vec3 origin;
+    glm::vec3 direction;
+    // A box squashed flat by a zero scale has no inside to hit.
+    if (!RayToLocal(ray, origin, direction)) {
+        return false;
+    }
     const glm::vec3 half = glm::abs(_size) * 0.5f;
     const glm::vec3 min = _center - half;
     const glm::vec3 max = _center + half;
@@ -56,7 +72,7 @@ bool BoxCollider::Intersect(const Ray& ray, float maxDistance, RaycastHit& hit) 
     localNormal[enterAxis] = enterSign;
     hit.distance = enter;
     hit.point = ray.GetPoint(enter);
-    hit.normal = Normalized(glm::transpose(toLocal) * localNormal);
+    hit.normal = NormalToWorld(localNormal);
     return true;
 }
 

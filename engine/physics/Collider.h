@@ -26,14 +26,20 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
 
-    // The object's local-to-world map as a linear part and a translation (scale, rotation and the
-    // parents included), plus the lossy world scale; one walk up the tree.
-    struct WorldFrame {
-        glm::mat3 linear{1.0f};
-        glm::vec3 translation{0.0f};
+    // The ray in the object's local space (scale, rotation and the parents included). The direction is
+    // left unnormalised, so a local ray parameter is still a world distance along the ray. False when a
+    // zero scale flattens the object.
+    bool RayToLocal(const Ray& ray, glm::vec3& origin, glm::vec3& direction) const;
+    // A local surface normal as a unit world normal.
+    glm::vec3 NormalToWorld(glm::vec3 localNormal) const;
+    // A local point in the world with the object's lossy world scale, and a bound on how much the
+    // object's map stretches any length (the product of each level's largest scale axis); one walk.
+    struct WorldPoint {
+        glm::vec3 point{0.0f};
         glm::vec3 lossyScale{1.0f};
+        float stretchBound = 1.0f;
     };
-    WorldFrame ComputeWorldFrame() const;
+    WorldPoint PointToWorld(glm::vec3 localPoint) const;
 
 private:
     friend class PhysicsWorld;

@@ -15,18 +15,17 @@ float LargestAxis(glm::vec3 scale) {
 }  // namespace
 
 glm::vec3 SphereCollider::WorldCenter() const {
-    const WorldFrame frame = ComputeWorldFrame();
-    return frame.linear * _center + frame.translation;
+    return PointToWorld(_center).point;
 }
 
 float SphereCollider::WorldRadius() const {
-    return std::abs(_radius) * LargestAxis(ComputeWorldFrame().lossyScale);
+    return std::abs(_radius) * LargestAxis(PointToWorld(_center).lossyScale);
 }
 
 bool SphereCollider::Intersect(const Ray& ray, float maxDistance, RaycastHit& hit) const {
-    const WorldFrame frame = ComputeWorldFrame();
-    const glm::vec3 center = frame.linear * _center + frame.translation;
-    const float radius = std::abs(_radius) * LargestAxis(frame.lossyScale);
+    const WorldPoint world = PointToWorld(_center);
+    const glm::vec3 center = world.point;
+    const float radius = std::abs(_radius) * LargestAxis(world.lossyScale);
 
     const glm::vec3 toOrigin = ray.origin - center;
     const float outside = glm::dot(toOrigin, toOrigin) - radius * radius;

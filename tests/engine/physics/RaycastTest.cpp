@@ -152,6 +152,19 @@ TEST_F(RaycastTest, ShapesUnderTransforms) {
          true,
          10.0f + 0.2f - 0.70710678f,
          {0.70710678f, 0, -0.70710678f}},
+        // The same turned box under a parent stretched 4 times along z is sheared: faces and normals
+        // follow the stretch.
+        {"box sheared by a stretched parent",
+         false,
+         {0, 0, 0},
+         {1, 1, 1},
+         {1, 1, 4},
+         {1, 1, 1},
+         {0, 45, 0},
+         Ray({0.2f, 0.0f, -10.0f}, {0, 0, 1}),
+         true,
+         10.0f - 4.0f * (0.70710678f - 0.2f),
+         {0.9701425f, 0, -0.2425356f}},
         {"ray passing beside a box",
          false,
          {0, 0, 0},
@@ -309,6 +322,13 @@ TEST_F(RaycastTest, DistanceLimit) {
     EXPECT_EQ("none", HitName(ray, -1.0f));
     EXPECT_EQ("none", HitName(ray, std::numeric_limits<float>::quiet_NaN()));
     EXPECT_EQ("none", HitName(Ray({0, 0, 0}, {0, 0, 0})));
+    // A long box is met near its end, well short of its centre's distance.
+    GameObject* wall = Object("wall", {0, 10, 20});
+    wall->GetTransform().SetLocalScale({1, 1, 30});
+    wall->AddComponent<BoxCollider>();
+    EXPECT_EQ("wall", HitName(Ray({0, 10, 0}, {0, 0, 1}), 5.5f));
+    EXPECT_EQ("none", HitName(Ray({0, 10, 0}, {0, 0, 1}), 4.5f));
+
     // A hand-filled, unnormalised direction still measures world distance.
     Ray longDirection;
     longDirection.direction = {0.0f, 0.0f, 10.0f};
