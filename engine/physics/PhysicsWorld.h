@@ -1,6 +1,7 @@
 #pragma once
 // The engine's collider registry and ray casts. Colliders join when they become active and enabled and
-// leave when they are disabled, deactivated or destroyed, so a cast only walks live shapes.
+// leave when they are disabled, deactivated or destroyed, so a cast only walks live shapes. An object
+// whose destroy is pending is still hit until the end of the frame, when it is disabled.
 
 #include <limits>
 #include <optional>
