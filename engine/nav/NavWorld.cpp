@@ -33,11 +33,17 @@ constexpr glm::vec3 kPlaceExtents{2.0f, 4.0f, 2.0f};
 constexpr glm::vec3 kDestinationExtents{4.0f, 6.0f, 4.0f};
 // The transform was moved from outside when it left the written pose by more than this (squared).
 constexpr float kMovedSqr = 1e-8f;
+// The smallest share of the crowd's own end-of-path slow-down that is made up for.
+constexpr float kMinSlowScale = 0.01f;
 // Slower than this, an agent does not turn.
 constexpr float kTurnSpeed = 0.05f;
 
 glm::vec3 ToVec(const float* v) {
     return {v[0], v[1], v[2]};
+}
+
+glm::vec3 Flat(const glm::vec3& v) {
+    return {v.x, 0.0f, v.z};
 }
 
 void Zero(float* v) {
@@ -409,7 +415,23 @@ void NavWorld::Steer(NavAgent& agent) {
     // Brake so the agent comes to rest at its stopping distance instead of running past it.
     const float braking =
         std::sqrt(2.0f * agent._acceleration * std::max(0.0f, remaining - agent._stoppingDistance));
-    ag->params.maxSpeed = std::min(agent._speed, braking);
+    const float desired = std::min(agent._speed, braking);
+    // The crowd slows agents down on its own within two radii of the path's end, which would make
+    // wide vehicles crawl the last metres; the braking above already stops them, so that slow-down is
+    // undone. On that final approach avoidance is off too: sampling around so small a velocity makes
+    // the agent circle its goal. Collisions are still resolved.
+    const float slowRadius = ag->params.radius * 2.0f;
+    float toGoal = slowRadius;
+    if (ag->ncorners == 0) {
+        toGoal = Distance(Flat(ToVec(ag->npos)), Flat(agent._destination));
+    } else if ((ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END) != 0) {
+        toGoal = Distance(Flat(ToVec(ag->npos)), Flat(ToVec(&ag->cornerVerts[(ag->ncorners - 1) * 3])));
+    }
+    const float scale = std::clamp(toGoal / slowRadius, kMinSlowScale, 1.0f);
+    ag->params.maxSpeed = desired / scale;
+    const bool avoid = agent._avoidance != NavAvoidance::None && scale >= 1.0f;
+    ag->params.updateFlags = avoid ? (ag->params.updateFlags | DT_CROWD_OBSTACLE_AVOIDANCE)
+                                   : (ag->params.updateFlags & ~DT_CROWD_OBSTACLE_AVOIDANCE);
 }
 
 void NavWorld::WriteBack(NavAgent& agent, float deltaTime) {
