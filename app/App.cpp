@@ -9,6 +9,8 @@
 #include "engine/core/Log.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/Runner.h"
+#include "engine/platform/desktop/DesktopPlatform.h"
+#include "engine/render/gl/GlRenderer.h"
 #include "engine/storage/OpenPreferenceStore.h"
 #include "engine/storage/PreferenceCommitSystem.h"
 #include "game/content/ContentLoader.h"
@@ -66,6 +68,57 @@ int RunHeadless(const Options& options) {
     return 0;
 }
 
+// The player's run: a window, the GL renderer, real frame times. Without --frames it runs until the
+// window closes; with --screenshot the last frame is written as a PNG.
+int RunDesktop(const Options& options, engine::DesktopPlatform& platform) {
+    auto loaded = game::LoadContent(options.assetsDir);
+    if (!loaded.Ok()) {
+        std::fprintf(stderr, "mergefront: %s\n", loaded.error.c_str());
+        return 2;
+    }
+
+    std::error_code error;
+    std::filesystem::create_directories(options.profileDir, error);
+    auto store = engine::OpenPreferenceStore(options.profileDir);
+    game::User::SetStore(store.get());
+
+    engine::EngineSettings settings;
+    if (options.seedGiven) {
+        settings.seed = options.seed;
+    }
+    settings.screenSize = platform.ScreenSize();
+    int status = 0;
+    {
+        engine::Engine engine(settings);
+        engine::PreferenceCommitSystem commits(engine, *store);
+        engine::GlRenderer renderer(engine);
+        engine::Runner runner(engine, platform);
+        RegisterScenes(engine);
+
+        if (!options.frames.has_value()) {
+            runner.Run();
+        } else {
+            const int frames = static_cast<int>(*options.frames);
+            runner.RunFrames(frames - 1);
+            if (!options.screenshotPath.empty()) {
+                renderer.RequestCapture();
+            }
+            runner.RunFrames(1);
+            engine.NotifyQuit();
+            if (!options.screenshotPath.empty()) {
+                auto frame = renderer.TakeCapture();
+                std::string reason = "no frame was drawn";
+                if (!frame.has_value() || !frame->WritePng(options.screenshotPath, &reason)) {
+                    std::fprintf(stderr, "mergefront: screenshot: %s\n", reason.c_str());
+                    status = 1;
+                }
+            }
+        }
+    }
+    game::User::SetStore(nullptr);
+    return status;
+}
+
 }  // namespace
 
 int Run(int argc, char** argv) {
@@ -77,7 +130,15 @@ int Run(int argc, char** argv) {
         return Validate(options);
     }
     if (!options.headless) {
-        engine::Log::Info("mergefront: no desktop backend in this build yet; running headless");
+        engine::DesktopSettings desktop;
+        desktop.windowSize = {options.windowWidth, options.windowHeight};
+        // A screenshot run needs no visible window.
+        desktop.hidden = !options.screenshotPath.empty();
+        std::string reason;
+        if (auto platform = engine::DesktopPlatform::Open(desktop, &reason)) {
+            return RunDesktop(options, *platform);
+        }
+        engine::Log::Info("mergefront: " + reason + "; running headless");
     }
     return RunHeadless(options);
 }

@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
@@ -13,6 +14,22 @@ std::string DefaultProfileDir() {
     }
     const char* home = std::getenv("HOME");
     return std::string(home != nullptr && *home != '\0' ? home : ".") + "/.local/share/mergefront";
+}
+
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    int w = 0;
+    int h = 0;
+    char x = 0;
+    char rest = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X')) {
+        return false;
+    }
+    if (w < 64 || h < 64 || w > 16384 || h > 16384) {
+        return false;
+    }
+    width = w;
+    height = h;
+    return true;
 }
 
 std::optional<int> ParseOptions(int argc, const char* const* argv, Options& options) {
@@ -31,6 +48,20 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
         ->check(CLI::ExistingDirectory);
     cli.add_flag("--validate", options.validate,
                  "Check every data file, print one line per file, exit 0 or 2 with the faults");
+    std::string window;
+    auto* windowOption =
+        cli.add_option("--window", window, "Desktop window size in pixels, WxH")
+            ->default_str("540x960")
+            ->check(CLI::Validator(
+                [](std::string& text) {
+                    int w = 0;
+                    int h = 0;
+                    return ParseWindowSize(text, w, h) ? std::string() : "expected WxH, e.g. 540x960";
+                },
+                "WxH"));
+    cli.add_option("--screenshot", options.screenshotPath,
+                   "Desktop: after --frames N, write the last frame as a PNG and exit")
+        ->needs(framesOption);
 
     try {
         cli.parse(argc, argv);
@@ -40,6 +71,9 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
     } catch (const CLI::ParseError& e) {
         std::cerr << "mergefront: " << e.what() << "\n\n" << cli.help();
         return 2;
+    }
+    if (windowOption->count() > 0) {
+        ParseWindowSize(window, options.windowWidth, options.windowHeight);
     }
     if (framesOption->count() > 0) {
         options.frames = frames;

@@ -16,7 +16,13 @@ struct Options {
     double fixedStep = 1.0 / 60.0;
     std::string assetsDir;
     bool validate = false;  // check every data file and exit
+    int windowWidth = 540;  // desktop window, logical pixels (portrait by default)
+    int windowHeight = 960;
+    std::string screenshotPath;  // desktop: write the last frame as a PNG and exit
 };
+
+// Reads "WxH" (for example "540x960"); false when it is not two positive sizes.
+bool ParseWindowSize(const std::string& text, int& width, int& height);
 
 // Headless runs without --frames stop after this many frames.
 inline constexpr long DefaultHeadlessFrames = 600;

@@ -1,0 +1,84 @@
+#pragma once
+// The backend a player runs: an SDL2 window with an OpenGL 3.3 core context, the mouse or a finger as
+// the primary pointer, focus and minimising reported as pause.
+
+#include <SDL.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/math/Math.h"
+#include "engine/platform/IPlatform.h"
+
+namespace engine {
+
+struct DesktopSettings {
+    glm::ivec2 windowSize{540, 960};  // logical window size; the drawable may be larger on high-DPI screens
+    std::string title = "Merge Front";
+    bool vsync = true;
+    bool hidden = false;  // tests and screenshots need no visible window
+};
+
+class DesktopPlatform final : public IPlatform {
+public:
+    // The window with its GL context made current, or nullptr with the reason when no display or no
+    // GL 3.3 core context can be had.
+    static std::unique_ptr<DesktopPlatform> Open(const DesktopSettings& settings,
+                                                 std::string* error = nullptr);
+    ~DesktopPlatform() override;
+    DesktopPlatform(const DesktopPlatform&) = delete;
+    DesktopPlatform& operator=(const DesktopPlatform&) = delete;
+
+    // Drawable pixels.
+    glm::ivec2 ScreenSize() const override;
+    // The measured length of the last frame (the first frame assumes 1/60 s).
+    float NextFrameDelta() override;
+    PlatformEvents Poll(Input& input) override;
+    void Present() override;
+    bool ShouldQuit() const override { return _quit; }
+    void RequestQuit() { _quit = true; }
+
+    // Keyboard text for a focused text field: collected while text input is on, taken once per frame.
+    void SetTextInputActive(bool active);
+    bool TextInputActive() const { return _textInput; }
+    std::string TakeTypedText();
+    int TakeBackspaces();
+
+    bool VsyncActive() const { return _vsync; }
+    SDL_Window* Window() const { return _window; }
+    int PresentCount() const { return _presentCount; }
+
+    // Feeds one SDL event as if polled; tests use it to drive the pointer and the app lifecycle.
+    void HandleEvent(const SDL_Event& event);
+
+private:
+    DesktopPlatform() = default;
+    glm::vec2 ToPointerPixels(float windowX, float windowY) const;
+    glm::vec2 TouchToPointerPixels(float normalizedX, float normalizedY) const;
+    void Press(glm::vec2 position);
+    void Release(glm::vec2 position);
+    void ReportPaused(bool paused);
+
+    SDL_Window* _window = nullptr;
+    SDL_GLContext _context = nullptr;
+    bool _vsync = false;
+    bool _quit = false;
+    bool _textInput = false;
+    std::string _typed;
+    int _backspaces = 0;
+
+    glm::vec2 _position{0.0f, 0.0f};
+    bool _down = false;
+    bool _pressedSincePoll = false;
+    bool _releasedSincePoll = false;
+    std::optional<SDL_FingerID> _finger;  // the finger that drives the pointer while it is down
+
+    bool _paused = false;
+    std::optional<bool> _pauseChange;
+
+    Uint64 _lastCounter = 0;
+    int _presentCount = 0;
+};
+
+}  // namespace engine
