@@ -1,7 +1,9 @@
 #pragma once
 // Declares the walkable ground of a scene and bakes the navigation mesh from it when it is enabled
 // (at the end of the scene build), together with the scene's NavMeshObstacles; disabling or
-// destroying it takes its ground away again.
+// destroying it takes its ground away again. Fill its fields inside the scene build, before it is
+// enabled, or call BuildNavMesh() afterwards. With several surfaces, their ground is baked together
+// with the settings of the first one enabled.
 
 #include <vector>
 

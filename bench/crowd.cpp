@@ -1,0 +1,90 @@
+// One crowd step of 30 melee fighters (15 a side, soldiers and a few vehicles) chasing each other
+// across the battlefield, each re-aimed at its moving target every frame as the fighters do.
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavMeshGeometry.h"
+#include "engine/nav/NavWorld.h"
+
+namespace {
+
+constexpr float GroundY = 3.0f;
+
+void CrowdUpdate(benchmark::State& state) {
+    engine::Engine engine;
+    engine::NavWorld& world = engine::NavWorld::Of(engine);
+    engine::NavMeshGeometry ground;
+    ground.AddQuad(glm::vec3(0.0f, GroundY, 0.0f), glm::vec2(40.0f, 60.0f));
+    if (!world.Bake(ground)) {
+        state.SkipWithError("bake failed");
+        return;
+    }
+    std::vector<engine::NavAgent*> agents;
+    for (int side = 0; side < 2; ++side) {
+        for (int cell = 0; cell < 15; ++cell) {
+            const float x = -7.0f + 3.5f * static_cast<float>(cell % 5);
+            const float z =
+                (side == 0 ? -15.0f : 15.0f) + 3.5f * static_cast<float>(cell / 5) * (side == 0 ? -1 : 1);
+            engine::GameObject* object = engine.GetScene().CreateGameObject("Fighter");
+            object->GetTransform().SetPosition({x, GroundY, z});
+            auto* agent = object->AddComponent<engine::NavAgent>();
+            agent->SetRadius(cell % 5 == 2 ? 1.2f : 0.3f);
+            agent->SetSpeed(3.0f + 0.2f * static_cast<float>(cell % 5));
+            agent->SetStoppingDistance(1.5f);
+            agents.push_back(agent);
+        }
+    }
+    const float dt = 1.0f / 60.0f;
+    std::size_t frame = 0;
+    for (auto _ : state) {
+        // Targets: the mirrored fighter of the other side; restart the fight before
+        // they meet, so nearly every measured step has them walking.
+        if (++frame % 180 == 0) {
+            state.PauseTiming();
+            for (std::size_t i = 0; i < agents.size(); ++i) {
+                const float x = -7.0f + 3.5f * static_cast<float>(i % 5);
+                const float z = i < 15 ? -15.0f : 15.0f;
+                agents[i]->Warp({x, GroundY, z});
+            }
+            state.ResumeTiming();
+        }
+        for (std::size_t i = 0; i < agents.size(); ++i) {
+            agents[i]->SetDestination(agents[(i + 15) % agents.size()]->GetTransform().Position());
+        }
+        world.Update(dt);
+    }
+    state.counters["agents"] = static_cast<double>(world.CrowdAgentCount());
+}
+BENCHMARK(CrowdUpdate)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// The bake every level load pays: the battlefield's ground with a few crates cut out.
+void BakeBattlefield(benchmark::State& state) {
+    engine::Engine engine;
+    engine::NavWorld& world = engine::NavWorld::Of(engine);
+    engine::NavMeshGeometry ground;
+    ground.AddQuad(glm::vec3(0.0f, GroundY, 0.0f), glm::vec2(40.0f, 60.0f));
+    for (int i = 0; i < 4; ++i) {
+        ground.AddBox({glm::vec3(-12.0f + 8.0f * static_cast<float>(i), GroundY + 1.0f, 0.0f),
+                       glm::vec3(2.0f), engine::Euler(0.0f, 30.0f * static_cast<float>(i), 0.0f)});
+    }
+    for (auto _ : state) {
+        if (!world.Bake(ground)) {
+            state.SkipWithError("bake failed");
+            return;
+        }
+    }
+    state.counters["polygons"] = world.PolygonCount();
+}
+BENCHMARK(BakeBattlefield)->Unit(benchmark::kMillisecond);
+
+}  // namespace
