@@ -15,9 +15,11 @@ struct UIRect {
     glm::vec2 Max() const { return {x + width, y + height}; }
     glm::vec2 Size() const { return {width, height}; }
     glm::vec2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
-    // Edges included, so a tap on the border of two touching buttons is not lost.
+    // Edges included, so a tap on the border of two touching buttons is not lost; an empty rect (an
+    // element scaled shut) contains nothing.
     bool Contains(glm::vec2 point) const {
-        return point.x >= x && point.x <= x + width && point.y >= y && point.y <= y + height;
+        return width > 0.0f && height > 0.0f && point.x >= x && point.x <= x + width && point.y >= y &&
+               point.y <= y + height;
     }
     static UIRect FromCorners(glm::vec2 a, glm::vec2 b) {
         const glm::vec2 lo = glm::min(a, b);
