@@ -142,20 +142,51 @@ NavWorld& NavWorld::Of(Engine& engine) {
     return world;
 }
 
+std::vector<float> NavWorld::BakeInput(const NavMeshGeometry& geometry, const NavBakeSettings& settings) {
+    std::vector<float> input = geometry.Vertices();
+    input.reserve(input.size() + geometry.Indices().size() + geometry.Boxes().size() * 10 + 8);
+    for (int index : geometry.Indices()) {
+        input.push_back(static_cast<float>(index));
+    }
+    for (const auto& box : geometry.Boxes()) {
+        input.insert(input.end(),
+                     {box.center.x, box.center.y, box.center.z, box.size.x, box.size.y, box.size.z,
+                      box.rotation.w, box.rotation.x, box.rotation.y, box.rotation.z});
+    }
+    input.insert(input.end(),
+                 {settings.cellSize, settings.cellHeight, settings.agentRadius, settings.agentHeight,
+                  settings.maxClimb, settings.maxSlopeDegrees, static_cast<float>(settings.maxCells),
+                  static_cast<float>(geometry.Vertices().size())});
+    return input;
+}
+
 bool NavWorld::Bake(const NavMeshGeometry& geometry, const NavBakeSettings& settings) {
-    NavMeshBuilder::Result result = NavMeshBuilder::Build(geometry, settings);
-    if (!result.mesh) {
-        _lastBakeError = result.error;
-        Log::Error(result.error);
-        return false;
+    std::vector<float> input = BakeInput(geometry, settings);
+    NavMeshPtr mesh;
+    int polygonCount = 0;
+    if (_spareMesh && input == _spareInput) {
+        mesh = std::move(_spareMesh);
+        polygonCount = _sparePolygonCount;
+        _spareInput.clear();
+    } else {
+        NavMeshBuilder::Result result = NavMeshBuilder::Build(geometry, settings);
+        ++_recastBakeCount;
+        if (!result.mesh) {
+            _lastBakeError = result.error;
+            Log::Error(result.error);
+            return false;
+        }
+        mesh = std::move(result.mesh);
+        polygonCount = result.polygonCount;
     }
     for (NavAgent* agent : _agents) {
         agent->_crowdIndex = -1;
     }
     _crowd.reset();
     _query.reset();
-    _mesh = std::move(result.mesh);
-    _polygonCount = result.polygonCount;
+    _mesh = std::move(mesh);
+    _meshInput = std::move(input);
+    _polygonCount = polygonCount;
     _lastBakeError.clear();
     ++_meshVersion;
 
@@ -206,8 +237,12 @@ void NavWorld::Clear() {
     _query.reset();
     if (_mesh) {
         ++_meshVersion;
+        _spareMesh = std::move(_mesh);
+        _spareInput = std::move(_meshInput);
+        _sparePolygonCount = _polygonCount;
     }
     _mesh.reset();
+    _meshInput.clear();
     _polygonCount = 0;
 }
 

@@ -53,6 +53,8 @@ public:
     const std::string& LastBakeError() const { return _lastBakeError; }
     // Counts successful bakes; changes whenever the mesh does.
     std::uint32_t MeshVersion() const { return _meshVersion; }
+    // Bakes that ran Recast (a bake of the very input of the last mesh reuses that mesh instead).
+    int RecastBakeCount() const { return _recastBakeCount; }
 
     // The point of the mesh nearest `position` inside a box of the given half size, or none.
     std::optional<glm::vec3> SamplePosition(const glm::vec3& position,
@@ -92,9 +94,20 @@ private:
     void WriteBack(NavAgent& agent, float deltaTime);
     void Halt(NavAgent& agent);
 
+    // Every number a bake depends on, so an identical request can reuse the mesh it made.
+    static std::vector<float> BakeInput(const NavMeshGeometry& geometry, const NavBakeSettings& settings);
+
     Engine& _engine;
     NavCrowdSettings _crowdSettings;
     NavMeshPtr _mesh;
+    std::vector<float> _meshInput;
+    // Each level reload clears the mesh and bakes the same battlefield again; the last mesh is kept
+    // with its input so that bake costs nothing. Only an identical input reuses it, so it never
+    // goes stale.
+    NavMeshPtr _spareMesh;
+    std::vector<float> _spareInput;
+    int _sparePolygonCount = 0;
+    int _recastBakeCount = 0;
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> _query;
     std::unique_ptr<dtCrowd, CrowdDeleter> _crowd;
     int _polygonCount = 0;

@@ -148,3 +148,32 @@ TEST_F(NavFixture, MeshLivesWithItsSurfaceAndAgentsAreReplacedOnTheNextOne) {
 
 }  // namespace
 }  // namespace nav_test
+
+namespace nav_test {
+namespace {
+
+// A level reload tears the ground down and builds the same one again: no second Recast bake, and
+// the reused mesh serves agents like a fresh one. A different ground does bake.
+TEST_F(NavFixture, RebuildingTheSameGroundReusesItsMeshAndAnotherGroundBakes) {
+    const int bakes = World().RecastBakeCount();
+    const int polygons = World().PolygonCount();
+    GetScene().Destroy(&surface->GetGameObject());
+    Step();
+    ASSERT_FALSE(World().HasNavMesh());
+
+    engine::NavMeshSurface* again = AddGround({});
+    EXPECT_EQ(World().RecastBakeCount(), bakes);
+    EXPECT_EQ(World().PolygonCount(), polygons);
+    engine::NavAgent* agent = AddAgent("Walker", {0.0f, GroundY, 0.0f});
+    ASSERT_TRUE(agent->SetDestination({6.0f, GroundY, 0.0f}));
+    Step(180);
+    EXPECT_LT(FlatDistance(agent->GetTransform().Position(), {6.0f, 0.0f, 0.0f}), 0.1f);
+
+    GetScene().Destroy(&again->GetGameObject());
+    Step();
+    AddGround({{glm::vec3(5.0f, GroundY, 5.0f), glm::vec3(2.0f), engine::Identity()}});
+    EXPECT_EQ(World().RecastBakeCount(), bakes + 1);
+}
+
+}  // namespace
+}  // namespace nav_test
