@@ -148,7 +148,10 @@ void EventSystem::SetFocus(InputField* field) {
 }
 
 Selectable* EventSystem::ControlAt(glm::vec2 position) const {
-    GameObject* hit = RaycastTopmost(position);
+    return ControlOf(RaycastTopmost(position));
+}
+
+Selectable* EventSystem::ControlOf(GameObject* hit) {
     if (hit == nullptr) {
         return nullptr;
     }
@@ -201,12 +204,13 @@ void EventSystem::Press(glm::vec2 position) {
     CancelPointer();
     _pointerHeld = true;
     _pressPosition = position;
-    Selectable* control = ControlAt(position);
+    GameObject* hit = RaycastTopmost(position);
+    Selectable* control = ControlOf(hit);
     // A tap anywhere but on the focused field ends its edit.
     if (InputField* focused = _focused.Get(); focused != nullptr && focused != control) {
         SetFocus(nullptr);
     }
-    if (GameObject* hit = RaycastTopmost(position)) {
+    if (hit != nullptr) {
         _dragTarget = hit->GetComponentInParent<ScrollRect>();
         if (_dragTarget && !_dragTarget->IsActiveAndEnabled()) {
             _dragTarget.Reset();

@@ -59,6 +59,7 @@ private:
     void Release(glm::vec2 position);
     void CancelPointer();
     Selectable* ControlAt(glm::vec2 position) const;
+    static Selectable* ControlOf(GameObject* hit);
 
     float _dragThreshold = 10.0f;
     bool _pointerHeld = false;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {
@@ -126,6 +127,16 @@ glm::vec2 RectTransform::AnchoredPositionForScreenPoint(glm::vec2 screenPoint) c
     // The pivot point without the anchored position is where an anchored position of zero puts it.
     const glm::vec2 base = PivotPoint(ParentLayoutRect()) - _anchoredPosition;
     return target - base;
+}
+
+glm::vec2 RectTransform::AnchoredPositionForWorldPoint(const Camera& camera, glm::vec3 worldPoint) const {
+    const glm::vec2 cameraPoint(camera.WorldToScreenPoint(worldPoint));
+    const glm::vec2 cameraPixels(camera.PixelSize());
+    glm::vec2 screenPixels(GetEngine().ScreenSize());
+    if (screenPixels.x <= 0.0f || screenPixels.y <= 0.0f) {
+        screenPixels = cameraPixels;
+    }
+    return AnchoredPositionForScreenPoint(cameraPoint * screenPixels / cameraPixels);
 }
 
 int RectTransform::SiblingIndex() const {

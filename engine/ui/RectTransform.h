@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class Camera;
 class Canvas;
 class GameObject;
 
@@ -55,6 +56,9 @@ public:
     // The anchored position that puts this element's pivot over the screen point, with its current
     // parent, anchors and scales. Markers over the battlefield use it with the camera's screen point.
     glm::vec2 AnchoredPositionForScreenPoint(glm::vec2 screenPoint) const;
+    // The same for a world point seen through the camera (its pixels scaled to the screen's when
+    // they differ). A point behind the camera comes out mirrored, as the camera maps it.
+    glm::vec2 AnchoredPositionForWorldPoint(const Camera& camera, glm::vec3 worldPoint) const;
 
     // The nearest RectTransform above this one, or nullptr.
     RectTransform* ParentRect() const;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -29,6 +30,17 @@ TEST_F(ImageTest, FillAmountClampsToZeroToOne) {
         bar->SetFillAmount(in);
         EXPECT_EQ(out, bar->FillAmount());
     }
+}
+
+// The charge bar drains through the tween package's fill-amount tween.
+TEST_F(ImageTest, AFillTweenDrivesTheImage) {
+    Image* bar = Element("Charge", {}).AddComponent<Image>();
+    bar->SetImageType(Image::Type::Filled);
+    TweenManager::Of(engine).FillAmount(*bar, 0.0f, 0.5f).SetEase(Ease::Linear);
+    Step(15);
+    EXPECT_NEAR(0.5f, bar->FillAmount(), 1e-4f);
+    Step(15);
+    EXPECT_EQ(0.0f, bar->FillAmount());
 }
 
 TEST_F(ImageTest, NativeSizeTakesTheSpriteSizeWhenKnown) {

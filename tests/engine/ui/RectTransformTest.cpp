@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -106,6 +107,26 @@ TEST_F(RectTransformTest, AnchoredPositionForAScreenPointPutsThePivotThere) {
         EXPECT_NEAR(screen.x, centre.x, 1e-3f);
         EXPECT_NEAR(screen.y, centre.y, 1e-3f);
     }
+}
+
+TEST_F(RectTransformTest, AMarkerOverAWorldPointSitsWhereTheCameraSeesIt) {
+    Camera* camera = GetScene().CreateGameObject("Camera")->AddComponent<Camera>();
+    camera->GetTransform().SetPosition({0, 10, -10});
+    camera->GetTransform().LookAt({0, 0, 0});
+    RectTransform& marker = RectOf(Element("Finger", {{0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {80, 80}}));
+    const glm::vec3 cell(2.0f, 0.0f, 3.0f);
+    const glm::vec2 seen(camera->WorldToScreenPoint(cell));
+
+    marker.SetAnchoredPosition(marker.AnchoredPositionForWorldPoint(*camera, cell));
+    EXPECT_NEAR(seen.x, marker.ScreenRect().Center().x, 1e-2f);
+    EXPECT_NEAR(seen.y, marker.ScreenRect().Center().y, 1e-2f);
+
+    // A camera drawing into a smaller target: its pixels are scaled up to the screen's.
+    camera->SetPixelSize({540, 960});
+    const glm::vec2 small(camera->WorldToScreenPoint(cell));
+    marker.SetAnchoredPosition(marker.AnchoredPositionForWorldPoint(*camera, cell));
+    EXPECT_NEAR(small.x * 2.0f, marker.ScreenRect().Center().x, 1e-2f);
+    EXPECT_NEAR(small.y * 2.0f, marker.ScreenRect().Center().y, 1e-2f);
 }
 
 TEST_F(RectTransformTest, SiblingOrderIsDrawingOrder) {
