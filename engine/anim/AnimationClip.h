@@ -1,0 +1,56 @@
+#pragma once
+// A keyframed clip: local pose offsets (position, Euler rotation, scale) for named bones, plus events.
+
+#include <string>
+#include <vector>
+
+#include "engine/math/Math.h"
+
+namespace engine {
+
+// One key of a channel: time in seconds within the clip, and the value (metres, degrees or factors).
+struct AnimationKey {
+    float time = 0.0f;
+    glm::vec3 value{0.0f};
+};
+
+// What one bone does over the clip. An empty channel leaves that part of the pose at rest: no
+// offset, no turn, scale 1. Rotation keys are Euler degrees interpolated as numbers, so a key pair
+// 0 -> 360 spins a rotor a full turn.
+struct AnimationTrack {
+    std::string bone;  // a bone of the skeleton, a part name without one, or "." for the animated object
+    std::vector<AnimationKey> position;
+    std::vector<AnimationKey> rotation;
+    std::vector<AnimationKey> scale;
+};
+
+// A named moment of the clip, delivered to the animator's listeners when the playhead passes it.
+struct AnimationEvent {
+    std::string name;
+    float time = 0.0f;  // seconds within the clip
+    std::string stringParameter;
+    float floatParameter = 0.0f;
+};
+
+// The offset a clip gives one bone at one moment, applied on top of the bone's rest pose.
+struct BonePose {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
+};
+
+class AnimationClip {
+public:
+    std::string name;
+    float length = 1.0f;  // seconds, above 0
+    bool loop = false;
+    std::vector<AnimationTrack> tracks;
+    std::vector<AnimationEvent> events;  // sorted by time
+
+    // The pose of one track at `time` seconds (looped or held at the ends by the caller's choice of time).
+    static BonePose Sample(const AnimationTrack& track, float time);
+    // A clip time for `playTime` seconds of play: wrapped for a looping clip, held at the end otherwise.
+    float ClipTime(float playTime) const;
+};
+
+}  // namespace engine

@@ -1,0 +1,322 @@
+#include "engine/anim/Animator.h"
+
+#include <algorithm>
+
+#include "engine/anim/AnimatorSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+const std::string kNoName;
+
+}  // namespace
+
+void Animator::OnEnable() {
+    AnimatorSystem::Of(GetEngine()).Register(this);
+}
+
+void Animator::OnDisable() {
+    if (AnimatorSystem* system = GetEngine().GetService<AnimatorSystem>()) {
+        system->Unregister(this);
+    }
+}
+
+void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
+    if (controller == _controller) {
+        return;
+    }
+    _controller = std::move(controller);
+    if (_overrides && _overrides->controller != _controller) {
+        _overrides = nullptr;
+    }
+    _binding.ClearClipCache();
+    _values.clear();
+    _state = -1;
+    _fadeDuration = 0.0f;
+    if (_controller) {
+        for (const AnimatorParameter& parameter : _controller->parameters) {
+            _values.push_back(parameter.defaultValue);
+        }
+        if (!_controller->states.empty()) {
+            EnterState(_controller->defaultState, 0.0f);
+        }
+    }
+    _poseDirty = true;
+}
+
+void Animator::SetOverrides(std::shared_ptr<const AnimatorOverrideSet> overrides) {
+    if (overrides && overrides->controller != _controller) {
+        SetController(overrides->controller);
+    }
+    _overrides = std::move(overrides);
+    _binding.ClearClipCache();
+    _poseDirty = true;
+}
+
+void Animator::SetAvatar(std::shared_ptr<const SkeletonDefinition> avatar) {
+    _avatar = std::move(avatar);
+    Rebind();
+}
+
+void Animator::Rebind() {
+    _binding.Reset();
+    _pose.Clear(0);
+    _fadeFrom.Clear(0);
+    _poseDirty = true;
+}
+
+void Animator::Warn(int id, const char* what) const {
+    if (std::find(_warned.begin(), _warned.end(), id) != _warned.end()) {
+        return;
+    }
+    _warned.push_back(id);
+    Log::Warning("Animator on '" + GetGameObject().Name() + "': " + what + " (parameter id " +
+                 std::to_string(id) + ", controller '" + (_controller ? _controller->name : "none") + "')");
+}
+
+int Animator::ParameterIndex(int id, AnimatorParameterType type, bool boolOrTrigger) const {
+    int index = _controller ? _controller->FindParameter(id) : -1;
+    if (index < 0) {
+        Warn(id, "no such parameter");
+        return -1;
+    }
+    AnimatorParameterType actual = _controller->parameters[index].type;
+    bool fits = boolOrTrigger ? actual != AnimatorParameterType::Float : actual == type;
+    if (!fits) {
+        Warn(id, "parameter of another type");
+        return -1;
+    }
+    return index;
+}
+
+void Animator::SetBool(int id, bool value) {
+    if (int index = ParameterIndex(id, AnimatorParameterType::Bool, false); index >= 0) {
+        _values[index] = value ? 1.0f : 0.0f;
+    }
+}
+
+bool Animator::GetBool(int id) const {
+    int index = ParameterIndex(id, AnimatorParameterType::Bool, true);
+    return index >= 0 && _values[index] != 0.0f;
+}
+
+void Animator::SetTrigger(int id) {
+    if (int index = ParameterIndex(id, AnimatorParameterType::Trigger, false); index >= 0) {
+        _values[index] = 1.0f;
+    }
+}
+
+void Animator::ResetTrigger(int id) {
+    if (int index = ParameterIndex(id, AnimatorParameterType::Trigger, false); index >= 0) {
+        _values[index] = 0.0f;
+    }
+}
+
+void Animator::SetFloat(int id, float value) {
+    if (int index = ParameterIndex(id, AnimatorParameterType::Float, false); index >= 0) {
+        _values[index] = value;
+    }
+}
+
+float Animator::GetFloat(int id) const {
+    int index = ParameterIndex(id, AnimatorParameterType::Float, false);
+    return index >= 0 ? _values[index] : 0.0f;
+}
+
+bool Animator::HasParameter(std::string_view name) const {
+    return _controller && _controller->FindParameter(StringToHash(name)) >= 0;
+}
+
+const AnimatorState* Animator::CurrentState() const {
+    if (!_controller || _state < 0 || _state >= static_cast<int>(_controller->states.size())) {
+        return nullptr;
+    }
+    return &_controller->states[_state];
+}
+
+const std::string& Animator::CurrentStateName() const {
+    const AnimatorState* state = CurrentState();
+    return state != nullptr ? state->name : kNoName;
+}
+
+const AnimationClip* Animator::CurrentClip() const {
+    const AnimatorState* state = CurrentState();
+    if (state == nullptr) {
+        return nullptr;
+    }
+    return _overrides ? _overrides->ClipFor(*state) : state->clip.get();
+}
+
+const std::string& Animator::CurrentClipName() const {
+    const AnimationClip* clip = CurrentClip();
+    return clip != nullptr ? clip->name : kNoName;
+}
+
+float Animator::NormalizedTime() const {
+    const AnimationClip* clip = CurrentClip();
+    return clip != nullptr ? _playhead.NormalizedTime(*clip) : 0.0f;
+}
+
+bool Animator::Play(std::string_view stateName) {
+    int state = _controller ? _controller->FindState(std::string(stateName)) : -1;
+    if (state < 0) {
+        return false;
+    }
+    EnterState(state, 0.0f);
+    return true;
+}
+
+void Animator::EnterState(int state, float fadeDuration) {
+    if (fadeDuration > 0.0f) {
+        _fadeFrom = _pose;
+        _fadeDuration = fadeDuration;
+        _fadeElapsed = 0.0f;
+    } else {
+        _fadeDuration = 0.0f;
+    }
+    _state = state;
+    _playhead.Restart();
+    ++_generation;
+    _poseDirty = true;
+}
+
+bool Animator::ConditionsHold(const AnimatorTransition& transition) const {
+    for (const AnimatorCondition& condition : transition.conditions) {
+        float value = _values[condition.parameter];
+        switch (condition.mode) {
+            case AnimatorConditionMode::Equals:
+                if ((value != 0.0f) != condition.value) {
+                    return false;
+                }
+                break;
+            case AnimatorConditionMode::Trigger:
+                if (value == 0.0f) {
+                    return false;
+                }
+                break;
+            case AnimatorConditionMode::Greater:
+                if (!(value > condition.threshold)) {
+                    return false;
+                }
+                break;
+            case AnimatorConditionMode::Less:
+                if (!(value < condition.threshold)) {
+                    return false;
+                }
+                break;
+        }
+    }
+    return true;
+}
+
+bool Animator::TryTransition() {
+    if (CurrentState() == nullptr) {
+        return false;
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool anyState = pass == 0;
+        for (const AnimatorTransition& transition : _controller->transitions) {
+            if (anyState != (transition.from < 0)) {
+                continue;
+            }
+            if (anyState) {
+                if (transition.to == _state && !transition.canTransitionToSelf) {
+                    continue;
+                }
+                if (std::find(transition.except.begin(), transition.except.end(), _state) !=
+                    transition.except.end()) {
+                    continue;
+                }
+            } else if (transition.from != _state) {
+                continue;
+            }
+            if (transition.exitTime && NormalizedTime() < *transition.exitTime) {
+                continue;
+            }
+            if (!ConditionsHold(transition)) {
+                continue;
+            }
+            for (const AnimatorCondition& condition : transition.conditions) {
+                if (condition.mode == AnimatorConditionMode::Trigger) {
+                    _values[condition.parameter] = 0.0f;
+                }
+            }
+            EnterState(transition.to, transition.duration);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Animator::EnsureBound() {
+    if (!_binding.IsBound()) {
+        _binding.Bind(GetTransform(), _avatar.get());
+        _poseDirty = true;
+    }
+}
+
+void Animator::Advance(float deltaSeconds) {
+    if (!_controller || CurrentState() == nullptr) {
+        return;
+    }
+    EnsureBound();
+    if (deltaSeconds > 0.0f) {
+        TryTransition();
+        const AnimatorState* state = CurrentState();
+        const AnimationClip* clip = CurrentClip();
+        if (state != nullptr && clip != nullptr) {
+            float speed = state->speed;
+            if (state->speedParameter >= 0) {
+                speed *= _values[state->speedParameter];
+            }
+            // Playing backwards is not supported: events would run in reverse.
+            float seconds = std::max(0.0f, speed) * deltaSeconds;
+            const std::uint64_t generation = _generation;
+            Ref<Animator> self(this);
+            _playhead.Advance(*clip, seconds, [&](const AnimationEvent& event) {
+                _onEvent.Invoke(event);
+                // A listener that switched the state, the controller, or this animator off ends the
+                // clip's part of this frame.
+                return self && _generation == generation && IsActiveAndEnabled();
+            });
+            if (!self) {
+                return;
+            }
+        }
+        if (CurrentState() == nullptr) {
+            return;
+        }
+        TryTransition();
+        if (_fadeDuration > 0.0f) {
+            _fadeElapsed += deltaSeconds;
+        }
+        _poseDirty = true;
+    }
+    if (_poseDirty) {
+        ApplyPose();
+    }
+}
+
+void Animator::ApplyPose() {
+    _poseDirty = false;
+    const AnimationClip* clip = CurrentClip();
+    Pose current;
+    if (clip != nullptr) {
+        _binding.Sample(*clip, _playhead.SampleTime(*clip), current);
+    } else {
+        current.Clear(_binding.BoneCount());
+    }
+    if (IsInTransition()) {
+        _pose = Pose::Blend(_fadeFrom, current, _fadeElapsed / _fadeDuration);
+    } else {
+        _fadeDuration = 0.0f;
+        _pose = std::move(current);
+    }
+    _binding.Apply(_pose);
+}
+
+}  // namespace engine

@@ -1,0 +1,174 @@
+#include "engine/anim/PoseBinding.h"
+
+#include <string_view>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+namespace {
+
+Transform* FindPart(Transform& under, std::string_view name) {
+    for (Transform* child : under.Children()) {
+        if (child->GetGameObject().Name() == name) {
+            return child;
+        }
+    }
+    for (Transform* child : under.Children()) {
+        if (Transform* found = FindPart(*child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void Pose::Clear(std::size_t count) {
+    bones.assign(count, BonePose{});
+    active.assign(count, 0);
+}
+
+Pose Pose::Blend(const Pose& from, const Pose& to, float t) {
+    std::size_t count = std::max(from.bones.size(), to.bones.size());
+    Pose result;
+    result.Clear(count);
+    const BonePose rest;
+    for (std::size_t i = 0; i < count; ++i) {
+        bool hasFrom = i < from.active.size() && from.active[i];
+        bool hasTo = i < to.active.size() && to.active[i];
+        if (!hasFrom && !hasTo) {
+            continue;
+        }
+        const BonePose& a = hasFrom ? from.bones[i] : rest;
+        const BonePose& b = hasTo ? to.bones[i] : rest;
+        result.bones[i].position = Lerp(a.position, b.position, t);
+        result.bones[i].rotation = Slerp(a.rotation, b.rotation, t);
+        result.bones[i].scale = Lerp(a.scale, b.scale, t);
+        result.active[i] = 1;
+    }
+    return result;
+}
+
+void PoseBinding::Bind(Transform& root, const SkeletonDefinition* skeleton) {
+    Reset();
+    _root = &root;
+    _rootRef = Ref<Transform>(&root);
+    _skeleton = skeleton;
+}
+
+void PoseBinding::Reset() {
+    for (Bone& bone : _bones) {
+        if (Transform* transform = bone.transform.Get(); transform != nullptr && bone.posed) {
+            transform->SetLocalPosition(bone.restPosition);
+            transform->SetLocalRotation(bone.restRotation);
+            transform->SetLocalScale(bone.restScale);
+        }
+    }
+    _bones.clear();
+    _slotsByName.clear();
+    _clipSlots.clear();
+    _root = nullptr;
+    _rootRef = nullptr;
+    _skeleton = nullptr;
+}
+
+int PoseBinding::SlotFor(const std::string& trackName) {
+    if (auto found = _slotsByName.find(trackName); found != _slotsByName.end()) {
+        return found->second;
+    }
+    Transform* root = _rootRef.Get();
+    Transform* part = nullptr;
+    glm::vec3 pivot{0.0f};
+    if (root == nullptr) {
+        part = nullptr;
+    } else if (trackName == ".") {
+        part = root;
+    } else if (_skeleton != nullptr) {
+        if (const SkeletonBone* bone = _skeleton->FindBone(trackName)) {
+            pivot = bone->pivot;
+            for (const std::string& partName : bone->parts) {
+                if ((part = FindPart(*root, partName)) != nullptr) {
+                    break;
+                }
+            }
+        }
+    } else {
+        part = FindPart(*root, trackName);
+    }
+    int slot = -1;
+    if (part != nullptr) {
+        for (std::size_t i = 0; i < _bones.size(); ++i) {
+            if (_bones[i].transform.Get() == part) {
+                slot = static_cast<int>(i);
+            }
+        }
+        if (slot < 0) {
+            Bone bone;
+            bone.transform = Ref<Transform>(part);
+            bone.restPosition = part->LocalPosition();
+            bone.restRotation = part->LocalRotation();
+            bone.restScale = part->LocalScale();
+            bone.pivot = pivot;
+            slot = static_cast<int>(_bones.size());
+            _bones.push_back(bone);
+        }
+    }
+    _slotsByName.emplace(trackName, slot);
+    return slot;
+}
+
+const std::vector<int>& PoseBinding::SlotsFor(const AnimationClip& clip) {
+    if (auto found = _clipSlots.find(&clip); found != _clipSlots.end()) {
+        return found->second;
+    }
+    std::vector<int> slots;
+    slots.reserve(clip.tracks.size());
+    for (const AnimationTrack& track : clip.tracks) {
+        slots.push_back(SlotFor(track.bone));
+    }
+    return _clipSlots.emplace(&clip, std::move(slots)).first->second;
+}
+
+void PoseBinding::Sample(const AnimationClip& clip, float time, Pose& pose) {
+    const std::vector<int>& slots = SlotsFor(clip);
+    pose.Clear(_bones.size());
+    for (std::size_t i = 0; i < clip.tracks.size(); ++i) {
+        if (slots[i] >= 0) {
+            pose.bones[slots[i]] = AnimationClip::Sample(clip.tracks[i], time);
+            pose.active[slots[i]] = 1;
+        }
+    }
+}
+
+void PoseBinding::Apply(const Pose& pose) {
+    for (std::size_t i = 0; i < _bones.size(); ++i) {
+        Bone& bone = _bones[i];
+        Transform* transform = bone.transform.Get();
+        if (transform == nullptr) {
+            continue;
+        }
+        bool active = i < pose.active.size() && pose.active[i];
+        if (!active) {
+            if (bone.posed) {
+                transform->SetLocalPosition(bone.restPosition);
+                transform->SetLocalRotation(bone.restRotation);
+                transform->SetLocalScale(bone.restScale);
+                bone.posed = false;
+            }
+            continue;
+        }
+        const BonePose& delta = pose.bones[i];
+        // The turn is taken in the parent's space about the bone's pivot, so a shoulder swings the
+        // arm and a rotated part (a fuselage laid along z) still banks about the model's axes.
+        glm::vec3 pivotOffset = bone.restRotation * (bone.restScale * bone.pivot);
+        transform->SetLocalRotation(Normalize(delta.rotation * bone.restRotation));
+        transform->SetLocalPosition(bone.restPosition + delta.position + pivotOffset -
+                                    delta.rotation * pivotOffset);
+        transform->SetLocalScale(bone.restScale * delta.scale);
+        bone.posed = true;
+    }
+}
+
+}  // namespace engine

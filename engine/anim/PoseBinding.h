@@ -1,0 +1,65 @@
+#pragma once
+// Ties clip tracks to the transforms of a model's parts and writes poses on top of their rest poses.
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/SkeletonDefinition.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class Transform;
+
+// The pose of every bound bone; a bone that is not `active` goes back to its rest pose.
+struct Pose {
+    std::vector<BonePose> bones;
+    std::vector<char> active;
+
+    void Clear(std::size_t count);
+    // From `from` toward `to` by t in [0, 1]; a bone missing on one side blends with its rest pose.
+    static Pose Blend(const Pose& from, const Pose& to, float t);
+};
+
+class PoseBinding {
+public:
+    // Binds under `root`. With a skeleton, track names are its bones; without one they are part names.
+    // The track name "." always means the root itself. Bones already posed go back to rest first.
+    void Bind(Transform& root, const SkeletonDefinition* skeleton);
+    // Puts every posed bone back at rest and forgets the bindings.
+    void Reset();
+    bool IsBound() const { return _root != nullptr; }
+
+    // The bone of each track of the clip (-1 where the model has no such part).
+    const std::vector<int>& SlotsFor(const AnimationClip& clip);
+    // Forget the per-clip lookups (call when the clips that play may have been freed).
+    void ClearClipCache() { _clipSlots.clear(); }
+    std::size_t BoneCount() const { return _bones.size(); }
+
+    // The clip's pose at `time` into `pose` (sized to the bone count).
+    void Sample(const AnimationClip& clip, float time, Pose& pose);
+    void Apply(const Pose& pose);
+
+private:
+    struct Bone {
+        Ref<Transform> transform;
+        glm::vec3 restPosition{0.0f};
+        glm::quat restRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 restScale{1.0f};
+        glm::vec3 pivot{0.0f};
+        bool posed = false;
+    };
+
+    int SlotFor(const std::string& trackName);
+
+    Transform* _root = nullptr;
+    Ref<Transform> _rootRef;
+    const SkeletonDefinition* _skeleton = nullptr;
+    std::vector<Bone> _bones;
+    std::unordered_map<std::string, int> _slotsByName;
+    std::unordered_map<const AnimationClip*, std::vector<int>> _clipSlots;
+};
+
+}  // namespace engine
