@@ -1,0 +1,129 @@
+#include "engine/render/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/render/RenderWorld.h"
+
+namespace engine {
+
+void ParticleSystem::OnEnable() {
+    Renderer::OnEnable();
+    if (_settings.playOnAwake) {
+        Play();
+    }
+}
+
+void ParticleSystem::OnDisable() {
+    Renderer::OnDisable();
+    Stop();
+    Clear();
+    _playing = false;
+}
+
+void ParticleSystem::OnLateUpdate() {
+    Advance(GetEngine().GetTime().PreciseGameTime());
+}
+
+void ParticleSystem::Play() {
+    // An inactive effect has no clock to run on; it plays when shown if it plays on awake.
+    if (_emitting || !IsActiveAndEnabled()) {
+        return;
+    }
+    const double now = GetEngine().GetTime().PreciseGameTime();
+    _random.SetSeed(RenderWorld::Of(GetEngine()).NextParticleSeed());
+    _playTime = now;
+    _lastTime = now;
+    _emitDebt = 0.0;
+    _cycle = 0;
+    _playing = true;
+    _emitting = true;
+    Emit(_settings.burstCount, now);
+}
+
+void ParticleSystem::Stop() {
+    _emitting = false;
+    if (_particles.empty()) {
+        _playing = false;
+    }
+}
+
+void ParticleSystem::Advance(double now) {
+    const double last = std::max(_lastTime, _playTime);
+    _lastTime = now;
+    const glm::vec3 gravity(0.0f, -Gravity * _settings.gravityModifier, 0.0f);
+    for (Particle& particle : _particles) {
+        const auto age = static_cast<float>(now - particle.birthTime);
+        const float step = age - particle.age;
+        if (step > 0.0f) {
+            particle.velocity += gravity * step;
+            particle.position += particle.velocity * step;
+        }
+        particle.age = age;
+        const float t = particle.NormalizedAge();
+        particle.size = _settings.startSize * LerpUnclamped(1.0f, _settings.endSizeFactor, Clamp01(t));
+        particle.color = Lerp(_settings.startColor, _settings.endColor, t);
+    }
+    std::erase_if(_particles, [](const Particle& particle) {
+        return particle.age >= particle.lifetime - static_cast<float>(engine::Time::DeadlineTolerance);
+    });
+
+    if (_emitting) {
+        const double duration = _settings.duration;
+        const double run = now - _playTime;
+        if (_settings.looping && duration > 0.0) {
+            // Each new cycle opens with its burst.
+            const auto cycle = static_cast<long long>(std::floor(run / duration));
+            if (cycle > _cycle) {
+                _cycle = cycle;
+                Emit(_settings.burstCount, now);
+            }
+        }
+        double from = last - _playTime;
+        double to = run;
+        if (!_settings.looping) {
+            from = std::min(from, duration);
+            to = std::min(to, duration);
+        }
+        _emitDebt += static_cast<double>(_settings.rateOverTime) * std::max(0.0, to - from);
+        // A hair of slack, so 20 a second over a second of float frames makes 20.
+        const double count = std::floor(_emitDebt + 1e-4);
+        _emitDebt -= count;
+        Emit(static_cast<int>(count), now);
+        if (!_settings.looping && run >= duration - engine::Time::DeadlineTolerance) {
+            _emitting = false;
+        }
+    }
+    if (!_emitting && _particles.empty()) {
+        _playing = false;
+    }
+}
+
+void ParticleSystem::Emit(int count, double now) {
+    count = std::min(count, _settings.maxParticles - static_cast<int>(_particles.size()));
+    if (count <= 0 || !(_settings.startLifetime > 0.0f)) {
+        return;
+    }
+    const Transform& transform = GetTransform();
+    const glm::vec3 origin = transform.Position();
+    const glm::quat rotation = transform.Rotation();
+    const float minCos = std::cos(Clamp(_settings.spreadAngle, 0.0f, 180.0f) * kDeg2Rad);
+    for (int i = 0; i < count; ++i) {
+        // Uniform over the cap of the sphere around local +y.
+        const float cosTheta = _random.Range(minCos, 1.0f);
+        const float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
+        const float phi = _random.Range(0.0f, 2.0f * kPi);
+        const glm::vec3 local(sinTheta * std::cos(phi), cosTheta, sinTheta * std::sin(phi));
+        Particle particle;
+        particle.position = origin;
+        particle.velocity = rotation * local * _settings.startSpeed;
+        particle.lifetime = _settings.startLifetime;
+        particle.size = _settings.startSize;
+        particle.color = _settings.startColor;
+        particle.birthTime = now;
+        _particles.push_back(particle);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+// A particle effect: emits particles from its object and moves them on game time, headless, so the
+// renderer only has to draw them as camera-facing squares. Particles live in world space: moving the
+// emitter does not drag the ones already out.
+//
+// Playing lasts from Play until the run is over: for a non-looping system, once its duration has
+// passed and the last particle has died (at most duration + start lifetime after Play).
+
+#include <vector>
+
+#include "engine/core/Random.h"
+#include "engine/render/Particle.h"
+#include "engine/render/ParticleSettings.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class ParticleSystem : public Renderer {
+public:
+    static constexpr float Gravity = 9.81f;
+
+    ParticleSystem() = default;
+
+    ParticleSettings& Settings() { return _settings; }
+    const ParticleSettings& Settings() const { return _settings; }
+    void SetSettings(const ParticleSettings& settings) { _settings = settings; }
+    float Duration() const { return _settings.duration; }
+
+    // Starts a run from time 0, its burst first. Does nothing while a run is emitting, or while the
+    // effect is inactive.
+    void Play();
+    // Stops emitting; the particles already out live their lives.
+    void Stop();
+    // Removes every particle at once.
+    void Clear() { _particles.clear(); }
+
+    bool IsPlaying() const { return _playing; }
+    bool IsEmitting() const { return _emitting; }
+    // Game seconds since Play.
+    float Time() const { return static_cast<float>(_lastTime - _playTime); }
+    const std::vector<Particle>& Particles() const { return _particles; }
+    int ParticleCount() const { return static_cast<int>(_particles.size()); }
+
+protected:
+    void OnEnable() override;
+    // A deactivated effect stops and clears: nothing lingers to pop up when it is shown again.
+    void OnDisable() override;
+    void OnLateUpdate() override;
+
+private:
+    // Brings the effect to `now` on the game clock. Runs and particles are stamped with the game time
+    // they started, so a Play during a frame counts from that frame and one between frames from the
+    // last.
+    void Advance(double now);
+    void Emit(int count, double now);
+
+    ParticleSettings _settings;
+    std::vector<Particle> _particles;
+    Random _random;
+    double _playTime = 0.0;
+    double _lastTime = 0.0;
+    double _emitDebt = 0.0;
+    long long _cycle = 0;
+    bool _playing = false;
+    bool _emitting = false;
+};
+
+}  // namespace engine
