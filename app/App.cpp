@@ -15,6 +15,8 @@
 #include "engine/storage/PreferenceCommitSystem.h"
 #include "game/content/ContentLoader.h"
 #include "game/profile/User.h"
+#include "game/scene/GameScenes.h"
+#include "game/scene/MainSceneLayout.h"
 
 namespace app {
 
@@ -31,17 +33,16 @@ int Validate(const Options& options) {
     return result.Ok() ? 0 : 2;
 }
 
-// Until the game's scenes are registered, a run shows the engine ticking an empty scene.
-void RegisterScenes(engine::Engine& engine) {
-    engine.GetSceneManager().RegisterScene("Boot",
-                                           [](engine::Scene& scene) { scene.CreateGameObject("Boot"); });
-    engine.GetSceneManager().LoadScene("Boot");
-}
-
 int RunHeadless(const Options& options) {
     auto loaded = game::LoadContent(options.assetsDir);
     if (!loaded.Ok()) {
         std::fprintf(stderr, "mergefront: %s\n", loaded.error.c_str());
+        return 2;
+    }
+    const game::MainSceneLayoutResult layout =
+        game::LoadMainSceneLayout(std::filesystem::path(options.assetsDir) / "scene" / "main.json");
+    if (!layout.Ok()) {
+        std::fprintf(stderr, "mergefront: %s\n", layout.error.c_str());
         return 2;
     }
 
@@ -58,7 +59,7 @@ int RunHeadless(const Options& options) {
     engine::HeadlessPlatform platform({1080, 1920}, static_cast<float>(options.fixedStep));
     engine::PreferenceCommitSystem commits(engine, *store);
     engine::Runner runner(engine, platform);
-    RegisterScenes(engine);
+    game::GameScenes::Register(engine, *loaded.content, *layout.layout);
 
     const long frames = options.frames.value_or(DefaultHeadlessFrames);
     const int ran = runner.RunFrames(static_cast<int>(frames));
@@ -74,6 +75,12 @@ int RunDesktop(const Options& options, engine::DesktopPlatform& platform) {
     auto loaded = game::LoadContent(options.assetsDir);
     if (!loaded.Ok()) {
         std::fprintf(stderr, "mergefront: %s\n", loaded.error.c_str());
+        return 2;
+    }
+    const game::MainSceneLayoutResult layout =
+        game::LoadMainSceneLayout(std::filesystem::path(options.assetsDir) / "scene" / "main.json");
+    if (!layout.Ok()) {
+        std::fprintf(stderr, "mergefront: %s\n", layout.error.c_str());
         return 2;
     }
 
@@ -93,7 +100,7 @@ int RunDesktop(const Options& options, engine::DesktopPlatform& platform) {
         engine::PreferenceCommitSystem commits(engine, *store);
         engine::GlRenderer renderer(engine);
         engine::Runner runner(engine, platform);
-        RegisterScenes(engine);
+        game::GameScenes::Register(engine, *loaded.content, *layout.layout);
 
         if (!options.frames.has_value()) {
             runner.Run();

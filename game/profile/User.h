@@ -1,6 +1,7 @@
 #pragma once
 // The player's profile: every piece of saved progress, read from and written to the preference store.
 
+#include <concepts>
 #include <map>
 #include <optional>
 #include <string>
@@ -13,6 +14,13 @@
 namespace game {
 
 struct Unit;
+
+// A board unit as the profile sees it: the number of its cell (-1 for none) and its current kind.
+template <class T>
+concept SavedBoardUnit = requires(const T& unit) {
+    { unit.SellNumber() } -> std::convertible_to<int>;
+    { unit.data } -> std::convertible_to<const Unit*>;
+};
 
 // Static by design: one profile for the whole game, reached from every scene. Scalars are never
 // cached (each read and write goes to the store); the saved board and the collection live in memory
@@ -110,6 +118,27 @@ public:
     static std::vector<std::string> GetCollectionUnitsNames();
     static void Remove(int sellNumber);
     static void ChangeSell(int currentSellNumber, const Unit& unit, int newSellNumber);
+    // The same for a board unit: keyed by the number of its cell, named by its current kind. A unit
+    // without a cell (or kind) has no entry and changes nothing.
+    // (Templates so the profile does not depend on the board.)
+    template <SavedBoardUnit MergedUnit>
+    static void Add(const MergedUnit& mergedUnit) {
+        if (mergedUnit.data != nullptr && mergedUnit.SellNumber() >= 0) {
+            Add(mergedUnit.SellNumber(), *mergedUnit.data);
+        }
+    }
+    template <SavedBoardUnit MergedUnit>
+    static void Remove(const MergedUnit& mergedUnit) {
+        if (mergedUnit.SellNumber() >= 0) {
+            Remove(mergedUnit.SellNumber());
+        }
+    }
+    template <SavedBoardUnit MergedUnit>
+    static void ChangeSell(const MergedUnit& mergedUnit, int newSellNumber) {
+        if (mergedUnit.data != nullptr) {
+            ChangeSell(mergedUnit.SellNumber(), *mergedUnit.data, newSellNumber);
+        }
+    }
 
     // The in-memory state, cell number order / opening order.
     static const std::map<int, std::string>& SavedUnits() { return _savedUnits; }

@@ -1,0 +1,69 @@
+#pragma once
+// The scene's catalogue of named sprites, materials, particle templates and nation icons.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Prefab.h"
+#include "game/content/Nation.h"
+
+namespace game {
+
+// A sprite or material of the scene, known to the game by its name.
+struct NamedSprite {
+    std::string name;
+};
+struct NamedMaterial {
+    std::string name;
+};
+// A one-shot particle effect: the template and how long it plays (seconds of game time).
+struct ParticleTemplate {
+    std::string name;
+    engine::Prefab prefab;
+    float duration = 1.0f;
+};
+
+class AssetsManager : public engine::Component {
+public:
+    static constexpr const char* MainAtlasMaterial = "Characters";
+    static constexpr const char* BLinkMaterial = "BlinkMaterial";
+    static constexpr const char* OutlineMaterial = "Characters";
+    static constexpr const char* MachineDeathParticle = "_TankDeath";
+    static constexpr const char* HumanoidDeathParticle = "Death of soldiers";
+    static constexpr const char* RemoveUnitParticle = "CoinSplash";
+    static constexpr const char* MachinesAtlas = "Mashines";
+    static constexpr const char* MachinesOutlineAtlas = "OutlinedMashines";
+    static constexpr const char* HumanoidAtlas = "Characters";
+    static constexpr const char* HumanoidOutlineAtlas = "OutlinedCharacters";
+
+    void SetSprites(std::vector<NamedSprite> sprites) { _sprites = std::move(sprites); }
+    void SetMaterials(std::vector<NamedMaterial> materials) { _materials = std::move(materials); }
+    void SetParticleSystems(std::vector<ParticleTemplate> particles) {
+        _particleSystems = std::move(particles);
+    }
+    void SetNations(std::vector<Nation> nations) { _nations = std::move(nations); }
+
+    const NamedSprite* GetSellStateSprite(bool state) const;
+    const NamedMaterial* GetMaterial(std::string_view name) const;
+    const ParticleTemplate* GetParticle(std::string_view name) const;
+    const NamedSprite* GetNationIcon(NationType nationType) const;
+    const NamedSprite* GetDefaultMeleeIcon() const { return GetSprite(DefaultMeleeSpriteName); }
+    const NamedSprite* GetDefaultRangeIcon() const { return GetSprite(DefaultRangeSpriteName); }
+
+private:
+    static constexpr const char* InactiveSellSpriteName = "inactiveSell";
+    static constexpr const char* ActiveSellSpriteName = "activeSell";
+    static constexpr const char* DefaultRangeSpriteName = "blackhawk";
+    static constexpr const char* DefaultMeleeSpriteName = "vraptor";
+
+    const NamedSprite* GetSprite(std::string_view name) const;
+
+    std::vector<NamedSprite> _sprites;
+    std::vector<NamedMaterial> _materials;
+    std::vector<ParticleTemplate> _particleSystems;
+    std::vector<Nation> _nations;
+};
+
+}  // namespace game

@@ -1,0 +1,25 @@
+#include "game/board/DeletingSell.h"
+
+#include "game/flow/BattleManager.h"
+#include "game/profile/User.h"
+
+namespace game {
+
+void DeletingSell::Refresh(bool state) {
+    _highlighted = state;
+    _color = state ? glm::vec4(1.0f, 0.0f, 0.0f, 1.0f) : glm::vec4(1.0f);
+}
+
+void DeletingSell::OnEnable() {
+    _battleStart = BattleManager::OnBattleStart.Subscribe(this, [this] { GetGameObject().SetActive(false); });
+    if (User::ExpandGrid()) {
+        GetTransform().SetLocalScale(ExpandedLocalScale);
+        GetTransform().SetLocalPosition(ExpandedLocalPosition);
+    }
+}
+
+void DeletingSell::OnDisable() {
+    _battleStart.Reset();
+}
+
+}  // namespace game

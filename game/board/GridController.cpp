@@ -1,0 +1,145 @@
+#include "game/board/GridController.h"
+
+#include "engine/core/Log.h"
+#include "game/board/MergedUnit.h"
+#include "game/board/Sell.h"
+#include "game/combat/BattleUnit.h"
+
+namespace game {
+
+void GridController::SetSells(std::vector<Sell*> sells) {
+    _sells.clear();
+    for (Sell* sell : sells) {
+        _sells.emplace_back(sell);
+    }
+}
+
+std::vector<Sell*> GridController::Sells() const {
+    std::vector<Sell*> sells;
+    for (const auto& sell : _sells) {
+        if (sell) {
+            sells.push_back(sell.Get());
+        }
+    }
+    return sells;
+}
+
+void GridController::SetVisuals(std::vector<engine::GameObject*> visuals) {
+    _spriteRenderers.clear();
+    for (engine::GameObject* visual : visuals) {
+        _spriteRenderers.emplace_back(visual);
+    }
+}
+
+Sell* GridController::At(int index) const {
+    if (index < 0 || index >= static_cast<int>(_sells.size())) {
+        engine::Log::Error("GridController: cell index " + std::to_string(index) +
+                           " is outside the grid of " + std::to_string(_sells.size()));
+        return nullptr;
+    }
+    return _sells[static_cast<size_t>(index)].Get();
+}
+
+glm::vec3 GridController::GetNearSellPosition(glm::vec3 position, MergedUnit* mergedUnit) {
+    Sell* nearest = GetNearSell(position);
+    if (nearest == nullptr) {
+        return position;
+    }
+    Sell* last = _lastNearSell.Get();
+    if (last != nullptr && last != nearest) {
+        last->Refresh(false);
+        _lastNearSell = nearest;
+        MergedUnit* occupant = nearest->GetMergedUnit();
+        const bool canMerge = occupant != nullptr && mergedUnit != nullptr &&
+                              occupant->data == mergedUnit->data && mergedUnit->data != nullptr &&
+                              mergedUnit->data->nextStage != nullptr;
+        if (occupant == nullptr || canMerge) {
+            nearest->Refresh(true);
+        }
+    } else {
+        _lastNearSell = nearest;
+    }
+    return nearest->GetTransform().Position();
+}
+
+Sell* GridController::GetFreeSell() const {
+    for (Sell* sell : Sells()) {
+        if (sell->GetMergedUnit() == nullptr && sell->number != -1) {
+            return sell;
+        }
+    }
+    return nullptr;
+}
+
+Sell* GridController::GetSellByNumber(int number) const {
+    for (Sell* sell : Sells()) {
+        if (sell->number == number) {
+            return sell;
+        }
+    }
+    return nullptr;
+}
+
+Sell* GridController::GetNearSell(glm::vec3 position) const {
+    const std::vector<Sell*> sells = Sells();
+    if (sells.empty()) {
+        return nullptr;
+    }
+    Sell* best = sells.front();
+    float bestDistance = engine::Distance(best->GetTransform().Position(), position);
+    for (Sell* sell : sells) {
+        const float distance = engine::Distance(sell->GetTransform().Position(), position);
+        if (distance < bestDistance) {
+            best = sell;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+void GridController::ClearLastLocationState() {
+    if (Sell* last = _lastNearSell.Get()) {
+        last->Refresh(false);
+    }
+}
+
+BattleUnit* GridController::GetUnitSell(int index) const {
+    Sell* sell = At(index);
+    return sell != nullptr ? dynamic_cast<BattleUnit*>(sell->GetMergedUnit()) : nullptr;
+}
+
+glm::vec3 GridController::GetSellPosition(int index) const {
+    Sell* sell = At(index);
+    return sell != nullptr ? sell->GetTransform().Position() : GetTransform().Position();
+}
+
+void GridController::Expand(glm::vec3 scaleValue, glm::vec3 newPos) {
+    GetTransform().SetPosition(newPos);
+    GetTransform().SetLocalScale(scaleValue);
+}
+
+void GridController::ClearDeletingSell() {
+    for (Sell* sell : Sells()) {
+        if (sell->number == -1) {
+            sell->SetUnit(nullptr);
+            sell->Refresh(false);
+            return;
+        }
+    }
+}
+
+void GridController::ResetAllStates() {
+    for (Sell* sell : Sells()) {
+        sell->Refresh(false);
+    }
+}
+
+void GridController::ToggleVisual() {
+    for (auto& visual : _spriteRenderers) {
+        if (visual) {
+            visual->SetActive(false);
+        }
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,104 @@
+#include "game/board/InputProvider.h"
+
+#include "engine/core/Container.h"
+#include "engine/core/Engine.h"
+#include "engine/core/StaticReset.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+#include "game/board/IDragable.h"
+#include "game/combat/BattleUnit.h"
+#include "game/flow/BattleManager.h"
+#include "game/services/AudioManager.h"
+
+namespace game {
+
+bool InputProvider::isUIShown = false;
+namespace {
+engine::StaticReset resetUIShown([] { InputProvider::isUIShown = false; });
+}  // namespace
+
+void InputProvider::OnInject(const engine::Container& container) {
+    _battleManager = container.Resolve<BattleManager>();
+}
+
+void InputProvider::OnStart() {
+    _camera = engine::Camera::Main(GetScene());
+}
+
+void InputProvider::OnEnable() {
+    _battleStart = BattleManager::OnBattleStart.Subscribe(this, &InputProvider::ResetTarget);
+}
+
+void InputProvider::OnDisable() {
+    _battleStart.Reset();
+}
+
+void InputProvider::ResetTarget() {
+    IDragable* held = _selectedObject ? _currentSelectedObjeect : nullptr;
+    _currentSelectedObjeect = nullptr;
+    _selectedObject.Reset();
+    if (held != nullptr) {
+        held->Magnetize();
+    }
+}
+
+void InputProvider::OnUpdate() {
+    if (isUIShown) {
+        ResetTarget();
+        return;
+    }
+    const engine::Input& input = GetEngine().GetInput();
+    if (input.WentDown()) {
+        TryPick();
+    }
+    if (_currentSelectedObjeect != nullptr && !_selectedObject) {
+        _currentSelectedObjeect = nullptr;
+    }
+    engine::Camera* camera = _camera.Get();
+    if (_currentSelectedObjeect != nullptr && camera != nullptr) {
+        _cameraZDistance = camera->WorldToScreenPoint(_currentSelectedObjeect->Positon()).z;
+        const glm::vec2 pointer = input.Position();
+        _currentSelectedObjeect->Drag(camera->ScreenToWorldPoint({pointer.x, pointer.y, _cameraZDistance}));
+    }
+    if (input.WentUp() && _currentSelectedObjeect != nullptr) {
+        ResetTarget();
+    }
+}
+
+void InputProvider::TryPick() {
+    BattleManager* battleManager = _battleManager.Get();
+    engine::Camera* camera = _camera.Get();
+    if (battleManager == nullptr || camera == nullptr) {
+        return;
+    }
+    for (const auto& ally : battleManager->GetAlly()) {
+        if (ally && ally->IsFly()) {
+            return;
+        }
+    }
+    if (battleManager->IsBattleProcess() || battleManager->isBattleEnded) {
+        return;
+    }
+    const auto hit = engine::PhysicsWorld::Of(GetEngine())
+                         .Raycast(camera->ScreenPointToRay(GetEngine().GetInput().Position()));
+    if (!hit) {
+        return;
+    }
+    for (engine::Component* component : hit->GetGameObject().Components()) {
+        auto* dragable = dynamic_cast<IDragable*>(component);
+        if (dragable == nullptr) {
+            continue;
+        }
+        if (dragable->CanDrag()) {
+            _currentSelectedObjeect = dragable;
+            _selectedObject = component;
+            if (AudioManager* audio = AudioManager::Instance()) {
+                audio->Play(SoundType::Uplift);
+            }
+        }
+        return;
+    }
+}
+
+}  // namespace game

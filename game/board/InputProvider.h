@@ -1,0 +1,46 @@
+#pragma once
+// Turns the finger into board actions in the lobby: pick a unit up, drag it, drop it.
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Subscription.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace game {
+
+class BattleManager;
+class IDragable;
+
+class InputProvider : public engine::Component {
+public:
+    // Set while a window or tutorial overlay covers the board.
+    static bool isUIShown;
+
+    bool IsSelected() const { return _currentSelectedObjeect != nullptr; }
+    IDragable* Selected() const { return _currentSelectedObjeect; }
+    // Drops the held object, if any.
+    void ResetTarget();
+
+protected:
+    void OnInject(const engine::Container& container) override;
+    void OnStart() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnUpdate() override;
+
+private:
+    void TryPick();
+
+    // Held only within the lobby; a board unit is never destroyed while it can be held.
+    IDragable* _currentSelectedObjeect = nullptr;
+    engine::Ref<engine::Object> _selectedObject;
+    float _cameraZDistance = 0.0f;
+    engine::Ref<engine::Camera> _camera;
+    engine::Ref<BattleManager> _battleManager;
+    engine::Subscription _battleStart;
+};
+
+}  // namespace game

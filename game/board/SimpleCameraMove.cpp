@@ -1,0 +1,17 @@
+#include "game/board/SimpleCameraMove.h"
+
+#include "engine/core/Engine.h"
+#include "engine/tween/TweenManager.h"
+
+namespace game {
+
+void SimpleCameraMove::Move(bool isCloser) {
+    engine::TweenManager::Of(GetEngine())
+        .Move(GetTransform(), isCloser ? CloserValue : AlienateScaleValue, _duration);
+}
+
+void SimpleCameraMove::Set() {
+    GetTransform().SetPosition(AlienateValue);
+}
+
+}  // namespace game

@@ -1,0 +1,150 @@
+#include "game/board/UnitsProvider.h"
+
+#include <algorithm>
+
+#include "engine/core/Container.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "game/board/AssetsManager.h"
+#include "game/board/GridController.h"
+#include "game/board/ParticleManager.h"
+#include "game/combat/BattleUnit.h"
+#include "game/content/IUnitService.h"
+#include "game/content/LevelsData.h"
+#include "game/flow/BattleManager.h"
+#include "game/profile/User.h"
+#include "game/services/AudioManager.h"
+
+namespace game {
+
+engine::Event<> UnitsProvider::UnitBought;
+
+void UnitsProvider::SetTemplates(engine::Prefab melee, engine::Prefab range) {
+    _meleeTemplate = std::move(melee);
+    _rangeTemplate = std::move(range);
+}
+
+void UnitsProvider::SetEnemyGrid(GridController* enemyGrid) {
+    _enemyGrid = enemyGrid;
+}
+
+void UnitsProvider::OnInject(const engine::Container& container) {
+    _locationProvider = container.Resolve<ILocationProvider>();
+    _unitService = container.Resolve<IUnitService>();
+    _battleManager = container.Resolve<BattleManager>();
+    _assetsManager = container.Resolve<AssetsManager>();
+    _particleManager = container.Resolve<ParticleManager>();
+}
+
+void UnitsProvider::OnStart() {
+    User::Init();
+    Restore();
+    SetupStartingUnit();
+}
+
+BattleUnit* UnitsProvider::Place(const Unit& kind, bool ranged, Sell& sell, bool isBuy) {
+    const engine::Prefab& prefab = ranged ? _rangeTemplate : _meleeTemplate;
+    if (!prefab) {
+        engine::Log::Error("UnitsProvider: no fighter template for " + kind.name);
+        return nullptr;
+    }
+    // Allies face the enemy: turned half a turn about the vertical.
+    engine::GameObject* object =
+        GetScene().Instantiate(prefab, sell.GetTransform().Position(), engine::Euler(0.0f, 180.0f, 0.0f));
+    auto* unit = object->GetComponent<BattleUnit>();
+    if (unit == nullptr) {
+        engine::Log::Error("UnitsProvider: the fighter template " + prefab.name + " has no fighter");
+        GetScene().Destroy(object);
+        return nullptr;
+    }
+    unit->Create(kind, _locationProvider.Get(), _battleManager.Get(), false, _assetsManager.Get(),
+                 _particleManager.Get(), _enemyGrid.Get(), isBuy);
+    if (BattleManager* battleManager = _battleManager.Get()) {
+        battleManager->AddAllyUnit(unit);
+    }
+    return unit;
+}
+
+void UnitsProvider::BuyUnit(AttackType attackType, float cost, bool isFree, int indexToBuy) {
+    if (attackType != AttackType::Melee && attackType != AttackType::Range) {
+        return;
+    }
+    if (isFree) {
+        cost = 0.0f;
+    }
+    if (User::Balance() < cost || !_locationProvider || !_unitService) {
+        return;
+    }
+    Sell* sell = isFree && indexToBuy != -1 ? _locationProvider->GetSellByNumber(indexToBuy)
+                                            : _locationProvider->GetFreeSell();
+    // The starting cell may be taken by a damaged save; never stack two units on a cell.
+    if (sell == nullptr || sell->GetMergedUnit() != nullptr) {
+        return;
+    }
+    const Unit* kind = _unitService->GetStartedUnit(attackType);
+    if (kind == nullptr) {
+        return;
+    }
+    BattleUnit* unit = Place(*kind, attackType == AttackType::Range, *sell, true);
+    if (unit == nullptr) {
+        return;
+    }
+    User::Add(*unit);
+    User::Save();
+    User::SetBalance(User::Balance() - cost);
+    if (cost != 0.0f) {
+        const int levelIndex = User::GetLevel();
+        const Level* level = _levelsData != nullptr && levelIndex >= 0 &&
+                                     levelIndex < static_cast<int>(_levelsData->levels.size())
+                                 ? &_levelsData->levels[static_cast<size_t>(levelIndex)]
+                                 : nullptr;
+        if (level != nullptr) {
+            if (attackType == AttackType::Melee) {
+                User::SetMeleeCost(User::MeleeCost() * level->meleeUnitCostMultiplier);
+            } else {
+                User::SetRangeCost(User::RangeCost() * level->rangeUnitCostMultiplier);
+            }
+        }
+    }
+    if (AudioManager* audio = AudioManager::Instance()) {
+        audio->Play(SoundType::Buy);
+    }
+    UnitBought.Invoke();
+}
+
+void UnitsProvider::SetupFreeUnit(const Unit& unit) {
+    Sell* sell = _locationProvider ? _locationProvider->GetFreeSell() : nullptr;
+    if (sell == nullptr) {
+        return;
+    }
+    if (BattleUnit* placed = Place(unit, unit.isRange, *sell, false)) {
+        User::Add(*placed);
+        User::Save();
+    }
+}
+
+void UnitsProvider::Restore() {
+    if (!_locationProvider || !_unitService) {
+        return;
+    }
+    for (const auto& [number, name] : User::Get()) {
+        Sell* sell = _locationProvider->GetSellByNumber(number);
+        const Unit* kind = _unitService->GetUnitByName(name);
+        if (sell == nullptr || number < 0 || kind == nullptr || sell->GetMergedUnit() != nullptr) {
+            engine::Log::Warning("UnitsProvider: saved unit " + name + " on cell " + std::to_string(number) +
+                                 " is skipped");
+            continue;
+        }
+        Place(*kind, kind->isRange, *sell, false);
+    }
+}
+
+void UnitsProvider::SetupStartingUnit() {
+    if (User::GetLevel() != 0 || User::IsFirstSetup()) {
+        return;
+    }
+    BuyUnit(AttackType::Melee, 0.0f, true, StartingSellNumber);
+    User::SetIsFirstSetup(true);
+}
+
+}  // namespace game

@@ -1,0 +1,156 @@
+#pragma once
+// Owns one level from scene start to reload: set-up, the idle hint, battle start and end, rewards.
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/math/Math.h"
+
+namespace game {
+
+class AssetsManager;
+class BattleUnit;
+class BayaktarUpgradeWindow;
+class BonusDinoControll;
+class DeletingSell;
+class EnvironnementChangeControll;
+class FreeUnitPopup;
+class GridArrowHelper;
+class GridController;
+class ILocationProvider;
+class InputProvider;
+class IUnitService;
+class MergedUnit;
+class MergeHelper;
+class ParticleManager;
+class SimpleCameraMove;
+class TutorialController;
+class UIBattleBarHp;
+class UIControll;
+class UnitsProvider;
+class WinWindow;
+struct GameConfig;
+struct Level;
+struct LevelsData;
+struct Unit;
+
+// The fighter templates and other scene references the battle manager is given in the scene.
+struct BattleManagerScene {
+    GridController* enemyGrid = nullptr;
+    const LevelsData* levelsData = nullptr;
+    engine::Prefab battleUnitTemplateMelee;
+    engine::Prefab battleUnitTemplateRange;
+    WinWindow* winWindow = nullptr;
+    UIBattleBarHp* uiBattleBar = nullptr;
+    engine::GameObject* uiBayraktart = nullptr;
+    FreeUnitPopup* freeUnitPopup = nullptr;
+    BayaktarUpgradeWindow* bayaktarUpgradeWindow = nullptr;
+    engine::GameObject* afkScreen = nullptr;
+    const GameConfig* gameConfig = nullptr;
+    UIControll* uiControll = nullptr;
+    DeletingSell* deletingSell = nullptr;
+    InputProvider* inputProvider = nullptr;
+};
+
+class BattleManager : public engine::Component {
+public:
+    static engine::Event<> OnBattleStart;
+    static engine::Event<> OnBattleEnd;
+    static engine::Event<> UnitCountChanged;
+
+    static constexpr float AfkDelay = 2.5f;
+    static constexpr float EndDelay = 1.5f;
+
+    // Set when the battle ends; stays set until the scene reloads.
+    bool isBattleEnded = false;
+
+    void SetSceneReferences(BattleManagerScene scene);
+
+    const LevelsData* GetLevelsData() const { return _levelsData; }
+    InputProvider* GetInputProvider() const { return _inputProvider.Get(); }
+    const GameConfig* GetGameConfig() const { return _gameConfig; }
+    int TotalEnemyEnemiesHp() const { return _totalEnemyHP; }
+    int TotalAllyHp() const { return _totalAllyHP; }
+    bool IsBattleProcess() const { return _isBattleProcess; }
+    // The level at the profile's level index (the one being played, also after a win advanced it).
+    const Level* CurrentLevel() const;
+    int CurrentLevelIndex() const { return _currentLevel; }
+    float ResultReward() const { return _resultReward; }
+    // In placement order / the order they were added.
+    const std::vector<engine::Ref<BattleUnit>>& GetEnemies() const { return _battleEnemiesUnits; }
+    const std::vector<engine::Ref<BattleUnit>>& GetAlly() const { return _battleAllyUnits; }
+
+    void StartBattle();
+    void AddAllyUnit(BattleUnit* battleUnit);
+    void CreateEnemyByName(std::string_view name);
+    void RemoveAllUnits();
+    glm::vec3 GetMaxEnemyPos() const;
+    bool CanShowBayracktarUpgrade() const;
+
+    void OnCountUnitChanged(MergedUnit* removedUnit);
+    void AddReward(float rewardValue) { _resultReward += rewardValue; }
+    void OnDamageReceived(BattleUnit* battleUnit, float damage);
+    bool HasMatch() const;
+    MergedUnit* FindMinimumUnit() const;
+
+protected:
+    void OnCreate() override;
+    void OnInject(const engine::Container& container) override;
+    void OnStart() override;
+    void OnDestroy() override;
+
+private:
+    bool NeedExpandGrid() const;
+    void ExpandGrids();
+    void SetupLevelEnemies();
+    void SetupLocation();
+    void SetOverrides();
+    void TryDropFreeUnit();
+    BattleUnit* CreateEnemy(const Unit& kind, glm::vec3 position);
+    void EndBattle(bool isLoose);
+    void RefreshRemovalHints();
+    engine::Routine AfkRoutine();
+    engine::Routine EndRoutine(bool isLoose, float delay);
+    void OnResult(bool won, float extra);
+
+    engine::Ref<AssetsManager> _assetsManager;
+    engine::Ref<BonusDinoControll> _bonusDinoControll;
+    engine::Ref<ILocationProvider> _locationProvider;
+    engine::Ref<EnvironnementChangeControll> _environnementChangeControll;
+    engine::Ref<GridArrowHelper> _gridArrowHelper;
+    engine::Ref<UnitsProvider> _unitsProvider;
+    engine::Ref<IUnitService> _unitService;
+    engine::Ref<TutorialController> _tutorialController;
+    engine::Ref<ParticleManager> _particleManager;
+    engine::Ref<SimpleCameraMove> _simpleCameraMove;
+    engine::Ref<MergeHelper> _mergeHelper;
+
+    engine::Ref<GridController> _enemyGrid;
+    const LevelsData* _levelsData = nullptr;
+    engine::Prefab _battleUnitTemplateMelee;
+    engine::Prefab _battleUnitTemplateRange;
+    engine::Ref<WinWindow> _winWindow;
+    engine::Ref<UIBattleBarHp> _uiBattleBar;
+    engine::Ref<engine::GameObject> _uiBayraktart;
+    engine::Ref<FreeUnitPopup> _freeUnitPopup;
+    engine::Ref<BayaktarUpgradeWindow> bayaktarUpgradeWindow;
+    engine::Ref<engine::GameObject> _afkScreen;
+    const GameConfig* _gameConfig = nullptr;
+    engine::Ref<UIControll> _uiControll;
+    engine::Ref<DeletingSell> _deletingSell;
+    engine::Ref<InputProvider> _inputProvider;
+
+    std::vector<engine::Ref<BattleUnit>> _battleEnemiesUnits;
+    std::vector<engine::Ref<BattleUnit>> _battleAllyUnits;
+    int _currentLevel = 0;
+    float _resultReward = 0.0f;
+    bool _isBattleProcess = false;
+    int _totalEnemyHP = 0;
+    int _totalAllyHP = 0;
+};
+
+}  // namespace game

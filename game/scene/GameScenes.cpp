@@ -1,0 +1,22 @@
+#include "game/scene/GameScenes.h"
+
+#include "game/scene/BootstrapLoader.h"
+#include "game/scene/MainScene.h"
+
+namespace game {
+
+void GameScenes::Register(engine::Engine& engine, const GameContent& content, const MainSceneLayout& layout,
+                          bool loadBoot) {
+    engine::SceneManager& scenes = engine.GetSceneManager();
+    scenes.RegisterScene(BootName, [](engine::Scene& scene) {
+        scene.CreateGameObject("SDKInitialization")->AddComponent<BootstrapLoader>();
+    });
+    scenes.RegisterScene(MainScene::Name, [&content, &layout](engine::Scene& scene) {
+        MainScene::Build(scene, content, layout);
+    });
+    if (loadBoot) {
+        scenes.LoadScene(BootName);
+    }
+}
+
+}  // namespace game

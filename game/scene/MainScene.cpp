@@ -1,0 +1,220 @@
+#include "game/scene/MainScene.h"
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
+#include "game/board/AssetsManager.h"
+#include "game/board/DeletingSell.h"
+#include "game/board/Environnement.h"
+#include "game/board/EnvironnementChangeControll.h"
+#include "game/board/GridArrowHelper.h"
+#include "game/board/GridController.h"
+#include "game/board/InputProvider.h"
+#include "game/board/MergeHelper.h"
+#include "game/board/ParticleManager.h"
+#include "game/board/SimpleCameraMove.h"
+#include "game/board/UnitsProvider.h"
+#include "game/combat/MeleeUnit.h"
+#include "game/combat/RangeUnit.h"
+#include "game/combat/StatusBar.h"
+#include "game/content/GameContent.h"
+#include "game/content/UnitService.h"
+#include "game/flow/BattleManager.h"
+#include "game/flow/BayaktarUpgradeWindow.h"
+#include "game/flow/BonusDinoControll.h"
+#include "game/flow/CustomInstaller.h"
+#include "game/flow/FreeUnitPopup.h"
+#include "game/flow/TutorialController.h"
+#include "game/flow/UIBattleBarHp.h"
+#include "game/flow/UIControll.h"
+#include "game/flow/WinWindow.h"
+#include "game/scene/MainSceneLayout.h"
+#include "game/services/AudioManager.h"
+#include "game/services/SoundEmitter.h"
+
+namespace game {
+
+namespace {
+
+void Place(engine::Transform& transform, const MainSceneLayout::Pose& pose) {
+    transform.SetLocalPosition(pose.position);
+    transform.SetLocalRotation(engine::Euler(pose.rotation));
+    transform.SetLocalScale(pose.scale);
+}
+
+GridController* BuildGrid(engine::Scene& scene, const char* name, const MainSceneLayout::Grid& layout,
+                          std::vector<Sell*>& sells) {
+    engine::GameObject* object = scene.CreateGameObject(name);
+    Place(object->GetTransform(), layout.pose);
+    auto* grid = object->AddComponent<GridController>();
+    std::vector<engine::GameObject*> visuals;
+    for (int index = 0; index < MainSceneLayout::Columns * MainSceneLayout::Rows; ++index) {
+        engine::GameObject* cell =
+            scene.CreateGameObject("Sell" + std::to_string(index), &object->GetTransform());
+        cell->GetTransform().SetLocalPosition(
+            {layout.columnsX[static_cast<size_t>(index % MainSceneLayout::Columns)], layout.cellY,
+             layout.rowsZ[static_cast<size_t>(index / MainSceneLayout::Columns)]});
+        auto* sell = cell->AddComponent<Sell>();
+        sell->number = index;
+        sells.push_back(sell);
+        visuals.push_back(cell);
+    }
+    grid->SetVisuals(std::move(visuals));
+    return grid;
+}
+
+template <class Fighter>
+engine::Prefab FighterTemplate(const char* name, const MainSceneLayout& layout, AssetsManager* assets) {
+    const ParticleTemplate* merge = assets->GetParticle(layout.mergeParticle);
+    const ParticleTemplate* buy = assets->GetParticle(layout.buyParticle);
+    const glm::vec3 center = layout.unitColliderCenter;
+    const glm::vec3 size = layout.unitColliderSize;
+    return engine::Prefab(name, [merge, buy, center, size](engine::GameObject& root) {
+        engine::Scene& scene = root.GetScene();
+        auto* fighter = root.AddComponent<Fighter>();
+        // The pick-up looks for the unit on the object its collider is on.
+        root.AddComponent<engine::BoxCollider>(center, size);
+        engine::GameObject* unitRoot = scene.CreateGameObject("UnitRoot", &root.GetTransform());
+        engine::GameObject* bar = scene.CreateGameObject("StatusBar", &root.GetTransform());
+        fighter->SetUnitRoot(&unitRoot->GetTransform());
+        fighter->SetHealthBar(bar->AddComponent<StatusBar>());
+        fighter->SetParticles(merge, buy);
+    });
+}
+
+}  // namespace
+
+void MainScene::Build(engine::Scene& scene, const GameContent& content, const MainSceneLayout& layout) {
+    // Creation order is start order: the camera and the services first, then the battle manager, and
+    // the units provider after it (its restore needs the grids the battle manager may have expanded).
+    engine::GameObject* cameraObject = scene.CreateGameObject("Main Camera");
+    cameraObject->GetTransform().SetPosition(layout.camera.position);
+    cameraObject->GetTransform().SetRotation(engine::Euler(layout.camera.rotation));
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->SetMain(true);
+    camera->SetFieldOfView(layout.camera.fieldOfView);
+    auto* cameraMove = cameraObject->AddComponent<SimpleCameraMove>();
+    cameraMove->SetDuration(layout.camera.moveDuration);
+
+    engine::GameObject* services = scene.CreateGameObject("Services");
+    auto* assets = services->AddComponent<AssetsManager>();
+    {
+        std::vector<NamedSprite> sprites;
+        for (const auto& name : layout.sprites) {
+            sprites.push_back({name});
+        }
+        assets->SetSprites(std::move(sprites));
+        std::vector<NamedMaterial> materials;
+        for (const auto& name : layout.materials) {
+            materials.push_back({name});
+        }
+        assets->SetMaterials(std::move(materials));
+        std::vector<ParticleTemplate> particles;
+        for (const auto& particle : layout.particles) {
+            particles.push_back({particle.name, engine::Prefab(particle.name, [](engine::GameObject&) {}),
+                                 particle.duration});
+        }
+        assets->SetParticleSystems(std::move(particles));
+        assets->SetNations(content.Nations());
+    }
+    auto* particleManager = services->AddComponent<ParticleManager>();
+    auto* unitService = services->AddComponent<UnitService>(content.Units());
+    auto* audio = services->AddComponent<AudioManager>();
+    audio->SetGameSounds(layout.sounds);
+    audio->SetAudioSourceTemplate(
+        engine::Prefab("AudioSource", [](engine::GameObject& root) { root.AddComponent<SoundEmitter>(); }));
+    auto* environnementChange = services->AddComponent<EnvironnementChangeControll>();
+    auto* tutorial = services->AddComponent<TutorialController>();
+    auto* bonusDino = services->AddComponent<BonusDinoControll>();
+    auto* eventSystem = scene.CreateGameObject("EventSystem")->AddComponent<engine::EventSystem>();
+
+    std::vector<Environnement*> environnements;
+    for (const auto& variant : layout.environnements) {
+        auto* environnement = scene.CreateGameObject(variant.name)->AddComponent<Environnement>();
+        environnement->EnvironnementType = variant.type;
+        environnements.push_back(environnement);
+    }
+    environnementChange->SetEnvironnements(std::move(environnements));
+
+    std::vector<Sell*> enemySells;
+    GridController* enemyGrid = BuildGrid(scene, "EnemyGrid", layout.enemyGrid, enemySells);
+    enemyGrid->SetSells(std::move(enemySells));
+    std::vector<Sell*> playerSells;
+    GridController* playerGrid = BuildGrid(scene, "PlayerGrid", layout.playerGrid, playerSells);
+    engine::GameObject* deletingObject = scene.CreateGameObject("DeletingSell", &playerGrid->GetTransform());
+    Place(deletingObject->GetTransform(), layout.deletingSell);
+    auto* deletingSell = deletingObject->AddComponent<DeletingSell>();
+    // Shown only when the board is full and nothing can merge.
+    deletingObject->SetActive(false);
+    playerSells.push_back(deletingSell);
+    playerGrid->SetSells(std::move(playerSells));
+
+    engine::GameObject* ui = scene.CreateGameObject("UI");
+    auto* winWindow = scene.CreateGameObject("WinWindow", &ui->GetTransform())->AddComponent<WinWindow>();
+    engine::GameObject* battleBarObject = scene.CreateGameObject("UIBattleBarHp", &ui->GetTransform());
+    auto* battleBar = battleBarObject->AddComponent<UIBattleBarHp>();
+    battleBarObject->SetActive(false);
+    engine::GameObject* bayraktarControls = scene.CreateGameObject("UIBayraktart", &ui->GetTransform());
+    bayraktarControls->SetActive(false);
+    auto* freeUnitPopup =
+        scene.CreateGameObject("FreeUnitPopup", &ui->GetTransform())->AddComponent<FreeUnitPopup>();
+    auto* upgradeWindow = scene.CreateGameObject("BayaktarUpgradeWindow", &ui->GetTransform())
+                              ->AddComponent<BayaktarUpgradeWindow>();
+    auto* uiControll = scene.CreateGameObject("UIControll", &ui->GetTransform())->AddComponent<UIControll>();
+    engine::GameObject* afkScreen = scene.CreateGameObject("AfkScreen", &ui->GetTransform());
+    afkScreen->SetActive(false);
+
+    auto* input = scene.CreateGameObject("InputProvider")->AddComponent<InputProvider>();
+    auto* mergeHelper = scene.CreateGameObject("MergeHelper")->AddComponent<MergeHelper>();
+    engine::GameObject* arrowObject = scene.CreateGameObject("GridArrowHelper");
+    auto* arrowHelper = arrowObject->AddComponent<GridArrowHelper>();
+    engine::GameObject* arrow = scene.CreateGameObject("Arrow", &arrowObject->GetTransform());
+    engine::GameObject* arrowBody = scene.CreateGameObject("Body", &arrow->GetTransform());
+    arrowHelper->SetSceneReferences(arrow, arrowBody, &deletingObject->GetTransform(), input, layout.arrowUp);
+    arrowHelper->SetBodySize({3.0f, layout.arrowHeight});
+    arrowObject->SetActive(false);
+
+    const engine::Prefab melee = FighterTemplate<MeleeUnit>("MeleeUnit", layout, assets);
+    const engine::Prefab range = FighterTemplate<RangeUnit>("RangeUnit", layout, assets);
+
+    auto* battleManager = scene.CreateGameObject("BattleManager")->AddComponent<BattleManager>();
+    BattleManagerScene references;
+    references.enemyGrid = enemyGrid;
+    references.levelsData = &content.Levels();
+    references.battleUnitTemplateMelee = melee;
+    references.battleUnitTemplateRange = range;
+    references.winWindow = winWindow;
+    references.uiBattleBar = battleBar;
+    references.uiBayraktart = bayraktarControls;
+    references.freeUnitPopup = freeUnitPopup;
+    references.bayaktarUpgradeWindow = upgradeWindow;
+    references.afkScreen = afkScreen;
+    references.gameConfig = &content.Config();
+    references.uiControll = uiControll;
+    references.deletingSell = deletingSell;
+    references.inputProvider = input;
+    battleManager->SetSceneReferences(std::move(references));
+
+    auto* unitsProvider = scene.CreateGameObject("UnitsProvider")->AddComponent<UnitsProvider>();
+    unitsProvider->SetTemplates(melee, range);
+    unitsProvider->SetLevelsData(&content.Levels());
+    unitsProvider->SetEnemyGrid(enemyGrid);
+
+    CustomInstallerScene bindings;
+    bindings.gridController = playerGrid;
+    bindings.assetsManager = assets;
+    bindings.unitService = unitService;
+    bindings.battleManager = battleManager;
+    bindings.unitsProvider = unitsProvider;
+    bindings.bonusDinoControll = bonusDino;
+    bindings.environnementChangeControll = environnementChange;
+    bindings.eventSystem = eventSystem;
+    bindings.tutorialController = tutorial;
+    bindings.particleManager = particleManager;
+    bindings.simpleCameraMove = cameraMove;
+    bindings.mergeHelper = mergeHelper;
+    bindings.gridArrowHelper = arrowHelper;
+    scene.CreateGameObject("CustomInstaller")->AddComponent<CustomInstaller>()->SetSceneReferences(bindings);
+}
+
+}  // namespace game

@@ -1,0 +1,248 @@
+#include "game/scene/MainSceneLayout.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <stdexcept>
+
+namespace game {
+
+namespace {
+
+using nlohmann::json;
+
+// A fault at a JSON path; caught once at the top and turned into the load's message.
+struct Fault : std::runtime_error {
+    Fault(const std::string& path, const std::string& what) : std::runtime_error(path + ": " + what) {}
+};
+
+const json& Field(const json& object, const std::string& path, const char* key) {
+    if (!object.is_object()) {
+        throw Fault(path, "expected an object");
+    }
+    auto it = object.find(key);
+    if (it == object.end()) {
+        throw Fault(path + "/" + key, "missing");
+    }
+    return *it;
+}
+
+float Number(const json& value, const std::string& path) {
+    if (!value.is_number()) {
+        throw Fault(path, "expected a number");
+    }
+    return value.get<float>();
+}
+
+float NumberField(const json& object, const std::string& path, const char* key) {
+    return Number(Field(object, path, key), path + "/" + key);
+}
+
+std::string String(const json& value, const std::string& path) {
+    if (!value.is_string() || value.get<std::string>().empty()) {
+        throw Fault(path, "expected a non-empty string");
+    }
+    return value.get<std::string>();
+}
+
+std::vector<float> Numbers(const json& value, const std::string& path, size_t count) {
+    if (!value.is_array() || value.size() != count) {
+        throw Fault(path, "expected " + std::to_string(count) + " numbers");
+    }
+    std::vector<float> numbers;
+    for (size_t i = 0; i < count; ++i) {
+        numbers.push_back(Number(value[i], path + "/" + std::to_string(i)));
+    }
+    return numbers;
+}
+
+glm::vec3 Vector(const json& object, const std::string& path, const char* key) {
+    const std::vector<float> v = Numbers(Field(object, path, key), path + "/" + key, 3);
+    return {v[0], v[1], v[2]};
+}
+
+MainSceneLayout::Pose ReadPose(const json& object, const std::string& path) {
+    MainSceneLayout::Pose pose;
+    pose.position = Vector(object, path, "position");
+    pose.rotation = Vector(object, path, "rotation");
+    pose.scale = Vector(object, path, "scale");
+    return pose;
+}
+
+MainSceneLayout::Grid ReadGrid(const json& object, const std::string& path) {
+    MainSceneLayout::Grid grid;
+    grid.pose = ReadPose(object, path);
+    grid.columnsX = Numbers(Field(object, path, "columnsX"), path + "/columnsX", MainSceneLayout::Columns);
+    grid.rowsZ = Numbers(Field(object, path, "rowsZ"), path + "/rowsZ", MainSceneLayout::Rows);
+    grid.cellY = NumberField(object, path, "cellY");
+    return grid;
+}
+
+std::vector<std::string> Strings(const json& value, const std::string& path) {
+    if (!value.is_array()) {
+        throw Fault(path, "expected an array of names");
+    }
+    std::vector<std::string> names;
+    for (size_t i = 0; i < value.size(); ++i) {
+        names.push_back(String(value[i], path + "/" + std::to_string(i)));
+    }
+    return names;
+}
+
+const char* const SoundTypeNames[] = {"Merge", "Buy", "Uplift", "Damage", "Win", "Loose"};
+const char* const EnvironnementNames[] = {"Default", "Dust", "Snow"};
+
+template <class Enum, size_t N>
+Enum ParseName(const json& value, const std::string& path, const char* const (&names)[N]) {
+    const std::string name = String(value, path);
+    for (size_t i = 0; i < N; ++i) {
+        if (name == names[i]) {
+            return static_cast<Enum>(i);
+        }
+    }
+    throw Fault(path, "unknown name \"" + name + "\"");
+}
+
+MainSceneLayout Parse(const json& root) {
+    MainSceneLayout layout;
+    const json& camera = Field(root, "", "camera");
+    layout.camera.position = Vector(camera, "/camera", "position");
+    layout.camera.rotation = Vector(camera, "/camera", "rotation");
+    layout.camera.fieldOfView = NumberField(camera, "/camera", "fieldOfView");
+    layout.camera.moveDuration = NumberField(camera, "/camera", "moveDuration");
+    if (layout.camera.fieldOfView <= 0.0f || layout.camera.fieldOfView >= 180.0f) {
+        throw Fault("/camera/fieldOfView", "must lie between 0 and 180 degrees");
+    }
+    if (layout.camera.moveDuration < 0.0f) {
+        throw Fault("/camera/moveDuration", "must not be negative");
+    }
+    layout.playerGrid = ReadGrid(Field(root, "", "playerGrid"), "/playerGrid");
+    layout.enemyGrid = ReadGrid(Field(root, "", "enemyGrid"), "/enemyGrid");
+    layout.deletingSell = ReadPose(Field(root, "", "deletingSell"), "/deletingSell");
+
+    const json& unit = Field(root, "", "unit");
+    layout.unitColliderCenter = Vector(unit, "/unit", "colliderCenter");
+    layout.unitColliderSize = Vector(unit, "/unit", "colliderSize");
+
+    layout.sprites = Strings(Field(root, "", "sprites"), "/sprites");
+    layout.materials = Strings(Field(root, "", "materials"), "/materials");
+    const json& particles = Field(root, "", "particles");
+    if (!particles.is_array()) {
+        throw Fault("/particles", "expected an array");
+    }
+    for (size_t i = 0; i < particles.size(); ++i) {
+        const std::string path = "/particles/" + std::to_string(i);
+        MainSceneLayout::Particle particle;
+        particle.name = String(Field(particles[i], path, "name"), path + "/name");
+        particle.duration = NumberField(particles[i], path, "duration");
+        if (particle.duration < 0.0f) {
+            throw Fault(path + "/duration", "must not be negative");
+        }
+        layout.particles.push_back(particle);
+    }
+    auto knownParticle = [&layout](const std::string& name) {
+        for (const auto& particle : layout.particles) {
+            if (particle.name == name) {
+                return true;
+            }
+        }
+        return false;
+    };
+    layout.mergeParticle = String(Field(unit, "/unit", "mergeParticle"), "/unit/mergeParticle");
+    layout.buyParticle = String(Field(unit, "/unit", "buyParticle"), "/unit/buyParticle");
+    for (const auto& [name, path] : {std::pair{layout.mergeParticle, "/unit/mergeParticle"},
+                                     std::pair{layout.buyParticle, "/unit/buyParticle"}}) {
+        if (!knownParticle(name)) {
+            throw Fault(path, "no particle named \"" + name + "\" in /particles");
+        }
+    }
+
+    const json& environnements = Field(root, "", "environnements");
+    if (!environnements.is_array() || environnements.empty()) {
+        throw Fault("/environnements", "expected a non-empty array");
+    }
+    for (size_t i = 0; i < environnements.size(); ++i) {
+        const std::string path = "/environnements/" + std::to_string(i);
+        MainSceneLayout::Environnement environnement;
+        environnement.name = String(Field(environnements[i], path, "name"), path + "/name");
+        environnement.type = ParseName<EnvironnementType>(Field(environnements[i], path, "type"),
+                                                          path + "/type", EnvironnementNames);
+        layout.environnements.push_back(environnement);
+    }
+
+    const json& sounds = Field(root, "", "sounds");
+    if (!sounds.is_array()) {
+        throw Fault("/sounds", "expected an array");
+    }
+    std::vector<bool> seen(std::size(SoundTypeNames), false);
+    for (size_t i = 0; i < sounds.size(); ++i) {
+        const std::string path = "/sounds/" + std::to_string(i);
+        GameSound sound;
+        sound.SoundType =
+            ParseName<SoundType>(Field(sounds[i], path, "type"), path + "/type", SoundTypeNames);
+        if (seen[static_cast<size_t>(sound.SoundType)]) {
+            throw Fault(path + "/type",
+                        "a second row for " + std::string(SoundTypeNames[static_cast<int>(sound.SoundType)]));
+        }
+        seen[static_cast<size_t>(sound.SoundType)] = true;
+        sound.Clip = String(Field(sounds[i], path, "clip"), path + "/clip");
+        sound.ClipLength = NumberField(sounds[i], path, "length");
+        if (sound.ClipLength <= 0.0f) {
+            throw Fault(path + "/length", "must be positive");
+        }
+        const std::string haptic = String(Field(sounds[i], path, "haptic"), path + "/haptic");
+        if (!engine::ParseHapticPreset(haptic, sound.Haptic)) {
+            throw Fault(path + "/haptic", "unknown haptic preset \"" + haptic + "\"");
+        }
+        sound.Volume = NumberField(sounds[i], path, "volume");
+        if (sound.Volume < 0.0f || sound.Volume > 1.0f) {
+            throw Fault(path + "/volume", "must lie between 0 and 1");
+        }
+        layout.sounds.push_back(sound);
+    }
+    for (size_t i = 0; i < seen.size(); ++i) {
+        if (!seen[i]) {
+            throw Fault("/sounds", std::string("no row for ") + SoundTypeNames[i]);
+        }
+    }
+
+    const json& arrow = Field(root, "", "arrow");
+    layout.arrowUp = Vector(arrow, "/arrow", "up");
+    layout.arrowHeight = NumberField(arrow, "/arrow", "height");
+    return layout;
+}
+
+}  // namespace
+
+glm::vec3 MainSceneLayout::CellWorldPosition(const Grid& grid, int index, const Pose* pose) {
+    const Pose& at = pose != nullptr ? *pose : grid.pose;
+    const glm::vec3 local{grid.columnsX[static_cast<size_t>(index % Columns)], grid.cellY,
+                          grid.rowsZ[static_cast<size_t>(index / Columns)]};
+    return at.position + engine::Euler(at.rotation) * (at.scale * local);
+}
+
+MainSceneLayoutResult LoadMainSceneLayout(const std::filesystem::path& file) {
+    MainSceneLayoutResult result;
+    std::ifstream in(file);
+    if (!in) {
+        result.error = file.string() + ": cannot be read";
+        return result;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    json root = json::parse(text.str(), nullptr, false);
+    if (root.is_discarded()) {
+        result.error = file.string() + ": not valid JSON";
+        return result;
+    }
+    try {
+        result.layout = Parse(root);
+    } catch (const Fault& fault) {
+        result.error = file.string() + ": " + fault.what();
+    } catch (const nlohmann::json::exception& fault) {
+        result.error = file.string() + ": " + fault.what();
+    }
+    return result;
+}
+
+}  // namespace game

@@ -1,0 +1,76 @@
+#pragma once
+// Everything the scene "Main" sets on its objects, read and checked from assets/scene/main.json.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/math/Math.h"
+#include "game/content/EnvironnementType.h"
+#include "game/services/GameSound.h"
+
+namespace game {
+
+struct MainSceneLayout {
+    struct Pose {
+        glm::vec3 position{0.0f};
+        glm::vec3 rotation{0.0f};  // Euler degrees
+        glm::vec3 scale{1.0f};
+    };
+    // A grid object and its cells: cell i sits at local (columnsX[i % 5], cellY, rowsZ[i / 5]).
+    struct Grid {
+        Pose pose;
+        std::vector<float> columnsX;
+        std::vector<float> rowsZ;
+        float cellY = 0.0f;
+    };
+    struct Camera {
+        glm::vec3 position{0.0f};
+        glm::vec3 rotation{0.0f};
+        float fieldOfView = 60.0f;
+        float moveDuration = 1.0f;
+    };
+    struct Particle {
+        std::string name;
+        float duration = 1.0f;
+    };
+    struct Environnement {
+        std::string name;
+        EnvironnementType type = EnvironnementType::Default;
+    };
+
+    static constexpr int Columns = 5;
+    static constexpr int Rows = 3;
+
+    Camera camera;
+    Grid playerGrid;
+    Grid enemyGrid;
+    // The removal cell's pose local to the player's grid, for the normal grid.
+    Pose deletingSell;
+    glm::vec3 unitColliderCenter{0.0f, 1.0f, 0.0f};
+    glm::vec3 unitColliderSize{2.0f};
+    std::vector<std::string> sprites;
+    std::vector<std::string> materials;
+    std::vector<Particle> particles;
+    std::string mergeParticle;
+    std::string buyParticle;
+    std::vector<Environnement> environnements;
+    std::vector<GameSound> sounds;
+    glm::vec3 arrowUp{0.0f, 1.0f, 0.0f};
+    float arrowHeight = 1.0f;
+
+    // The world position of a cell of a grid in the pose given (the normal one by default).
+    static glm::vec3 CellWorldPosition(const Grid& grid, int index, const Pose* pose = nullptr);
+};
+
+struct MainSceneLayoutResult {
+    std::optional<MainSceneLayout> layout;
+    // "<file>: <JSON path>: <fault>" when the file could not be used.
+    std::string error;
+    bool Ok() const { return layout.has_value(); }
+};
+
+MainSceneLayoutResult LoadMainSceneLayout(const std::filesystem::path& file);
+
+}  // namespace game

@@ -1,0 +1,76 @@
+#include "game/services/AudioManager.h"
+
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/sdk/LocalHaptics.h"
+#include "game/profile/User.h"
+
+namespace game {
+
+engine::Ref<AudioManager> AudioManager::_instance;
+
+namespace {
+// Without a haptics service installed by the platform, presets go to the debug log.
+engine::LocalHaptics& FallbackHaptics() {
+    static engine::LocalHaptics haptics;
+    return haptics;
+}
+}  // namespace
+
+void AudioManager::OnStart() {
+    if (_instance && _instance.Get() != this) {
+        GetScene().Destroy(&GetGameObject());
+        return;
+    }
+    _instance = this;
+}
+
+engine::IHaptics& AudioManager::Haptics() {
+    engine::IHaptics* haptics = GetEngine().GetService<engine::IHaptics>();
+    return haptics != nullptr ? *haptics : FallbackHaptics();
+}
+
+void AudioManager::Play(SoundType soundType) {
+    const GameSound* row = nullptr;
+    for (const GameSound& sound : _gameSounds) {
+        if (sound.SoundType == soundType) {
+            row = &sound;
+            break;
+        }
+    }
+    if (row == nullptr) {
+        engine::Log::Warning("AudioManager: no sound for kind " +
+                             std::to_string(static_cast<int>(soundType)));
+        return;
+    }
+    if (User::IsVibrationOn()) {
+        Haptics().Play(row->Haptic);
+    }
+    if (!User::IsSoundOn() || !_audioSourceTemplate) {
+        return;
+    }
+    engine::GameObject* copy = GetScene().Instantiate(_audioSourceTemplate, GetTransform().Position());
+    copy->SetName("Sound " + row->Clip);
+    SoundEmitter* emitter = copy->GetComponent<SoundEmitter>();
+    if (emitter == nullptr) {
+        emitter = copy->AddComponent<SoundEmitter>();
+    }
+    emitter->clip = row->Clip;
+    emitter->volume = row->Volume;
+    emitter->length = row->ClipLength;
+    StartRoutine(PlayRoutine(engine::Ref<engine::GameObject>(copy), row->ClipLength));
+}
+
+engine::Routine AudioManager::PlayRoutine(engine::Ref<engine::GameObject> copy, float length) {
+    if (SoundEmitter* emitter = copy ? copy->GetComponent<SoundEmitter>() : nullptr) {
+        emitter->playing = true;
+    }
+    co_await engine::WaitSeconds(length + 1.0f);
+    if (copy) {
+        GetScene().Destroy(copy.Get());
+    }
+}
+
+}  // namespace game
