@@ -2,13 +2,109 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/render/gl/GlFont.h"
+#include "engine/render/gl/GlQuadBatch.h"
+#include "engine/render/gl/GlTextureCache.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
 
 namespace engine {
 
-GlRenderer::GlRenderer(Engine& engine) : _engine(engine) {
+namespace {
+
+constexpr glm::vec4 FullUv{0.0f, 0.0f, 1.0f, 1.0f};
+
+std::optional<glm::ivec4> Intersect(std::optional<glm::ivec4> clip, const UIRect& rect) {
+    glm::ivec4 next(static_cast<int>(std::floor(rect.x)), static_cast<int>(std::floor(rect.y)),
+                    static_cast<int>(std::ceil(rect.x + rect.width)),
+                    static_cast<int>(std::ceil(rect.y + rect.height)));
+    if (clip.has_value()) {
+        next = glm::ivec4(std::max(next.x, clip->x), std::max(next.y, clip->y),
+                          std::min(next.z, clip->x + clip->z), std::min(next.w, clip->y + clip->w));
+    }
+    return glm::ivec4(next.x, next.y, std::max(next.z - next.x, 0), std::max(next.w - next.y, 0));
+}
+
+// Scroll views clip what lies in their content to their viewport.
+std::optional<glm::ivec4> ClipFor(const Graphic& graphic) {
+    std::optional<glm::ivec4> clip;
+    const Transform* self = &graphic.GetTransform();
+    for (const Transform* up = self->Parent(); up != nullptr; up = up->Parent()) {
+        const ScrollRect* scroll = up->GetGameObject().GetComponent<ScrollRect>();
+        if (scroll == nullptr || scroll->Content() == nullptr || scroll->Viewport() == nullptr) {
+            continue;
+        }
+        for (const Transform* below = self; below != nullptr && below != up; below = below->Parent()) {
+            if (below == &scroll->Content()->GetTransform()) {
+                clip = Intersect(clip, scroll->Viewport()->ScreenRect());
+                break;
+            }
+        }
+    }
+    return clip;
+}
+
+// A button's own image shows whether it can be pressed and whether it is held down.
+glm::vec4 StateColor(const Graphic& graphic, glm::vec4 color) {
+    const Selectable* control = graphic.GetGameObject().GetComponent<Selectable>();
+    if (control == nullptr) {
+        return color;
+    }
+    if (!control->IsInteractable()) {
+        const float grey = (color.r + color.g + color.b) / 3.0f;
+        return {glm::mix(glm::vec3(color), glm::vec3(grey), 0.7f) * 0.75f, color.a * 0.85f};
+    }
+    if (control->IsPressed()) {
+        return {glm::vec3(color) * 0.78f, color.a};
+    }
+    return color;
+}
+
+glm::vec2 Lerp(glm::vec2 a, glm::vec2 b, glm::vec2 t) {
+    return a + (b - a) * t;
+}
+
+}  // namespace
+
+std::string GlRenderer::DefaultFontPath() {
+#ifdef MF_DEJAVU_FONT
+    return MF_DEJAVU_FONT;
+#else
+    return "DejaVuSans.ttf";
+#endif
+}
+
+GlRenderer::GlRenderer(Engine& engine, const std::string& fontPath)
+    : _engine(engine),
+      _meshes(std::make_unique<GlMeshPass>()),
+      _quads(std::make_unique<GlQuadBatch>()),
+      _textures(std::make_unique<GlTextureCache>()) {
+    if (!_meshes->Ok() || !_quads->Ok()) {
+        Log::Error("renderer: shaders did not build");
+    }
+    std::string error;
+    _font = GlFont::Load(fontPath, &error);
+    if (_font == nullptr) {
+        Log::Error("renderer: " + error + "; labels are not drawn");
+    }
     _engine.AddSystem(FramePhase::Render, this);
 }
 
@@ -27,13 +123,321 @@ void GlRenderer::RenderFrame() {
     _stats = GlFrameStats{};
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, size.x, size.y);
+    glDepthMask(GL_TRUE);
     glClearColor(_clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+    Scene& scene = _engine.GetScene();
+    if (const Camera* camera = Camera::Main(scene); camera != nullptr) {
+        DrawWorld(*camera, size);
+    }
+    for (const Canvas* canvas : Canvas::InDrawOrder(scene)) {
+        DrawCanvas(*canvas, size);
+    }
 
     if (_captureRequested) {
         _captureRequested = false;
         _capture = ReadBackBuffer(size);
     }
+}
+
+void GlRenderer::DrawWorld(const Camera& camera, glm::ivec2 /*size*/) {
+    RenderWorld& world = RenderWorld::Of(_engine);
+    const glm::mat4 view = camera.ViewMatrix();
+    const glm::mat4 projection = camera.ProjectionMatrix();
+    const glm::mat4 viewProjection = projection * view;
+
+    _instances.clear();
+    for (const MeshRenderer* renderer : world.MeshRenderers()) {
+        if (renderer->GetMesh() == nullptr) {
+            continue;
+        }
+        _instances.push_back({renderer->GetMesh().get(), renderer->GetMaterial().get(),
+                              renderer->LocalToWorld(), renderer->Color()});
+    }
+    _stats.meshInstances = static_cast<int>(_instances.size());
+    _stats.drawCalls += _meshes->Draw(_instances, view, projection, _light, &_stats.triangles);
+
+    // Flat things over the meshes: sprites by sorting order, then trails, then particles facing the
+    // camera. Pulled slightly toward the camera so cell sprites lying on the ground never flicker.
+    _quads->Begin(viewProjection, true);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+    std::vector<const SpriteRenderer*> sprites(world.SpriteRenderers().begin(),
+                                               world.SpriteRenderers().end());
+    std::stable_sort(sprites.begin(), sprites.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
+        return a->SortingOrder() < b->SortingOrder();
+    });
+    for (const SpriteRenderer* sprite : sprites) {
+        if (sprite->GetSprite() == nullptr) {
+            continue;
+        }
+        const glm::vec4 rect = sprite->LocalRect();
+        const glm::mat4 model = sprite->LocalToWorld();
+        const glm::vec3 corners[4] = {glm::vec3(model * glm::vec4(rect.x, rect.y, 0.0f, 1.0f)),
+                                      glm::vec3(model * glm::vec4(rect.z, rect.y, 0.0f, 1.0f)),
+                                      glm::vec3(model * glm::vec4(rect.z, rect.w, 0.0f, 1.0f)),
+                                      glm::vec3(model * glm::vec4(rect.x, rect.w, 0.0f, 1.0f))};
+        glm::vec4 uv = FullUv;
+        if (sprite->FlipX()) {
+            std::swap(uv.x, uv.z);
+        }
+        if (sprite->FlipY()) {
+            std::swap(uv.y, uv.w);
+        }
+        _quads->Quad(_textures->For(sprite->GetSprite()), corners, uv, sprite->Color());
+    }
+
+    const glm::mat4 cameraToWorld = glm::inverse(view);
+    const glm::vec3 eye(cameraToWorld[3]);
+    for (const TrailRenderer* trail : world.TrailRenderers()) {
+        std::vector<glm::vec3> points;
+        for (const TrailPoint& point : trail->Points()) {
+            points.push_back(point.position);
+        }
+        points.push_back(trail->GetTransform().Position());
+        const std::size_t count = points.size();
+        if (count < 2) {
+            continue;
+        }
+        auto edge = [&](std::size_t i, glm::vec3& left, glm::vec3& right, glm::vec4& color) {
+            const glm::vec3 along = points[std::min(i + 1, count - 1)] - points[i > 0 ? i - 1 : 0];
+            glm::vec3 side = glm::cross(along, eye - points[i]);
+            side = glm::length(side) > 1e-6f ? glm::normalize(side) : glm::vec3(1.0f, 0.0f, 0.0f);
+            const float t = static_cast<float>(i) / static_cast<float>(count - 1);  // 0 tail, 1 head
+            const float width = glm::mix(trail->EndWidth(), trail->Width(), t) * 0.5f;
+            left = points[i] - side * width;
+            right = points[i] + side * width;
+            color = glm::mix(trail->EndColor(), trail->Color(), t);
+        };
+        glm::vec3 left0;
+        glm::vec3 right0;
+        glm::vec4 color0;
+        edge(0, left0, right0, color0);
+        for (std::size_t i = 1; i < count; ++i) {
+            glm::vec3 left1;
+            glm::vec3 right1;
+            glm::vec4 color1;
+            edge(i, left1, right1, color1);
+            const GlVertex2 a{left0, {0.5f, 0.5f}, color0};
+            const GlVertex2 b{right0, {0.5f, 0.5f}, color0};
+            const GlVertex2 c{right1, {0.5f, 0.5f}, color1};
+            const GlVertex2 d{left1, {0.5f, 0.5f}, color1};
+            _quads->Triangle(_textures->White(), a, b, c);
+            _quads->Triangle(_textures->White(), a, c, d);
+            left0 = left1;
+            right0 = right1;
+            color0 = color1;
+        }
+    }
+
+    const glm::vec3 right(cameraToWorld[0]);
+    const glm::vec3 up(cameraToWorld[1]);
+    for (const ParticleSystem* system : world.ParticleSystems()) {
+        for (const Particle& particle : system->Particles()) {
+            const glm::vec3 r = right * (particle.size * 0.5f);
+            const glm::vec3 u = up * (particle.size * 0.5f);
+            const glm::vec3 corners[4] = {particle.position - r - u, particle.position + r - u,
+                                          particle.position + r + u, particle.position - r + u};
+            _quads->Quad(_textures->Dot(), corners, FullUv, particle.color);
+        }
+    }
+    _stats.drawCalls += _quads->End();
+    _stats.triangles += _quads->Triangles();
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlRenderer::DrawCanvas(const Canvas& canvas, glm::ivec2 size) {
+    const glm::mat4 projection =
+        glm::ortho(0.0f, static_cast<float>(size.x), 0.0f, static_cast<float>(size.y), -1.0f, 1.0f);
+    _quads->Begin(projection, false);
+    const float scale = canvas.ScaleFactor();
+    for (const Graphic* graphic : canvas.GraphicsInDrawOrder()) {
+        const glm::vec4 color = StateColor(*graphic, graphic->DrawColor());
+        if (color.a <= 0.0f) {
+            continue;
+        }
+        _quads->SetClip(ClipFor(*graphic));
+        if (dynamic_cast<const Image*>(graphic) != nullptr) {
+            DrawImage(*graphic, color);
+        } else if (dynamic_cast<const Label*>(graphic) != nullptr) {
+            DrawLabel(*graphic, color, scale);
+        }
+    }
+    _stats.drawCalls += _quads->End();
+    _stats.triangles += _quads->Triangles();
+}
+
+void GlRenderer::DrawImage(const Graphic& graphic, glm::vec4 color) {
+    const Image& image = static_cast<const Image&>(graphic);
+    const UIRect rect = graphic.GetRectTransform().ScreenRect();
+    if (rect.width <= 0.0f || rect.height <= 0.0f) {
+        return;
+    }
+    GLuint texture = _textures->White();
+    if (!image.Sprite().empty()) {
+        texture = _textures->Named(image.Sprite());
+        if (texture == 0) {
+            texture = _textures->For(RenderAssets::Of(_engine).FindSprite(image.Sprite()));
+        }
+    }
+    const glm::vec2 min = rect.Min();
+    const glm::vec2 max = rect.Max();
+    if (image.ImageType() != Image::Type::Filled) {
+        _quads->Rect(texture, min, max, FullUv, color);
+        return;
+    }
+    const float amount = image.FillAmount();
+    if (amount <= 0.0f) {
+        return;
+    }
+    switch (image.Fill()) {
+        case Image::FillMethod::Horizontal:
+        case Image::FillMethod::Vertical: {
+            const bool horizontal = image.Fill() == Image::FillMethod::Horizontal;
+            const bool flipped = image.FillOrigin() == 1;
+            glm::vec2 from(0.0f);
+            glm::vec2 to(1.0f);
+            float& moving = horizontal ? (flipped ? from.x : to.x) : (flipped ? from.y : to.y);
+            moving = flipped ? 1.0f - amount : amount;
+            _quads->Rect(texture, Lerp(min, max, from), Lerp(min, max, to), {from.x, from.y, to.x, to.y},
+                         color);
+            break;
+        }
+        case Image::FillMethod::Radial360: {
+            // A fan from the centre, clockwise from the top (from the bottom with origin 1), each spoke
+            // running out to the rect's edge so the full fill covers the whole image.
+            const glm::vec2 center = (min + max) * 0.5f;
+            const glm::vec2 half = (max - min) * 0.5f;
+            const float start = image.FillOrigin() == 1 ? -glm::half_pi<float>() : glm::half_pi<float>();
+            constexpr int Segments = 96;
+            const int steps = std::max(1, static_cast<int>(std::ceil(amount * Segments)));
+            auto spoke = [&](float angle) {
+                const glm::vec2 dir(std::cos(angle), std::sin(angle));
+                const float t = std::min(std::abs(dir.x) > 1e-6f ? 1.0f / std::abs(dir.x) : 1e6f,
+                                         std::abs(dir.y) > 1e-6f ? 1.0f / std::abs(dir.y) : 1e6f);
+                const glm::vec2 unit = dir * t;  // on the square -1..1
+                return GlVertex2{glm::vec3(center + unit * half, 0.0f), unit * 0.5f + 0.5f, color};
+            };
+            const GlVertex2 hub{glm::vec3(center, 0.0f), {0.5f, 0.5f}, color};
+            for (int i = 0; i < steps; ++i) {
+                const float a0 =
+                    start - glm::two_pi<float>() * amount * static_cast<float>(i) / static_cast<float>(steps);
+                const float a1 = start - glm::two_pi<float>() * amount * static_cast<float>(i + 1) /
+                                             static_cast<float>(steps);
+                _quads->Triangle(texture, hub, spoke(a0), spoke(a1));
+            }
+            break;
+        }
+    }
+}
+
+void GlRenderer::DrawLabel(const Graphic& graphic, glm::vec4 color, float scale) {
+    if (_font == nullptr) {
+        return;
+    }
+    const Label& label = static_cast<const Label&>(graphic);
+    if (label.Text().empty()) {
+        return;
+    }
+    const RectTransform& rectTransform = graphic.GetRectTransform();
+    const UIRect rect = rectTransform.ScreenRect();
+    // The element's own scale (a window growing in) scales its text too.
+    const UIRect layout = rectTransform.CanvasRect();
+    const UIRect unscaled = rectTransform.Rect();
+    const float grow = unscaled.width > 0.0f ? layout.width / unscaled.width : 1.0f;
+    const float size = label.FontSize() * scale * grow;
+    if (size < 1.0f) {
+        return;
+    }
+    const std::vector<std::string> lines = _font->Wrap(label.Text(), size, std::max(rect.width, size));
+    const float lineHeight = _font->LineHeight(size);
+    const float block = lineHeight * static_cast<float>(lines.size());
+    const int align = static_cast<int>(label.TextAlignment());
+    const int column = align % 3;  // 0 left, 1 centre, 2 right
+    const int row = align / 3;     // 0 top, 1 middle, 2 bottom
+    float top = row == 0   ? rect.y + rect.height
+                : row == 1 ? rect.y + (rect.height + block) * 0.5f
+                           : rect.y + block;
+    for (const std::string& line : lines) {
+        const float width = _font->Measure(line, size);
+        const float x = column == 0   ? rect.x
+                        : column == 1 ? rect.x + (rect.width - width) * 0.5f
+                                      : rect.x + rect.width - width;
+        const float baseline = top - _font->Ascent(size) - (lineHeight - _font->LineHeight(size));
+        _font->Draw(*_quads, line, {std::round(x), std::round(baseline)}, size, color);
+        top -= lineHeight;
+    }
+}
+
+void GlRenderer::RenderPortrait(const std::string& name, const std::vector<GlMeshInstance>& parts, int size) {
+    if (parts.empty() || size <= 0) {
+        return;
+    }
+    glm::vec3 low(1e9f);
+    glm::vec3 high(-1e9f);
+    for (const GlMeshInstance& part : parts) {
+        if (part.mesh == nullptr) {
+            continue;
+        }
+        const Bounds bounds = part.mesh->LocalBounds();
+        for (int corner = 0; corner < 8; ++corner) {
+            const glm::vec3 local((corner & 1) != 0 ? bounds.max.x : bounds.min.x,
+                                  (corner & 2) != 0 ? bounds.max.y : bounds.min.y,
+                                  (corner & 4) != 0 ? bounds.max.z : bounds.min.z);
+            const glm::vec3 world(part.model * glm::vec4(local, 1.0f));
+            low = glm::min(low, world);
+            high = glm::max(high, world);
+        }
+    }
+    if (low.x > high.x) {
+        return;
+    }
+    const glm::vec3 center = (low + high) * 0.5f;
+    const float radius = std::max(glm::length(high - low) * 0.5f, 0.1f);
+    constexpr float FieldOfView = 30.0f;
+    const float distance = radius / std::sin(glm::radians(FieldOfView * 0.5f));
+    const glm::vec3 eye = center + glm::normalize(glm::vec3(0.55f, 0.45f, 1.0f)) * distance;
+    const glm::mat4 view = glm::lookAtLH(eye, center, glm::vec3(0.0f, 1.0f, 0.0f));
+    const glm::mat4 projection =
+        glm::perspectiveLH_NO(glm::radians(FieldOfView), 1.0f, distance * 0.1f, distance * 3.0f);
+
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    GLuint depth = 0;
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size, size);
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        glViewport(0, 0, size, size);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        _meshes->Draw(parts, view, projection, _light);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        _textures->SetNamed(name, texture);
+    } else {
+        Log::Warning("renderer: no off-screen target for the portrait " + name);
+        glDeleteTextures(1, &texture);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteRenderbuffers(1, &depth);
+}
+
+bool GlRenderer::HasPortrait(const std::string& name) const {
+    return _textures->Named(name) != 0;
 }
 
 std::optional<FrameImage> GlRenderer::TakeCapture() {

@@ -1,29 +1,44 @@
 #pragma once
-// Draws the engine's scene and canvas with OpenGL 3.3 core in the Render phase; needs a current context.
+// Draws the engine's scene and canvas with OpenGL 3.3 core in the Render phase: meshes, world sprites,
+// trails and particles through the main camera, then every canvas on top. Needs a current context.
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/core/IFrameSystem.h"
 #include "engine/math/Math.h"
 #include "engine/render/gl/FrameImage.h"
+#include "engine/render/gl/GlMeshPass.h"
 
 namespace engine {
 
+class Camera;
+class Canvas;
 class Engine;
+class GlFont;
+class GlQuadBatch;
+class GlTextureCache;
+class Graphic;
 
 struct GlFrameStats {
     int drawCalls = 0;
     int triangles = 0;
+    int meshInstances = 0;
 };
 
 class GlRenderer final : private IFrameSystem {
 public:
     // Adds itself to the engine's Render phase; the GL context must stay current while it lives.
-    explicit GlRenderer(Engine& engine);
+    // `fontPath` is the labels' TrueType font; without it labels are not drawn (logged once).
+    GlRenderer(Engine& engine, const std::string& fontPath = DefaultFontPath());
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // The font the build found for labels.
+    static std::string DefaultFontPath();
 
     // Draws one frame into the back buffer at the engine's screen size.
     void RenderFrame();
@@ -32,16 +47,33 @@ public:
     void RequestCapture() { _captureRequested = true; }
     std::optional<FrameImage> TakeCapture();
 
+    // Renders the meshes (placed in the model's own space, facing +z) from a three-quarter view into a
+    // square texture that UI images and sprites then find under `name` (unit portraits).
+    void RenderPortrait(const std::string& name, const std::vector<GlMeshInstance>& parts, int size = 256);
+    bool HasPortrait(const std::string& name) const;
+
     const GlFrameStats& LastFrameStats() const { return _stats; }
     glm::vec4 ClearColor() const { return _clearColor; }
     void SetClearColor(glm::vec4 color) { _clearColor = color; }
+    GlLight& Light() { return _light; }
+    bool HasFont() const { return _font != nullptr; }
 
 private:
     void Tick(FramePhase phase, Engine& engine) override;
+    void DrawWorld(const Camera& camera, glm::ivec2 size);
+    void DrawCanvas(const Canvas& canvas, glm::ivec2 size);
+    void DrawImage(const Graphic& graphic, glm::vec4 color);
+    void DrawLabel(const Graphic& graphic, glm::vec4 color, float scale);
     FrameImage ReadBackBuffer(glm::ivec2 size) const;
 
     Engine& _engine;
-    glm::vec4 _clearColor{0.42f, 0.63f, 0.86f, 1.0f};
+    glm::vec4 _clearColor{0.53f, 0.72f, 0.9f, 1.0f};
+    GlLight _light;
+    std::unique_ptr<GlMeshPass> _meshes;
+    std::unique_ptr<GlQuadBatch> _quads;
+    std::unique_ptr<GlTextureCache> _textures;
+    std::unique_ptr<GlFont> _font;
+    std::vector<GlMeshInstance> _instances;
     bool _captureRequested = false;
     std::optional<FrameImage> _capture;
     GlFrameStats _stats;

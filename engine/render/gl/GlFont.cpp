@@ -1,0 +1,150 @@
+#include "engine/render/gl/GlFont.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "engine/render/gl/GlQuadBatch.h"
+
+namespace engine {
+
+std::vector<unsigned> DecodeUtf8(std::string_view text) {
+    std::vector<unsigned> codepoints;
+    codepoints.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        int extra = byte < 0x80           ? 0
+                    : (byte >> 5) == 0x6  ? 1
+                    : (byte >> 4) == 0xE  ? 2
+                    : (byte >> 3) == 0x1E ? 3
+                                          : -1;
+        if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size() + (extra == 0 ? 1 : 0)) {
+            codepoints.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        unsigned cp = extra == 0 ? byte : byte & (0x3F >> extra);
+        bool ok = true;
+        for (int k = 1; k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+            if ((next & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        codepoints.push_back(ok ? cp : 0xFFFD);
+        i += ok ? static_cast<std::size_t>(extra) + 1 : 1;
+    }
+    return codepoints;
+}
+
+std::unique_ptr<GlFont> GlFont::Load(const std::string& path, std::string* error) {
+    std::ifstream file(path, std::ios::binary);
+    std::vector<unsigned char> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    stbtt_fontinfo info;
+    if (data.empty() ||
+        stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)) == 0) {
+        if (error != nullptr) {
+            *error = "cannot read the font " + path;
+        }
+        return nullptr;
+    }
+    std::unique_ptr<GlFont> font(new GlFont());
+    font->_glyphs.resize(CharCount);
+    std::vector<unsigned char> coverage(static_cast<std::size_t>(AtlasSize) * AtlasSize);
+    stbtt_BakeFontBitmap(data.data(), 0, BakeSize, coverage.data(), AtlasSize, AtlasSize,
+                         static_cast<int>(FirstChar), static_cast<int>(CharCount), font->_glyphs.data());
+    int ascent = 0;
+    int descent = 0;
+    int lineGap = 0;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
+    const float scale = stbtt_ScaleForPixelHeight(&info, BakeSize);
+    font->_ascent = static_cast<float>(ascent) * scale;
+    font->_descent = static_cast<float>(descent) * scale;
+    font->_lineGap = static_cast<float>(lineGap) * scale;
+
+    // White glyphs with coverage as alpha, so text goes through the same tinted batch as sprites.
+    std::vector<unsigned char> rgba(coverage.size() * 4, 255);
+    for (std::size_t i = 0; i < coverage.size(); ++i) {
+        rgba[i * 4 + 3] = coverage[i];
+    }
+    glGenTextures(1, &font->_texture);
+    glBindTexture(GL_TEXTURE_2D, font->_texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, AtlasSize, AtlasSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return font;
+}
+
+GlFont::~GlFont() {
+    if (_texture != 0) {
+        glDeleteTextures(1, &_texture);
+    }
+}
+
+const stbtt_bakedchar* GlFont::Glyph(unsigned codepoint) const {
+    if (codepoint < FirstChar || codepoint >= FirstChar + CharCount) {
+        codepoint = '?';
+    }
+    return &_glyphs[codepoint - FirstChar];
+}
+
+float GlFont::Measure(std::string_view utf8, float size) const {
+    float width = 0.0f;
+    for (unsigned cp : DecodeUtf8(utf8)) {
+        width += Glyph(cp)->xadvance;
+    }
+    return width * size / BakeSize;
+}
+
+std::vector<std::string> GlFont::Wrap(std::string_view utf8, float size, float width) const {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= utf8.size()) {
+        const std::size_t end = std::min(utf8.find('\n', start), utf8.size());
+        std::string_view paragraph = utf8.substr(start, end - start);
+        std::string line;
+        std::size_t at = 0;
+        while (at <= paragraph.size()) {
+            const std::size_t space = std::min(paragraph.find(' ', at), paragraph.size());
+            const std::string_view word = paragraph.substr(at, space - at);
+            const std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
+            if (!line.empty() && Measure(candidate, size) > width) {
+                lines.push_back(line);
+                line = std::string(word);
+            } else {
+                line = candidate;
+            }
+            at = space + 1;
+        }
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+void GlFont::Draw(GlQuadBatch& batch, std::string_view utf8, glm::vec2 origin, float size,
+                  glm::vec4 color) const {
+    const float scale = size / BakeSize;
+    const float inv = 1.0f / static_cast<float>(AtlasSize);
+    float x = origin.x;
+    for (unsigned cp : DecodeUtf8(utf8)) {
+        const stbtt_bakedchar& g = *Glyph(cp);
+        if (g.x1 > g.x0) {
+            // Baked glyph boxes are y-down from the baseline; the canvas is y-up.
+            const glm::vec2 min(x + g.xoff * scale,
+                                origin.y - (g.yoff + static_cast<float>(g.y1 - g.y0)) * scale);
+            const glm::vec2 max(min.x + static_cast<float>(g.x1 - g.x0) * scale, origin.y - g.yoff * scale);
+            batch.Rect(_texture, min, max,
+                       {static_cast<float>(g.x0) * inv, static_cast<float>(g.y1) * inv,
+                        static_cast<float>(g.x1) * inv, static_cast<float>(g.y0) * inv},
+                       color);
+        }
+        x += g.xadvance * scale;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+// A TrueType font baked into one texture atlas (Latin-1), measured and laid out for labels.
+
+#include <epoxy/gl.h>
+#include <stb_truetype.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Math.h"
+
+namespace engine {
+
+class GlQuadBatch;
+
+class GlFont {
+public:
+    // The glyphs are baked at this pixel height and scaled to the size asked for.
+    static constexpr float BakeSize = 48.0f;
+
+    // None, with the reason, when the file cannot be read or is no font.
+    static std::unique_ptr<GlFont> Load(const std::string& path, std::string* error = nullptr);
+    ~GlFont();
+    GlFont(const GlFont&) = delete;
+    GlFont& operator=(const GlFont&) = delete;
+
+    GLuint Texture() const { return _texture; }
+    // Pixels at that size.
+    float Ascent(float size) const { return _ascent * size / BakeSize; }
+    float LineHeight(float size) const { return (_ascent - _descent + _lineGap) * size / BakeSize; }
+    float Measure(std::string_view utf8, float size) const;
+    // Breaks at spaces and newlines so no line is wider than `width` (a single long word stays whole).
+    std::vector<std::string> Wrap(std::string_view utf8, float size, float width) const;
+    // One line from `origin` on its baseline, y up.
+    void Draw(GlQuadBatch& batch, std::string_view utf8, glm::vec2 origin, float size, glm::vec4 color) const;
+
+private:
+    GlFont() = default;
+    const stbtt_bakedchar* Glyph(unsigned codepoint) const;
+
+    static constexpr int AtlasSize = 1024;
+    static constexpr unsigned FirstChar = 32;
+    static constexpr unsigned CharCount = 224;  // through U+00FF
+
+    GLuint _texture = 0;
+    std::vector<stbtt_bakedchar> _glyphs;
+    float _ascent = 0.0f;
+    float _descent = 0.0f;
+    float _lineGap = 0.0f;
+};
+
+// UTF-8 to code points; malformed bytes read as U+FFFD.
+std::vector<unsigned> DecodeUtf8(std::string_view text);
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+// GL textures for the sprites the frame draws, painted from their recipes on first use, plus the
+// textures the renderer makes itself (plain white, the soft particle dot, portraits by name).
+
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/render/Sprite.h"
+#include "engine/render/gl/SpritePainter.h"
+
+namespace engine {
+
+class GlTextureCache {
+public:
+    // Longest side a painted sprite gets, in texels.
+    static constexpr int MaxPaintedSide = 256;
+
+    GlTextureCache();
+    ~GlTextureCache();
+    GlTextureCache(const GlTextureCache&) = delete;
+    GlTextureCache& operator=(const GlTextureCache&) = delete;
+
+    GLuint White() const { return _white; }
+    GLuint Dot() const { return _dot; }
+    // The sprite's texture; sprites with an image but no recipe draw plain (the game ships no image
+    // files), tinted by their renderer's colour.
+    GLuint For(const std::shared_ptr<const Sprite>& sprite);
+    // Textures made elsewhere (unit portraits), found by sprite name before any painted sprite; the
+    // cache takes ownership.
+    void SetNamed(const std::string& name, GLuint texture);
+    GLuint Named(const std::string& name) const;
+    int PaintedCount() const { return static_cast<int>(_painted.size()); }
+
+    static GLuint Upload(const PaintedImage& image, bool mipmaps);
+
+private:
+    struct Entry {
+        std::weak_ptr<const Sprite> sprite;
+        GLuint texture = 0;
+    };
+    GLuint _white = 0;
+    GLuint _dot = 0;
+    std::unordered_map<const Sprite*, Entry> _painted;
+    std::unordered_map<std::string, GLuint> _named;
+};
+
+}  // namespace engine

@@ -1,0 +1,114 @@
+#include "engine/render/gl/SpritePainter.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+float BoxDistance(glm::vec2 p, glm::vec2 half, float radius) {
+    const glm::vec2 q = glm::abs(p) - half + glm::vec2(radius);
+    return glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+}
+
+// Signed distance to a closed polygon (negative inside).
+template <std::size_t N>
+float PolygonDistance(glm::vec2 p, const std::array<glm::vec2, N>& v) {
+    float d = glm::dot(p - v[0], p - v[0]);
+    float s = 1.0f;
+    for (std::size_t i = 0, j = N - 1; i < N; j = i, ++i) {
+        const glm::vec2 e = v[j] - v[i];
+        const glm::vec2 w = p - v[i];
+        const glm::vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
+        d = std::min(d, glm::dot(b, b));
+        const bool c1 = p.y >= v[i].y;
+        const bool c2 = p.y < v[j].y;
+        const bool c3 = e.x * w.y > e.y * w.x;
+        if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) {
+            s = -s;
+        }
+    }
+    return s * std::sqrt(d);
+}
+
+// Pixels; negative inside the shape.
+float LayerDistance(const SpriteLayer& layer, glm::vec2 p, glm::vec2 min, glm::vec2 max) {
+    const glm::vec2 center = (min + max) * 0.5f;
+    const glm::vec2 half = (max - min) * 0.5f;
+    const float shorter = std::min(half.x, half.y) * 2.0f;
+    const glm::vec2 local = p - center;
+    switch (layer.shape) {
+        case SpriteLayer::Shape::Rect:
+            return BoxDistance(local, half, 0.0f);
+        case SpriteLayer::Shape::RoundedRect:
+            return BoxDistance(local, half,
+                               std::clamp(layer.cornerRadius * shorter, 0.0f, std::min(half.x, half.y)));
+        case SpriteLayer::Shape::Circle: {
+            const glm::vec2 scaled = local / glm::max(half, glm::vec2(1e-3f));
+            return (glm::length(scaled) - 1.0f) * std::min(half.x, half.y);
+        }
+        case SpriteLayer::Shape::Triangle:
+            return PolygonDistance<3>(
+                local, {glm::vec2(-half.x, -half.y), glm::vec2(half.x, -half.y), glm::vec2(0.0f, half.y)});
+        case SpriteLayer::Shape::Star: {
+            std::array<glm::vec2, 10> points;
+            const float outer = std::min(half.x, half.y);
+            for (int i = 0; i < 10; ++i) {
+                const float angle = glm::radians(90.0f + 36.0f * static_cast<float>(i));
+                const float r = i % 2 == 0 ? outer : outer * 0.4f;
+                points[static_cast<std::size_t>(i)] = {std::cos(angle) * r, std::sin(angle) * r};
+            }
+            return PolygonDistance<10>(local, points);
+        }
+    }
+    return 1e9f;
+}
+
+}  // namespace
+
+PaintedImage PaintLayers(const std::vector<SpriteLayer>& layers, glm::ivec2 size) {
+    PaintedImage image;
+    image.width = std::max(size.x, 1);
+    image.height = std::max(size.y, 1);
+    image.rgba.assign(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4,
+                      layers.empty() ? 255 : 0);
+    const glm::vec2 extent(image.width, image.height);
+    for (const SpriteLayer& layer : layers) {
+        const glm::vec2 min = glm::vec2(layer.area.x, layer.area.y) * extent;
+        const glm::vec2 max = glm::vec2(layer.area.z, layer.area.w) * extent;
+        const float line = layer.lineWidth * std::min(max.x - min.x, max.y - min.y);
+        for (int y = 0; y < image.height; ++y) {
+            for (int x = 0; x < image.width; ++x) {
+                const glm::vec2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+                float d = LayerDistance(layer, p, min, max);
+                if (line > 0.0f) {
+                    d = std::abs(d + line * 0.5f) - line * 0.5f;
+                }
+                const float coverage = std::clamp(0.5f - d, 0.0f, 1.0f) * layer.color.a;
+                if (coverage <= 0.0f) {
+                    continue;
+                }
+                std::uint8_t* px =
+                    &image.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                                 static_cast<std::size_t>(x)) *
+                                4];
+                // Straight "over" compositing in 0..1.
+                const float dstA = static_cast<float>(px[3]) / 255.0f;
+                const float outA = coverage + dstA * (1.0f - coverage);
+                for (int c = 0; c < 3; ++c) {
+                    const float dst = static_cast<float>(px[c]) / 255.0f;
+                    const float out =
+                        outA > 0.0f ? (layer.color[c] * coverage + dst * dstA * (1.0f - coverage)) / outA
+                                    : 0.0f;
+                    px[c] = static_cast<std::uint8_t>(std::lround(std::clamp(out, 0.0f, 1.0f) * 255.0f));
+                }
+                px[3] = static_cast<std::uint8_t>(std::lround(outA * 255.0f));
+            }
+        }
+    }
+    return image;
+}
+
+}  // namespace engine

@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "tests/engine/desktop/DesktopFixture.h"
+
+namespace {
+
+using test_desktop::DesktopFixture;
+
+// Distinct from the sky and from each other.
+constexpr glm::vec4 Red{0.9f, 0.1f, 0.1f, 1.0f};
+constexpr glm::vec4 Green{0.1f, 0.8f, 0.2f, 1.0f};
+constexpr glm::vec4 Blue{0.1f, 0.2f, 0.9f, 1.0f};
+
+class GlRendererTest : public DesktopFixture {
+protected:
+    void SetUp() override {
+        DesktopFixture::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        engine::GameObject* eye = engine->GetScene().CreateGameObject("Camera");
+        camera = eye->AddComponent<engine::Camera>();
+        camera->SetMain(true);
+        const glm::vec3 at(0.0f, 12.0f, -12.0f);
+        eye->GetTransform().SetPositionAndRotation(at, engine::LookRotation(glm::normalize(-at)));
+    }
+
+    engine::MeshRenderer* AddBox(glm::vec3 position, glm::vec4 color,
+                                 std::shared_ptr<const engine::Material> material = nullptr) {
+        engine::GameObject* object = engine->GetScene().CreateGameObject("Box");
+        object->GetTransform().SetPosition(position);
+        auto* renderer = object->AddComponent<engine::MeshRenderer>();
+        renderer->SetMesh(engine::RenderAssets::Of(*engine).BoxMesh({2.0f, 2.0f, 2.0f}));
+        renderer->SetMaterial(std::move(material));
+        renderer->SetColor(color);
+        return renderer;
+    }
+
+    engine::GameObject* AddUi(const char* name, engine::Transform* parent, glm::vec2 position,
+                              glm::vec2 size) {
+        engine::GameObject* object = engine->GetScene().CreateGameObject(name, parent);
+        auto& rect = engine::RectTransform::Ensure(*object);
+        rect.SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
+        rect.SetPivot({0.0f, 0.0f});
+        rect.SetAnchoredPosition(position);
+        rect.SetSizeDelta(size);
+        return object;
+    }
+
+    engine::Transform* AddCanvas() {
+        engine::GameObject* root = engine->GetScene().CreateGameObject("Canvas");
+        root->AddComponent<engine::Canvas>();
+        return &root->GetTransform();
+    }
+
+    // Pixel of the frame (origin top-left) where a world point shows.
+    static glm::ivec2 Projected(const engine::Camera& camera, glm::vec3 world, int height) {
+        const glm::vec3 screen = camera.WorldToScreenPoint(world);
+        return {static_cast<int>(screen.x), height - 1 - static_cast<int>(screen.y)};
+    }
+
+    static bool Near(glm::u8vec4 pixel, glm::vec4 color, float tolerance) {
+        return glm::all(
+            glm::lessThan(glm::abs(glm::vec3(pixel) / 255.0f - glm::vec3(color)), glm::vec3(tolerance)));
+    }
+    static float Brightness(glm::u8vec4 pixel) { return (pixel.r + pixel.g + pixel.b) / 3.0f; }
+
+    void SaveIfAsked(const engine::FrameImage& frame, const char* name) {
+        if (const char* folder = std::getenv("MF_SCREENSHOT_DIR"); folder != nullptr) {
+            frame.WritePng((std::filesystem::path(folder) / name).string());
+        }
+    }
+
+    engine::Camera* camera = nullptr;
+};
+
+TEST_F(GlRendererTest, MeshesShowLitWhereTheCameraProjectsThem) {
+    AddBox({-3.0f, 1.0f, 0.0f}, Red);
+    AddBox({3.0f, 1.0f, 0.0f}, Green);
+    const engine::FrameImage frame = CaptureFrame();
+    SaveIfAsked(frame, "meshes.png");
+    // The top face of each box faces the light, its front face less so: both in the box's hue.
+    for (auto [at, color] :
+         {std::pair{glm::vec3(-3.0f, 2.0f, 0.0f), Red}, std::pair{glm::vec3(3.0f, 2.0f, 0.0f), Green}}) {
+        const glm::ivec2 top = Projected(*camera, at, frame.height);
+        const glm::u8vec4 pixel = frame.Pixel(top.x, top.y);
+        const int strongest = color.r > color.g ? 0 : 1;
+        EXPECT_GT(pixel[strongest], 120) << "at " << top.x << "," << top.y;
+        EXPECT_LT(pixel.b, 100);
+    }
+    // Between them: sky.
+    const glm::ivec2 gap = Projected(*camera, {0.0f, 1.0f, 0.0f}, frame.height);
+    EXPECT_TRUE(Near(frame.Pixel(gap.x, gap.y), renderer->ClearColor(), 0.02f));
+    // One instanced call per mesh and material: the two boxes share a call.
+    EXPECT_EQ(renderer->LastFrameStats().meshInstances, 2);
+    EXPECT_EQ(renderer->LastFrameStats().drawCalls, 1);
+}
+
+TEST_F(GlRendererTest, OutlinedMaterialDrawsASilhouetteAroundThePlainLook) {
+    engine::Material outlined;
+    outlined.name = "Outline";
+    outlined.outlined = true;
+    outlined.outlineColor = {1.0f, 1.0f, 0.0f, 1.0f};
+    outlined.outlineWidth = 0.3f;
+    AddBox({-3.0f, 1.0f, 0.0f}, Blue);
+    AddBox({3.0f, 1.0f, 0.0f}, Blue, engine::RenderAssets::Of(*engine).RegisterMaterial(outlined));
+    const engine::FrameImage frame = CaptureFrame();
+    SaveIfAsked(frame, "outline.png");
+    // A few pixels above the far top edge of each box.
+    const glm::ivec2 plain = Projected(*camera, {-3.0f, 2.0f, 1.0f}, frame.height) - glm::ivec2(0, 4);
+    const glm::ivec2 hinted = Projected(*camera, {3.0f, 2.0f, 1.0f}, frame.height) - glm::ivec2(0, 4);
+    EXPECT_TRUE(Near(frame.Pixel(plain.x, plain.y), renderer->ClearColor(), 0.02f));
+    EXPECT_TRUE(Near(frame.Pixel(hinted.x, hinted.y), {1.0f, 1.0f, 0.0f, 1.0f}, 0.05f));
+    // The box itself keeps its plain lit look inside the line.
+    const glm::ivec2 inside = Projected(*camera, {3.0f, 2.0f, 0.0f}, frame.height);
+    EXPECT_GT(frame.Pixel(inside.x, inside.y).b, 150);
+}
+
+TEST_F(GlRendererTest, SpritesAndParticlesDrawInTheWorld) {
+    engine::Sprite cell;
+    cell.name = "activeSell";
+    cell.size = {200.0f, 200.0f};
+    engine::SpriteLayer fill;
+    fill.shape = engine::SpriteLayer::Shape::RoundedRect;
+    fill.cornerRadius = 0.2f;
+    fill.color = Green;
+    cell.recipe.push_back(fill);
+    engine::GameObject* ground = engine->GetScene().CreateGameObject("Cell");
+    ground->GetTransform().SetPositionAndRotation({-3.0f, 0.0f, 0.0f}, engine::Euler(90.0f, 0.0f, 0.0f));
+    auto* sprite = ground->AddComponent<engine::SpriteRenderer>();
+    sprite->SetSprite(engine::RenderAssets::Of(*engine).RegisterSprite(cell));
+
+    engine::GameObject* sparks = engine->GetScene().CreateGameObject("Sparks");
+    sparks->GetTransform().SetPosition({3.0f, 2.0f, 0.0f});
+    auto* particles = sparks->AddComponent<engine::ParticleSystem>();
+    engine::ParticleSettings settings;
+    settings.startSpeed = 0.0f;
+    settings.startSize = 1.5f;
+    settings.startColor = Red;
+    settings.endColor = Red;
+    settings.burstCount = 5;
+    settings.rateOverTime = 0.0f;
+    particles->SetSettings(settings);
+    particles->Play();
+
+    const engine::FrameImage frame = CaptureFrame();
+    SaveIfAsked(frame, "sprites.png");
+    const glm::ivec2 onCell = Projected(*camera, {-3.0f, 0.0f, 0.0f}, frame.height);
+    EXPECT_TRUE(Near(frame.Pixel(onCell.x, onCell.y), Green, 0.05f));
+    const glm::ivec2 onSpark = Projected(*camera, {3.0f, 2.0f, 0.0f}, frame.height);
+    EXPECT_GT(frame.Pixel(onSpark.x, onSpark.y).r, 150);
+}
+
+TEST_F(GlRendererTest, CanvasFillsLabelsButtonsAndClipping) {
+    engine::Transform* canvas = AddCanvas();
+    // Canvas units: 1080x1920 on a 540x960 window, so half in pixels.
+    auto* bar = AddUi("Bar", canvas, {100.0f, 1600.0f}, {800.0f, 100.0f})->AddComponent<engine::Image>();
+    bar->SetColor(Red);
+    bar->SetImageType(engine::Image::Type::Filled);
+    bar->SetFillAmount(0.25f);
+    auto* wheel = AddUi("Wheel", canvas, {100.0f, 1000.0f}, {400.0f, 400.0f})->AddComponent<engine::Image>();
+    wheel->SetColor(Blue);
+    wheel->SetImageType(engine::Image::Type::Filled);
+    wheel->SetFillMethod(engine::Image::FillMethod::Radial360);
+    wheel->SetFillAmount(0.25f);
+    auto* caption =
+        AddUi("Caption", canvas, {100.0f, 700.0f}, {880.0f, 200.0f})->AddComponent<engine::Label>();
+    caption->SetText("Level 12");
+    caption->SetFontSize(120.0f);
+    caption->SetColor({0.0f, 0.0f, 0.0f, 1.0f});
+    engine::GameObject* buttonObject = AddUi("Start", canvas, {600.0f, 1000.0f}, {300.0f, 150.0f});
+    auto* face = buttonObject->AddComponent<engine::Image>();
+    face->SetColor(Green);
+    auto* button = buttonObject->AddComponent<engine::Button>();
+    button->SetInteractable(false);
+
+    engine::GameObject* view = AddUi("Scroll", canvas, {100.0f, 200.0f}, {400.0f, 300.0f});
+    engine::GameObject* content = AddUi("Content", &view->GetTransform(), {0.0f, -600.0f}, {400.0f, 1200.0f});
+    auto* scroll = view->AddComponent<engine::ScrollRect>();
+    scroll->SetContent(&engine::RectTransform::Ensure(*content));
+    scroll->SetViewport(&engine::RectTransform::Ensure(*view));
+    AddUi("Card", &content->GetTransform(), {0.0f, 0.0f}, {400.0f, 1200.0f})
+        ->AddComponent<engine::Image>()
+        ->SetColor(Red);
+
+    const engine::FrameImage frame = CaptureFrame();
+    SaveIfAsked(frame, "canvas.png");
+    auto at = [&](float x, float y) {
+        return frame.Pixel(static_cast<int>(x * 0.5f), frame.height - 1 - static_cast<int>(y * 0.5f));
+    };
+    // A quarter of the bar, from the left.
+    EXPECT_TRUE(Near(at(200.0f, 1650.0f), Red, 0.03f));
+    EXPECT_TRUE(Near(at(400.0f, 1650.0f), renderer->ClearColor(), 0.03f));
+    // A quarter of the wheel, clockwise from the top: the upper right quadrant only.
+    EXPECT_TRUE(Near(at(400.0f, 1300.0f), Blue, 0.03f));
+    EXPECT_TRUE(Near(at(200.0f, 1300.0f), renderer->ClearColor(), 0.03f));
+    EXPECT_TRUE(Near(at(400.0f, 1100.0f), renderer->ClearColor(), 0.03f));
+    // The disabled button is greyed, not its plain green.
+    const glm::u8vec4 disabled = at(750.0f, 1075.0f);
+    EXPECT_FALSE(Near(disabled, Green, 0.1f));
+    EXPECT_LT(std::abs(disabled.r - disabled.g), 60);
+    // Text: dark pixels inside the caption's rect, none above it.
+    int dark = 0;
+    for (int y = 700; y < 900; y += 2) {
+        for (int x = 100; x < 980; x += 2) {
+            dark += Brightness(at(static_cast<float>(x), static_cast<float>(y))) < 60.0f ? 1 : 0;
+        }
+    }
+    EXPECT_GT(dark, 200);
+    // The card is taller than the scroll view: nothing of it shows outside the viewport.
+    EXPECT_TRUE(Near(at(300.0f, 350.0f), Red, 0.03f));
+    EXPECT_TRUE(Near(at(300.0f, 150.0f), renderer->ClearColor(), 0.03f));
+    EXPECT_TRUE(Near(at(300.0f, 550.0f), renderer->ClearColor(), 0.03f));
+}
+
+}  // namespace
