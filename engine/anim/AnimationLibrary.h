@@ -19,7 +19,9 @@ public:
     // The library the game installed on the engine (engine.AddService), or nullptr.
     static AnimationLibrary* Of(Engine& engine);
 
-    std::shared_ptr<const AnimationClip> FindClip(const std::string& name) const { return Find(_clips, name); }
+    std::shared_ptr<const AnimationClip> FindClip(const std::string& name) const {
+        return Find(_clips, name);
+    }
     std::shared_ptr<const AnimatorController> FindController(const std::string& name) const {
         return Find(_controllers, name);
     }

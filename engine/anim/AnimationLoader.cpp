@@ -44,12 +44,14 @@ public:
         throw LoadError(_file + ": " + (path.empty() ? std::string() : path + ": ") + fault);
     }
 
-    void Object(const Json& value, const std::string& path, std::initializer_list<const char*> allowed) const {
+    void Object(const Json& value, const std::string& path,
+                std::initializer_list<const char*> allowed) const {
         if (!value.is_object()) {
             Fail(path, "expected an object, found " + Describe(value));
         }
         for (const auto& item : value.items()) {
-            if (std::none_of(allowed.begin(), allowed.end(), [&](const char* key) { return item.key() == key; })) {
+            if (std::none_of(allowed.begin(), allowed.end(),
+                             [&](const char* key) { return item.key() == key; })) {
                 Fail(Join(path, item.key()), "unknown field");
             }
         }
@@ -160,7 +162,8 @@ public:
             reader.Fail("", std::string("not valid JSON: ") + error.what());
         }
         reader.Object(root, "", {"skeletons", "clips", "controllers", "overrideSets"});
-        ReadList(reader, root, "skeletons", [&](const Json& v, const std::string& p) { ReadSkeleton(reader, v, p); });
+        ReadList(reader, root, "skeletons",
+                 [&](const Json& v, const std::string& p) { ReadSkeleton(reader, v, p); });
         ReadList(reader, root, "clips", [&](const Json& v, const std::string& p) { ReadClip(reader, v, p); });
         ReadList(reader, root, "controllers",
                  [&](const Json& v, const std::string& p) { ReadController(reader, v, p); });
@@ -205,7 +208,8 @@ public:
                 const auto& states = controller->second.controller->states;
                 if (std::none_of(states.begin(), states.end(),
                                  [&](const AnimatorState& s) { return s.clipName == replaced; })) {
-                    reader.Fail(at, "controller '" + entry.controllerName + "' plays no clip '" + replaced + "'");
+                    reader.Fail(at,
+                                "controller '" + entry.controllerName + "' plays no clip '" + replaced + "'");
                 }
                 entry.set->clips[replaced] = FindClip(reader, clipName, at);
             }
@@ -243,7 +247,8 @@ private:
                const char* what) {
         if (auto found = map.find(name); found != map.end()) {
             reader.Fail(Join(path, "name"), std::string(what) + " '" + name + "' is already defined in " +
-                                                found->second.origin.file + " at " + found->second.origin.path);
+                                                found->second.origin.file + " at " +
+                                                found->second.origin.path);
         }
     }
 
@@ -333,7 +338,8 @@ private:
         if (reader.Has(value, "tracks")) {
             const Json& tracks = value.at("tracks");
             if (!tracks.is_object()) {
-                reader.Fail(Join(path, "tracks"), "expected an object of bone tracks, found " + Describe(tracks));
+                reader.Fail(Join(path, "tracks"),
+                            "expected an object of bone tracks, found " + Describe(tracks));
             }
             for (const auto& item : tracks.items()) {
                 std::string at = Join(Join(path, "tracks"), item.key());
@@ -344,10 +350,12 @@ private:
                     reader.Fail(at, "needs a position, rotation or scale channel");
                 }
                 if (reader.Has(item.value(), "position")) {
-                    track.position = ReadKeys(reader, item.value().at("position"), Join(at, "position"), clip->length);
+                    track.position =
+                        ReadKeys(reader, item.value().at("position"), Join(at, "position"), clip->length);
                 }
                 if (reader.Has(item.value(), "rotation")) {
-                    track.rotation = ReadKeys(reader, item.value().at("rotation"), Join(at, "rotation"), clip->length);
+                    track.rotation =
+                        ReadKeys(reader, item.value().at("rotation"), Join(at, "rotation"), clip->length);
                 }
                 if (reader.Has(item.value(), "scale")) {
                     track.scale = ReadKeys(reader, item.value().at("scale"), Join(at, "scale"), clip->length);
@@ -379,8 +387,9 @@ private:
                 event.floatParameter = reader.NumberOr(events[i], at, "float", 0.0f);
                 clip->events.push_back(std::move(event));
             }
-            std::stable_sort(clip->events.begin(), clip->events.end(),
-                             [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+            std::stable_sort(
+                clip->events.begin(), clip->events.end(),
+                [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
         }
         _clips[clip->name] = ClipEntry{clip, {reader.File(), path}, skeleton};
     }
@@ -408,8 +417,8 @@ private:
         return index;
     }
 
-    AnimatorCondition ReadCondition(const Reader& reader, const AnimatorController& controller, const Json& value,
-                                    const std::string& path) {
+    AnimatorCondition ReadCondition(const Reader& reader, const AnimatorController& controller,
+                                    const Json& value, const std::string& path) {
         reader.Object(value, path, {"parameter", "equals", "greater", "less"});
         std::string name = reader.String(value, path, "parameter");
         AnimatorCondition condition;
@@ -418,7 +427,8 @@ private:
             reader.Fail(Join(path, "parameter"), "unknown parameter '" + name + "'");
         }
         AnimatorParameterType type = controller.parameters[condition.parameter].type;
-        int operators = static_cast<int>(reader.Has(value, "equals")) + static_cast<int>(reader.Has(value, "greater")) +
+        int operators = static_cast<int>(reader.Has(value, "equals")) +
+                        static_cast<int>(reader.Has(value, "greater")) +
                         static_cast<int>(reader.Has(value, "less"));
         switch (type) {
             case AnimatorParameterType::Trigger:
@@ -439,9 +449,9 @@ private:
                     reader.Fail(path, "float '" + name + "' needs one of \"greater\" or \"less\"");
                 }
                 condition.mode = reader.Has(value, "greater") ? AnimatorConditionMode::Greater
-                                                               : AnimatorConditionMode::Less;
-                condition.threshold =
-                    reader.Number(value, path, condition.mode == AnimatorConditionMode::Greater ? "greater" : "less");
+                                                              : AnimatorConditionMode::Less;
+                condition.threshold = reader.Number(
+                    value, path, condition.mode == AnimatorConditionMode::Greater ? "greater" : "less");
                 break;
         }
         return condition;
@@ -466,9 +476,11 @@ private:
                     reader.Fail(Join(at, "name"), "parameter '" + parameter.name + "' is already declared");
                 }
                 if (controller->FindParameter(parameter.id) >= 0) {
-                    reader.Fail(Join(at, "name"), "parameter '" + parameter.name + "' has the id of another one");
+                    reader.Fail(Join(at, "name"),
+                                "parameter '" + parameter.name + "' has the id of another one");
                 }
-                parameter.type = ParameterType(reader, reader.String(parameters[i], at, "type"), Join(at, "type"));
+                parameter.type =
+                    ParameterType(reader, reader.String(parameters[i], at, "type"), Join(at, "type"));
                 if (reader.Has(parameters[i], "default")) {
                     const Json& fallback = parameters[i].at("default");
                     switch (parameter.type) {
@@ -522,7 +534,9 @@ private:
             for (std::size_t i = 0; i < transitions.size(); ++i) {
                 std::string at = Index(Join(path, "transitions"), i);
                 const Json& t = transitions[i];
-                reader.Object(t, at, {"from", "to", "conditions", "exitTime", "duration", "canTransitionToSelf", "except"});
+                reader.Object(
+                    t, at,
+                    {"from", "to", "conditions", "exitTime", "duration", "canTransitionToSelf", "except"});
                 AnimatorTransition transition;
                 std::string from = reader.String(t, at, "from");
                 transition.from = from == "*" ? -1 : StateIndex(reader, *controller, from, Join(at, "from"));
@@ -530,8 +544,8 @@ private:
                 if (reader.Has(t, "conditions")) {
                     const Json& conditions = reader.Array(t.at("conditions"), Join(at, "conditions"));
                     for (std::size_t c = 0; c < conditions.size(); ++c) {
-                        transition.conditions.push_back(
-                            ReadCondition(reader, *controller, conditions[c], Index(Join(at, "conditions"), c)));
+                        transition.conditions.push_back(ReadCondition(reader, *controller, conditions[c],
+                                                                      Index(Join(at, "conditions"), c)));
                     }
                 }
                 if (reader.Has(t, "exitTime")) {
@@ -551,16 +565,19 @@ private:
                 transition.canTransitionToSelf = reader.BoolOr(t, at, "canTransitionToSelf", false);
                 if (reader.Has(t, "except")) {
                     if (transition.from >= 0) {
-                        reader.Fail(Join(at, "except"), "only a transition from any state (\"*\") has exceptions");
+                        reader.Fail(Join(at, "except"),
+                                    "only a transition from any state (\"*\") has exceptions");
                     }
                     const Json& except = reader.Array(t.at("except"), Join(at, "except"));
                     for (std::size_t e = 0; e < except.size(); ++e) {
                         std::string ep = Index(Join(at, "except"), e);
-                        transition.except.push_back(StateIndex(reader, *controller, reader.String(except[e], ep), ep));
+                        transition.except.push_back(
+                            StateIndex(reader, *controller, reader.String(except[e], ep), ep));
                     }
                 }
                 if (transition.from >= 0 && transition.canTransitionToSelf) {
-                    reader.Fail(Join(at, "canTransitionToSelf"), "only a transition from any state (\"*\") takes it");
+                    reader.Fail(Join(at, "canTransitionToSelf"),
+                                "only a transition from any state (\"*\") takes it");
                 }
                 controller->transitions.push_back(std::move(transition));
             }
@@ -582,7 +599,8 @@ private:
             reader.Fail(Join(path, "clips"), "expected an object of clip names, found " + Describe(clips));
         }
         for (const auto& item : clips.items()) {
-            entry.clips.emplace_back(item.key(), reader.String(item.value(), Join(Join(path, "clips"), item.key())));
+            entry.clips.emplace_back(item.key(),
+                                     reader.String(item.value(), Join(Join(path, "clips"), item.key())));
         }
         entry.origin = {reader.File(), path};
         std::string name = entry.set->name;

@@ -43,8 +43,8 @@ void AnimatorSystem::Unregister(Animator* animator) {
 }
 
 std::size_t AnimatorSystem::Count() const {
-    return static_cast<std::size_t>(std::count_if(_animators.begin(), _animators.end(),
-                                                  [](const Animator* a) { return a != nullptr; }));
+    return static_cast<std::size_t>(
+        std::count_if(_animators.begin(), _animators.end(), [](const Animator* a) { return a != nullptr; }));
 }
 
 void AnimatorSystem::Tick(FramePhase phase, Engine& engine) {
