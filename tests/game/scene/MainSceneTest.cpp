@@ -1,0 +1,306 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics/PhysicsWorld.h"
+#include "game/board/DeletingSell.h"
+#include "game/board/InputProvider.h"
+#include "game/board/SimpleCameraMove.h"
+#include "game/combat/MeleeUnit.h"
+#include "game/services/AudioManager.h"
+#include "tests/game/scene/MainSceneFixture.h"
+
+namespace scene_test {
+namespace {
+
+using game::AttackType;
+using game::User;
+
+class MainSceneTest : public MainSceneFixture {};
+
+TEST_F(MainSceneTest, FirstLaunchPlacesOneStartingUnitOnCellTwoAndNeverASecond) {
+    LoadMain();
+    ASSERT_NE(UnitOn(2), nullptr);
+    EXPECT_EQ(UnitOn(2)->data, &Kind("VRAPTOR"));
+    EXPECT_EQ(Battle().GetAlly().size(), 1u);
+    EXPECT_TRUE(User::IsFirstSetup());
+    EXPECT_EQ(store.GetString("User0"), R"({"sell":2,"name":"VRAPTOR"})");
+    EXPECT_EQ(store.GetInt("Lenght"), 1);
+    EXPECT_EQ(store.GetString("UserSave0"), "VRAPTOR");
+
+    LoadMain();
+    EXPECT_EQ(Battle().GetAlly().size(), 1u);
+    ASSERT_NE(UnitOn(2), nullptr);
+    EXPECT_EQ(UnitOn(2)->data, &Kind("VRAPTOR"));
+    EXPECT_EQ(store.GetInt("Lenght"), 1);
+}
+
+TEST_F(MainSceneTest, BuyingFillsTheFirstFreeCellAndRaisesThePrice) {
+    LoadMain();
+    User::SetBalance(3.0f);
+    User::SetMeleeCost(1.0f);
+    int bought = 0;
+    auto subscription = game::UnitsProvider::UnitBought.Subscribe([&bought] { ++bought; });
+
+    Provider().BuyUnit(AttackType::Melee, User::MeleeCost(), false, -1);
+    ASSERT_NE(UnitOn(0), nullptr);
+    EXPECT_EQ(UnitOn(0)->data, &Kind("VRAPTOR"));
+    EXPECT_FLOAT_EQ(User::Balance(), 2.0f);
+    EXPECT_FLOAT_EQ(User::MeleeCost(), 1.25f);  // the fixture's level 0 multiplier
+    EXPECT_FLOAT_EQ(User::RangeCost(), 1.0f);
+    EXPECT_EQ(bought, 1);
+    EXPECT_EQ(User::SavedUnits().at(0), "VRAPTOR");
+
+    // Too poor: nothing at all happens.
+    User::SetBalance(0.99f);
+    Provider().BuyUnit(AttackType::Range, 1.0f, false, -1);
+    EXPECT_EQ(UnitOn(1), nullptr);
+    EXPECT_EQ(bought, 1);
+
+    // A rewarded unit costs nothing and leaves the price alone.
+    Provider().BuyUnit(AttackType::Range, 0.0f, false, -1);
+    ASSERT_NE(UnitOn(1), nullptr);
+    EXPECT_EQ(UnitOn(1)->data, &Kind("BLACKHAWK"));
+    EXPECT_FLOAT_EQ(User::RangeCost(), 1.0f);
+}
+
+TEST_F(MainSceneTest, DraggingOntoAnIdenticalUnitMergesIntoTheNextStage) {
+    LoadMain();
+    User::SetBalance(10.0f);
+    Provider().BuyUnit(AttackType::Melee, 1.0f, false, -1);  // cell 0
+    game::MergedUnit* dragged = UnitOn(0);
+    ASSERT_NE(dragged, nullptr);
+
+    DragToCell(0, 2);
+
+    EXPECT_EQ(UnitOn(0), nullptr);
+    ASSERT_NE(UnitOn(2), nullptr);
+    EXPECT_EQ(UnitOn(2), dragged);
+    EXPECT_EQ(UnitOn(2)->data, &Kind("STORMER"));
+    EXPECT_EQ(Battle().GetAlly().size(), 1u);
+    EXPECT_EQ(User::SavedUnits(), (std::map<int, std::string>{{2, "STORMER"}}));
+    EXPECT_EQ(store.GetInt("Lenght"), 1);
+    EXPECT_EQ(store.GetString("User0"), R"({"sell":2,"name":"STORMER"})");
+    EXPECT_EQ(store.GetInt("OpenLenght"), 2);
+    EXPECT_EQ(store.GetString("UserSave1"), "STORMER");
+}
+
+TEST_F(MainSceneTest, DropsThatCannotMergeFlyBack) {
+    struct Case {
+        const char* name;
+        const char* target;  // the kind on cell 2
+        const char* dragged;
+    };
+    const Case cases[] = {
+        {"different kind", "VRAPTOR", "BLACKHAWK"},
+        {"identical last stage", "TITAN", "TITAN"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.DeleteAll();
+        // A board saved with the target on cell 2 and the dragged unit on cell 4.
+        store.SetInt("First", 1);
+        store.SetInt("Lenght", 2);
+        store.SetString("User0", std::string(R"({"sell":2,"name":")") + c.target + "\"}");
+        store.SetString("User1", std::string(R"({"sell":4,"name":")") + c.dragged + "\"}");
+        LoadMain();
+        game::MergedUnit* dragged = UnitOn(4);
+        game::MergedUnit* target = UnitOn(2);
+        ASSERT_NE(dragged, nullptr);
+
+        DragToCell(4, 2);
+
+        EXPECT_EQ(UnitOn(4), dragged);
+        EXPECT_EQ(UnitOn(2), target);
+        EXPECT_EQ(dragged->data, &Kind(c.dragged));
+        EXPECT_TRUE(engine::ApproximatelyEqual(dragged->Positon(), CellPosition(4)));
+        EXPECT_EQ(User::SavedUnits(), (std::map<int, std::string>{{2, c.target}, {4, c.dragged}}));
+    }
+}
+
+TEST_F(MainSceneTest, DropOnAFreeCellMovesTheSavedEntry) {
+    LoadMain();
+    DragToCell(2, 9);
+    EXPECT_EQ(UnitOn(2), nullptr);
+    ASSERT_NE(UnitOn(9), nullptr);
+    EXPECT_EQ(store.GetString("User0"), R"({"sell":9,"name":"VRAPTOR"})");
+    EXPECT_EQ(store.GetInt("Lenght"), 1);
+}
+
+// Fills the board with last-stage units (nothing can merge) so the removal cell is shown.
+void SaveFullBoard(engine::MemoryPreferenceStore& store, const char* kind) {
+    store.SetInt("First", 1);
+    store.SetInt("Lenght", 15);
+    for (int i = 0; i < 15; ++i) {
+        store.SetString("User" + std::to_string(i),
+                        R"({"sell":)" + std::to_string(i) + R"(,"name":")" + kind + "\"}");
+    }
+}
+
+TEST_F(MainSceneTest, SellingOnTheRemovalCellRefundsCostTimesLevelPlusOne) {
+    SaveFullBoard(store, "TITAN");
+    LoadMain();
+    auto* removal = Find<game::DeletingSell>();
+    ASSERT_TRUE(removal->GetGameObject().ActiveInHierarchy());
+    User::SetBalance(1.0f);
+    User::SetMeleeCost(1.5f);
+    game::MergedUnit* sold = UnitOn(0);
+
+    DragUnit(*sold, removal->GetTransform().Position());
+
+    EXPECT_FLOAT_EQ(User::Balance(), 1.0f + 1.5f * 4.0f);  // TITAN is lvl 3
+    EXPECT_FALSE(sold->GetGameObject().ActiveSelf());
+    EXPECT_EQ(UnitOn(0), nullptr);
+    EXPECT_EQ(User::SavedUnits().count(0), 0u);
+    EXPECT_EQ(store.GetInt("Lenght"), 14);
+    EXPECT_EQ(Battle().GetAlly().size(), 14u);
+    EXPECT_TRUE(User::RemoveTutorShow());
+    // A free cell again: the removal cell hides itself.
+    EXPECT_FALSE(removal->GetGameObject().ActiveSelf());
+}
+
+TEST_F(MainSceneTest, ARemovalCellThatIsHiddenSendsTheUnitBack) {
+    LoadMain();
+    auto* removal = Find<game::DeletingSell>();
+    ASSERT_FALSE(removal->GetGameObject().ActiveInHierarchy());
+    game::MergedUnit* unit = UnitOn(2);
+    DragUnit(*unit, removal->GetTransform().Position());
+    EXPECT_EQ(UnitOn(2), unit);
+    EXPECT_TRUE(unit->GetGameObject().ActiveSelf());
+}
+
+TEST_F(MainSceneTest, APurchaseDuringTheRemovalKeepsTheNewUnit) {
+    SaveFullBoard(store, "TITAN");
+    LoadMain();
+    auto* removal = Find<game::DeletingSell>();
+    User::SetBalance(5.0f);
+    User::SetMeleeCost(1.0f);
+    game::MergedUnit* sold = UnitOn(6);
+
+    platform.Press(Screen(sold->Positon() + glm::vec3(0.0f, 1.0f, 0.0f)));
+    RunFrames(1);
+    const glm::vec3 over = removal->GetTransform().Position();
+    platform.SetPointerPosition(Screen({over.x, game::MergedUnit::LocationHeight, over.z}));
+    RunFrames(5);
+    platform.Release();
+    RunFrames(2);
+    ASSERT_TRUE(sold->IsRemoving());
+    // The freed cell takes the purchase while the sold unit still shrinks.
+    Provider().BuyUnit(AttackType::Range, 1.0f, false, -1);
+    game::MergedUnit* bought = UnitOn(6);
+    ASSERT_NE(bought, nullptr);
+    ASSERT_NE(bought, sold);
+    RunFrames(30);
+
+    EXPECT_FALSE(sold->GetGameObject().ActiveSelf());
+    EXPECT_EQ(UnitOn(6), bought);
+    EXPECT_EQ(User::SavedUnits().at(6), "BLACKHAWK");
+    EXPECT_EQ(store.GetInt("Lenght"), 15);
+
+    LoadMain();
+    ASSERT_NE(UnitOn(6), nullptr);
+    EXPECT_EQ(UnitOn(6)->data, &Kind("BLACKHAWK"));
+}
+
+TEST_F(MainSceneTest, ARestartRestoresTheSameBoardOnTheSameCells) {
+    store.SetInt("First", 1);
+    store.SetInt("Lenght", 3);
+    store.SetString("User0", R"({"sell":0,"name":"VRAPTOR"})");
+    store.SetString("User1", R"({"sell":3,"name":"STORMER"})");
+    store.SetString("User2", R"({"sell":7,"name":"APACHE"})");
+    for (int load = 0; load < 2; ++load) {
+        LoadMain();
+        ASSERT_EQ(Battle().GetAlly().size(), 3u);
+        EXPECT_EQ(UnitOn(0)->data, &Kind("VRAPTOR"));
+        EXPECT_EQ(UnitOn(3)->data, &Kind("STORMER"));
+        EXPECT_EQ(UnitOn(7)->data, &Kind("APACHE"));
+        EXPECT_NE(dynamic_cast<game::MeleeUnit*>(UnitOn(3)), nullptr);
+        EXPECT_TRUE(engine::ApproximatelyEqual(UnitOn(7)->Positon(), CellPosition(7)));
+    }
+}
+
+TEST_F(MainSceneTest, TheExpandedGridComesAtTheNextSceneStart) {
+    store.SetInt("First", 1);
+    store.SetInt("Lenght", 1);
+    store.SetString("User0", R"({"sell":4,"name":"TITAN"})");  // past the melee expansion unit
+    LoadMain();
+    const glm::vec3 normalEnemyGrid = EnemyGrid().GetTransform().Position();
+    const glm::vec3 normalCell = CellPosition(4);
+
+    Battle().StartBattle();
+    EXPECT_TRUE(User::ExpandGrid());
+    EXPECT_EQ(EnemyGrid().GetTransform().Position(), normalEnemyGrid);
+    EXPECT_EQ(CellPosition(4), normalCell);
+
+    LoadMain();
+    EXPECT_TRUE(
+        engine::ApproximatelyEqual(EnemyGrid().GetTransform().Position(), {-11.3f, 3.0120869f, 48.1f}));
+    EXPECT_TRUE(
+        engine::ApproximatelyEqual(PlayerGrid().GetTransform().Position(), {11.2f, 3.0120869f, -36.2f}));
+    EXPECT_EQ(PlayerGrid().GetTransform().LocalScale(), glm::vec3(5.0f, 1.0f, 7.0f));
+    auto* camera = Find<game::SimpleCameraMove>();
+    EXPECT_TRUE(engine::ApproximatelyEqual(camera->GetTransform().Position(), camera->AlienateValue));
+    // The board comes back on the expanded grid: the restore ran after the expansion.
+    ASSERT_NE(UnitOn(4), nullptr);
+    EXPECT_TRUE(engine::ApproximatelyEqual(UnitOn(4)->Positon(), CellPosition(4)));
+    EXPECT_FALSE(engine::ApproximatelyEqual(CellPosition(4), normalCell));
+}
+
+TEST_F(MainSceneTest, AnAllyOfExactlyTheExpansionKindDoesNotExpand) {
+    store.SetInt("First", 1);
+    store.SetInt("Lenght", 1);
+    store.SetString("User0", R"({"sell":4,"name":"STORMER"})");
+    LoadMain();
+    Battle().StartBattle();
+    EXPECT_FALSE(User::ExpandGrid());
+}
+
+TEST_F(MainSceneTest, TouchesDuringTheBattleOrOnEmptyGroundPickNothing) {
+    LoadMain();
+    auto* input = Find<game::InputProvider>();
+    platform.Press(Screen({0.0f, 0.0f, -30.0f}));
+    RunFrames(1);
+    EXPECT_FALSE(input->IsSelected());
+    platform.Release();
+    RunFrames(1);
+
+    Battle().StartBattle();
+    platform.Press(Screen(UnitOn(2)->Positon() + glm::vec3(0.0f, 1.0f, 0.0f)));
+    RunFrames(1);
+    EXPECT_FALSE(input->IsSelected());
+}
+
+TEST_F(MainSceneTest, AWindowDropsAHeldUnit) {
+    LoadMain();
+    auto* input = Find<game::InputProvider>();
+    platform.Press(Screen(UnitOn(2)->Positon() + glm::vec3(0.0f, 1.0f, 0.0f)));
+    RunFrames(1);
+    ASSERT_TRUE(input->IsSelected());
+    game::InputProvider::isUIShown = true;
+    RunFrames(1);
+    EXPECT_FALSE(input->IsSelected());
+    game::InputProvider::isUIShown = false;
+}
+
+TEST_F(MainSceneTest, TheBattleManagerStartsBeforeTheUnitsProvider) {
+    LoadMain();
+    const auto components = engine.GetScene().FindObjectsOfType<engine::Component>(true);
+    const auto position = [&components](const engine::Component* component) {
+        return std::find(components.begin(), components.end(), component) - components.begin();
+    };
+    EXPECT_LT(position(&Battle()), position(&Provider()));
+    EXPECT_LT(position(game::AudioManager::Instance()), position(&Provider()));
+}
+
+TEST_F(MainSceneTest, EnemiesOfTheLevelStandOnTheirCellsFacingThePlayer) {
+    LoadMain();
+    ASSERT_EQ(Battle().GetEnemies().size(), 1u);  // the fixture's level 0: VRAPTOR on enemy cell 7
+    game::BattleUnit* enemy = Battle().GetEnemies().front().Get();
+    EXPECT_EQ(enemy->SellNumber(), 7);
+    EXPECT_EQ(Battle().TotalEnemyEnemiesHp(), 100);
+    // Enemies face +z toward the player's grid, allies -z toward them.
+    EXPECT_GT(CellPosition(7).z, enemy->Positon().z);
+    EXPECT_GT(enemy->GetTransform().Forward().z, 0.99f);
+    EXPECT_LT(UnitOn(2)->GetTransform().Forward().z, -0.99f);
+}
+
+}  // namespace
+}  // namespace scene_test
