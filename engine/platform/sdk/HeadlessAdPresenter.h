@@ -10,7 +10,8 @@ namespace engine {
 class HeadlessAdPresenter final : public IAdPresenter {
 public:
     void ShowConsentDialog(std::function<void(bool accepted)> answered) override { answered(true); }
-    void ShowHouseAd(HouseAdKind kind, float seconds, std::function<void(bool watchedToEnd)> closed) override {
+    void ShowHouseAd(HouseAdKind kind, float seconds,
+                     std::function<void(bool watchedToEnd)> closed) override {
         (void)kind;
         (void)seconds;
         ++adsShown;

@@ -14,7 +14,8 @@ public:
     virtual void ShowConsentDialog(std::function<void(bool accepted)> answered) = 0;
     // Plays a house ad for `seconds` of real time with a close button; `closed(watchedToEnd)` runs once
     // when it goes away (false when the player closed it before the countdown ran out).
-    virtual void ShowHouseAd(HouseAdKind kind, float seconds, std::function<void(bool watchedToEnd)> closed) = 0;
+    virtual void ShowHouseAd(HouseAdKind kind, float seconds,
+                             std::function<void(bool watchedToEnd)> closed) = 0;
     virtual void SetBannerVisible(bool visible) = 0;
 };
 

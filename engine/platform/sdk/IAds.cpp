@@ -4,9 +4,12 @@ namespace engine {
 
 std::string_view ToString(ConsentStatus status) {
     switch (status) {
-        case ConsentStatus::Undefined: return "undefined";
-        case ConsentStatus::Accepted: return "accepted";
-        case ConsentStatus::Denied: return "denied";
+        case ConsentStatus::Undefined:
+            return "undefined";
+        case ConsentStatus::Accepted:
+            return "accepted";
+        case ConsentStatus::Denied:
+            return "denied";
     }
     return "undefined";
 }

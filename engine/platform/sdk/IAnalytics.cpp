@@ -6,9 +6,12 @@ namespace engine {
 
 std::string_view ToString(ProgressionStatus status) {
     switch (status) {
-        case ProgressionStatus::Start: return "start";
-        case ProgressionStatus::Complete: return "complete";
-        case ProgressionStatus::Fail: return "fail";
+        case ProgressionStatus::Start:
+            return "start";
+        case ProgressionStatus::Complete:
+            return "complete";
+        case ProgressionStatus::Fail:
+            return "fail";
     }
     return "start";
 }
@@ -27,10 +30,14 @@ std::string_view ToString(AdType type) {
 
 std::string_view ToString(AnalyticsKind kind) {
     switch (kind) {
-        case AnalyticsKind::Progression: return "progression";
-        case AnalyticsKind::Design: return "design";
-        case AnalyticsKind::Resource: return "resource";
-        case AnalyticsKind::Ad: return "ad";
+        case AnalyticsKind::Progression:
+            return "progression";
+        case AnalyticsKind::Design:
+            return "design";
+        case AnalyticsKind::Resource:
+            return "resource";
+        case AnalyticsKind::Ad:
+            return "ad";
     }
     return "design";
 }

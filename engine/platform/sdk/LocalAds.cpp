@@ -141,7 +141,8 @@ void LocalAds::StoreConsent(ConsentStatus status) const {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out << nlohmann::json{{"consent", std::string(ToString(status))}}.dump() << '\n';
         if (!out.flush()) {
-            Log::Warning("Ads: cannot write " + temporary.string() + "; the consent is kept for this run only");
+            Log::Warning("Ads: cannot write " + temporary.string() +
+                         "; the consent is kept for this run only");
             return;
         }
     }

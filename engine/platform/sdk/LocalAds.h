@@ -53,6 +53,7 @@ public:
     CcpaStatus GetCcpaStatus() const { return _ccpa; }
     bool AdsOnAppReturn() const { return _adsOnReturn; }
     bool IsShowing() const { return _showing; }
+    bool EventsOnMainThread() const { return _mainThread; }
     const std::filesystem::path& ConsentPath() const { return _consentPath; }
     IAdPresenter& Presenter() { return *_presenter; }
 

@@ -46,13 +46,14 @@ std::string LocalAnalytics::FormatTime(std::chrono::system_clock::time_point tim
     }
     std::tm utc{};
     gmtime_r(&seconds, &utc);
-    char text[40];
+    char text[96];
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03lldZ", utc.tm_year + 1900,
                   utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, rest);
     return text;
 }
 
-std::string LocalAnalytics::FormatLine(const AnalyticsEvent& event, std::chrono::system_clock::time_point time) {
+std::string LocalAnalytics::FormatLine(const AnalyticsEvent& event,
+                                       std::chrono::system_clock::time_point time) {
     // ordered_json keeps the fields in the order a reader of the file expects.
     nlohmann::ordered_json line;
     line["time"] = FormatTime(time);
@@ -65,7 +66,9 @@ std::string LocalAnalytics::FormatLine(const AnalyticsEvent& event, std::chrono:
                 line["score"] = *event.score;
             }
             break;
-        case AnalyticsKind::Design: line["id"] = event.id; break;
+        case AnalyticsKind::Design:
+            line["id"] = event.id;
+            break;
         case AnalyticsKind::Resource:
             line["flow"] = ToString(event.flow);
             line["currency"] = event.currency;
