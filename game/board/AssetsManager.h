@@ -39,6 +39,7 @@ public:
     static constexpr const char* HumanoidOutlineAtlas = "OutlinedCharacters";
 
     void SetSprites(std::vector<NamedSprite> sprites) { _sprites = std::move(sprites); }
+    const std::vector<NamedSprite>& Sprites() const { return _sprites; }
     void SetMaterials(std::vector<NamedMaterial> materials) { _materials = std::move(materials); }
     void SetParticleSystems(std::vector<ParticleTemplate> particles) {
         _particleSystems = std::move(particles);

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/platform/sdk/FakeHaptics.h"
+#include "game/services/AudioManager.h"
+#include "game/services/SoundEmitter.h"
+#include "tests/game/scene/MainSceneFixture.h"
+
+namespace scene_test {
+namespace {
+
+using engine::HapticPreset;
+using game::SoundType;
+using game::User;
+
+class SoundTest : public MainSceneFixture {
+protected:
+    void SetUp() override {
+        MainSceneFixture::SetUp();
+        haptics = static_cast<engine::FakeHaptics*>(
+            &engine.AddService<engine::IHaptics>(std::make_unique<engine::FakeHaptics>()));
+    }
+
+    int SoundObjects() {
+        return static_cast<int>(engine.GetScene().FindObjectsOfType<game::SoundEmitter>().size());
+    }
+
+    engine::FakeHaptics* haptics = nullptr;
+};
+
+TEST_F(SoundTest, TheSwitchesDecideWhatPlays) {
+    struct Case {
+        const char* name;
+        bool sound;
+        bool vibro;
+        int objects;
+        size_t presets;
+    };
+    const Case cases[] = {
+        {"both on", true, true, 1, 1},
+        {"sound off, haptics on", false, true, 0, 1},
+        {"sound on, haptics off", true, false, 1, 0},
+        {"both off", false, false, 0, 0},
+    };
+    LoadMain();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunFrames(200);  // earlier sounds have finished
+        haptics->played.clear();
+        User::SetIsSoundOn(c.sound);
+        User::SetIsVibrationOn(c.vibro);
+        game::AudioManager::Instance()->Play(SoundType::Win);
+        EXPECT_EQ(SoundObjects(), c.objects);
+        ASSERT_EQ(haptics->played.size(), c.presets);
+        if (c.presets > 0) {
+            EXPECT_EQ(haptics->played.front(), HapticPreset::Success);  // the Win row's preset
+        }
+    }
+}
+
+TEST_F(SoundTest, AnAudioObjectLivesTheClipLengthPlusOneSecondOfGameTime) {
+    LoadMain();
+    RunFrames(200);  // the starting unit's purchase sound has finished
+    auto* audio = game::AudioManager::Instance();
+    audio->SetGameSounds({{SoundType::Merge, "merge", 0.8f, HapticPreset::None, 1.0f}});
+    engine.GetTime().SetTimeScale(0.5f);
+    audio->Play(SoundType::Merge);
+    ASSERT_EQ(SoundObjects(), 1);
+    const auto* emitter = engine.GetScene().FindObjectOfType<game::SoundEmitter>();
+    EXPECT_EQ(emitter->clip, "merge");
+    EXPECT_FLOAT_EQ(emitter->volume, 1.0f);
+    // 1.8 s of game time at half speed: 3.6 s of real time, 216 frames.
+    RunFrames(210);
+    EXPECT_EQ(SoundObjects(), 1);
+    RunFrames(10);
+    EXPECT_EQ(SoundObjects(), 0);
+}
+
+TEST_F(SoundTest, PickingAndMergingPlayTheirPresetsAndAReloadPlaysThroughTheNewScene) {
+    LoadMain();
+    User::SetIsSoundOn(false);
+    User::SetBalance(10.0f);
+    Provider().BuyUnit(game::AttackType::Melee, 1.0f, false, -1);
+    haptics->played.clear();
+    DragToCell(0, 2);
+    // Uplift on the pick, Merge on the landing.
+    EXPECT_EQ(haptics->played,
+              (std::vector<HapticPreset>{HapticPreset::Selection, HapticPreset::MediumImpact}));
+
+    game::AudioManager* first = game::AudioManager::Instance();
+    LoadMain();
+    ASSERT_NE(game::AudioManager::Instance(), nullptr);
+    EXPECT_NE(game::AudioManager::Instance(), first);
+    EXPECT_EQ(engine.GetScene().FindObjectsOfType<game::AudioManager>().size(), 1u);
+}
+
+}  // namespace
+}  // namespace scene_test
