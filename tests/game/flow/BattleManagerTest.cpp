@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include "game/board/DeletingSell.h"
+#include "game/board/GridArrowHelper.h"
+#include "game/board/InputProvider.h"
+#include "game/board/MergeHelper.h"
+#include "game/combat/GameUnit.h"
+#include "game/flow/FreeUnitPopup.h"
+#include "game/flow/TutorialController.h"
+#include "game/flow/WinWindow.h"
+#include "tests/game/scene/MainSceneFixture.h"
+
+namespace scene_test {
+namespace {
+
+using game::User;
+
+class BattleManagerTest : public MainSceneFixture {
+protected:
+    void SaveBoard(const std::vector<std::pair<int, const char*>>& units) {
+        store.SetInt("First", 1);
+        store.SetInt("Lenght", static_cast<int>(units.size()));
+        for (size_t i = 0; i < units.size(); ++i) {
+            store.SetString("User" + std::to_string(i), R"({"sell":)" + std::to_string(units[i].first) +
+                                                            R"(,"name":")" + units[i].second + "\"}");
+        }
+    }
+
+    // Every fighter of one side takes a deadly hit.
+    void Destroy(bool enemies) {
+        std::vector<engine::Ref<game::BattleUnit>> side =
+            enemies ? Battle().GetEnemies() : Battle().GetAlly();
+        for (auto& unit : side) {
+            if (unit) {
+                unit->TakeDamage(10000.0f);
+            }
+        }
+    }
+
+    // Plays the level to its end and leaves the result window with the extra coins.
+    void FinishBattle(bool win, float extra) {
+        Battle().StartBattle();
+        Destroy(win);
+        auto* window = Find<game::WinWindow>();
+        RunFrames(85);  // 1.4 s
+        ASSERT_FALSE(window->IsShowing());
+        RunFrames(10);
+        ASSERT_TRUE(window->IsShowing());
+        EXPECT_EQ(window->Won(), win);
+        window->Leave(extra);
+        RunFrames(2);  // the reload into the next level
+    }
+};
+
+TEST_F(BattleManagerTest, AWinMovesToTheNextLevelAndPaysTheLevelReward) {
+    SaveBoard({{2, "VRAPTOR"}});
+    store.SetInt("Level", 5);
+    User::SetBalance(0.0f);
+    LoadMain();
+    const float balance = User::Balance();
+    const int counter = User::LvlCounter();
+    const int loads = engine.GetSceneManager().LoadCount();
+
+    FinishBattle(true, 7.0f);
+
+    EXPECT_EQ(User::GetLevel(), 6);
+    EXPECT_EQ(User::LvlCounter(), counter + 1);
+    EXPECT_TRUE(User::IsOverrideComplete(5));
+    EXPECT_FALSE(User::RandomizeLevels());
+    EXPECT_FLOAT_EQ(User::Balance(), balance + 25.0f + 7.0f);  // the whole army's worth, then the wheel
+    EXPECT_EQ(engine.GetSceneManager().LoadCount(), loads + 1);
+    EXPECT_FALSE(Battle().isBattleEnded);  // a fresh battle manager
+}
+
+TEST_F(BattleManagerTest, ALossRepeatsTheLevelAndCountsTheLoss) {
+    SaveBoard({{2, "VRAPTOR"}});
+    store.SetInt("Level", 5);
+    LoadMain();
+    const int counter = User::LvlCounter();
+    FinishBattle(false, 0.0f);
+    EXPECT_EQ(User::GetLevel(), 5);
+    EXPECT_EQ(User::LooseCounter(), 1);
+    EXPECT_EQ(User::AnalyticsLooseCounter(), 1);
+    EXPECT_EQ(User::LvlCounter(), counter);
+    // The board lost in battle comes back as it was saved in the lobby.
+    ASSERT_NE(UnitOn(2), nullptr);
+    EXPECT_EQ(UnitOn(2)->data, &Kind("VRAPTOR"));
+}
+
+TEST_F(BattleManagerTest, WinningTheLastLevelTurnsOnRandomLevels) {
+    SaveBoard({{2, "VRAPTOR"}});
+    store.SetInt("Level", 30);
+    LoadMain();
+    FinishBattle(true, 0.0f);
+    EXPECT_TRUE(User::RandomizeLevels());
+    EXPECT_EQ(User::GetLevel(), 29);  // 29 up to the level count minus 2, with 31 levels
+}
+
+TEST_F(BattleManagerTest, AnOverriddenLevelResetsTheBalanceAtEveryStartUntilWon) {
+    SaveBoard({{2, "VRAPTOR"}});
+    for (int start = 0; start < 2; ++start) {
+        User::SetBalance(100.0f);
+        LoadMain();
+        EXPECT_FLOAT_EQ(User::Balance(), 5.0f);
+    }
+    User::SetOverrideComplete(0);
+    User::SetBalance(100.0f);
+    LoadMain();
+    EXPECT_FLOAT_EQ(User::Balance(), 100.0f);
+}
+
+TEST_F(BattleManagerTest, TheFreeUnitIsOfferedOnceAndAgainAfterFiveLosses) {
+    SaveBoard({{2, "VRAPTOR"}});
+    store.SetInt("Level", 5);
+    struct Start {
+        int looseCounter;
+        bool offered;
+    };
+    const Start starts[] = {{0, true}, {1, false}, {5, true}};
+    for (const Start& start : starts) {
+        SCOPED_TRACE(start.looseCounter);
+        User::SetLooseCounter(start.looseCounter);
+        LoadMain();
+        auto* popup = Find<game::FreeUnitPopup>();
+        EXPECT_EQ(popup->IsShowing(), start.offered);
+        if (start.offered) {
+            EXPECT_EQ(User::LooseCounter(), 0);
+            popup->Claim();
+            ASSERT_NE(UnitOn(0), nullptr);
+            EXPECT_EQ(UnitOn(0)->data, &Kind("STORMER"));
+            EXPECT_EQ(User::SavedUnits().at(0), "STORMER");
+            store.DeleteKey("User1");  // keep the board small for the next start
+            store.SetInt("Lenght", 1);
+        }
+    }
+}
+
+TEST_F(BattleManagerTest, AFullBoardWithoutAMergeShowsTheRemovalCellAndTheArrowOnce) {
+    std::vector<std::pair<int, const char*>> board;
+    for (int i = 0; i < 15; ++i) {
+        board.emplace_back(i, i % 2 == 0 ? "TITAN" : "APACHE");
+    }
+    for (bool tutorShown : {false, true}) {
+        SCOPED_TRACE(tutorShown);
+        SaveBoard(board);
+        User::SetRemoveTutorShow(tutorShown);
+        LoadMain();
+        EXPECT_FALSE(Battle().HasMatch());
+        EXPECT_TRUE(Find<game::DeletingSell>()->GetGameObject().ActiveSelf());
+        auto* arrow = Find<game::GridArrowHelper>();
+        EXPECT_EQ(arrow->GetGameObject().ActiveSelf(), !tutorShown);
+        // The weakest ally (the first of the lowest lvl) is where the arrow starts.
+        EXPECT_EQ(Battle().FindMinimumUnit(), UnitOn(1));
+    }
+}
+
+TEST_F(BattleManagerTest, TheArrowStretchesToTheRemovalCellAndBackAndHidesWhileAUnitIsHeld) {
+    LoadMain();
+    auto* arrow = Find<game::GridArrowHelper>();
+    arrow->GetGameObject().SetActive(true);
+    const glm::vec3 removal = Find<game::DeletingSell>()->GetTransform().Position();
+    arrow->Setup(removal + glm::vec3(10.0f, 0.0f, 0.0f));
+    EXPECT_FLOAT_EQ(arrow->Distance(), 10.0f);
+    float widest = 0.0f;
+    for (int frame = 0; frame < 400; ++frame) {
+        RunFrames(1);
+        widest = std::max(widest, arrow->BodySize().x);
+    }
+    EXPECT_NEAR(widest, 10.0f, 1e-3f);
+    float narrowest = widest;
+    for (int frame = 0; frame < 400; ++frame) {
+        RunFrames(1);
+        narrowest = std::min(narrowest, arrow->BodySize().x);
+    }
+    EXPECT_NEAR(narrowest, 3.0f, 1e-3f);
+    EXPECT_TRUE(arrow->IsBodyShown());
+    platform.Press(Screen(UnitOn(2)->Positon() + glm::vec3(0.0f, 1.0f, 0.0f)));
+    RunFrames(2);
+    EXPECT_FALSE(arrow->IsBodyShown());
+}
+
+TEST_F(BattleManagerTest, TheIdleHintShowsTheLastMergeablePairAfterTwoAndAHalfSeconds) {
+    // Allies in order: A1 A2 B1 B2, both kinds mergeable: the hint shows B1 and B2.
+    SaveBoard({{0, "VRAPTOR"}, {1, "VRAPTOR"}, {5, "BLACKHAWK"}, {6, "BLACKHAWK"}});
+    LoadMain();
+    auto* helper = Find<game::MergeHelper>();
+    RunFrames(140);  // 2.33 s
+    EXPECT_EQ(helper->Pair1(), nullptr);
+    RunFrames(20);
+    EXPECT_EQ(helper->Pair1(), UnitOn(5));
+    EXPECT_EQ(helper->Pair2(), UnitOn(6));
+    EXPECT_EQ(UnitOn(5)->GetGameUnit()->MaterialName(), "OutlinedCharacters");
+    EXPECT_TRUE(PlayerGrid().GetSellByNumber(6)->IsHighlighted());
+    EXPECT_TRUE(engine.GetScene().Find("AfkScreen") != nullptr);
+
+    // A touch clears it.
+    platform.Press(Screen({0.0f, 0.0f, -40.0f}));
+    RunFrames(1);
+    EXPECT_EQ(UnitOn(5)->GetGameUnit()->MaterialName(), "Characters");
+    EXPECT_FALSE(PlayerGrid().GetSellByNumber(6)->IsHighlighted());
+}
+
+TEST_F(BattleManagerTest, StartingTheFirstBattleEndsTheFirstTutorialStage) {
+    LoadMain();
+    ASSERT_EQ(User::TutorStage(), 0);
+    Battle().StartBattle();
+    EXPECT_EQ(User::TutorStage(), 1);
+    EXPECT_TRUE(Battle().IsBattleProcess());
+    // The removal cell leaves with the battle start.
+    EXPECT_FALSE(Find<game::DeletingSell>()->GetGameObject().ActiveSelf());
+}
+
+}  // namespace
+}  // namespace scene_test
