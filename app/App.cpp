@@ -4,15 +4,18 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/DesktopArt.h"
 #include "app/Options.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/Runner.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
+#include "engine/render/RenderAssets.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/storage/OpenPreferenceStore.h"
 #include "engine/storage/PreferenceCommitSystem.h"
+#include "engine/ui/TextInput.h"
 #include "game/content/ContentLoader.h"
 #include "game/profile/User.h"
 #include "game/scene/GameScenes.h"
@@ -100,6 +103,26 @@ int RunDesktop(const Options& options, engine::DesktopPlatform& platform) {
         engine::PreferenceCommitSystem commits(engine, *store);
         engine::GlRenderer renderer(engine);
         engine::Runner runner(engine, platform);
+        InstallDesktopAudio(engine);
+        RegisterFlagSprites(*loaded.content, engine::RenderAssets::Of(engine));
+        RenderUnitPortraits(renderer, *loaded.content, engine::RenderAssets::Of(engine));
+        platform.SetTextInputActive(true);
+        platform.SetTextHandler([&engine](std::vector<engine::TypedEntry> typed) {
+            engine::TextInput& text = engine::TextInput::Of(engine);
+            for (engine::TypedEntry& entry : typed) {
+                switch (entry.kind) {
+                    case engine::TypedEntry::Kind::Text:
+                        text.Type(std::move(entry.text));
+                        break;
+                    case engine::TypedEntry::Kind::Backspace:
+                        text.Backspace();
+                        break;
+                    case engine::TypedEntry::Kind::Submit:
+                        text.Submit();
+                        break;
+                }
+            }
+        });
         game::GameScenes::Register(engine, *loaded.content, *layout.layout);
 
         if (!options.frames.has_value()) {
@@ -121,6 +144,7 @@ int RunDesktop(const Options& options, engine::DesktopPlatform& platform) {
                 }
             }
         }
+        platform.SetTextHandler({});
     }
     game::User::SetStore(nullptr);
     return status;

@@ -187,12 +187,19 @@ void DesktopPlatform::HandleEvent(const SDL_Event& event) {
             break;
         case SDL_TEXTINPUT:
             if (_textInput) {
-                _typed += event.text.text;
+                if (!_typed.empty() && _typed.back().kind == TypedEntry::Kind::Text) {
+                    _typed.back().text += event.text.text;
+                } else {
+                    _typed.push_back({TypedEntry::Kind::Text, event.text.text});
+                }
             }
             break;
         case SDL_KEYDOWN:
             if (_textInput && event.key.keysym.sym == SDLK_BACKSPACE) {
-                ++_backspaces;
+                _typed.push_back({TypedEntry::Kind::Backspace, {}});
+            } else if (_textInput &&
+                       (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)) {
+                _typed.push_back({TypedEntry::Kind::Submit, {}});
             }
             break;
         case SDL_APP_WILLENTERBACKGROUND:
@@ -234,6 +241,9 @@ PlatformEvents DesktopPlatform::Poll(Input& input) {
         HandleEvent(event);
     }
     input.SetFrameState(_position, _down, _pressedSincePoll, _releasedSincePoll);
+    if (_textHandler && !_typed.empty()) {
+        _textHandler(TakeTyped());
+    }
     _pressedSincePoll = false;
     _releasedSincePoll = false;
     PlatformEvents events;
@@ -259,19 +269,12 @@ void DesktopPlatform::SetTextInputActive(bool active) {
         SDL_StopTextInput();
     }
     _typed.clear();
-    _backspaces = 0;
 }
 
-std::string DesktopPlatform::TakeTypedText() {
-    std::string typed;
+std::vector<TypedEntry> DesktopPlatform::TakeTyped() {
+    std::vector<TypedEntry> typed;
     typed.swap(_typed);
     return typed;
-}
-
-int DesktopPlatform::TakeBackspaces() {
-    const int count = _backspaces;
-    _backspaces = 0;
-    return count;
 }
 
 }  // namespace engine

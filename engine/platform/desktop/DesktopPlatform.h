@@ -4,14 +4,23 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/math/Math.h"
 #include "engine/platform/IPlatform.h"
 
 namespace engine {
+
+// One keyboard step for a focused text field, in the order typed.
+struct TypedEntry {
+    enum class Kind { Text, Backspace, Submit };
+    Kind kind = Kind::Text;
+    std::string text;  // UTF-8, for Text
+};
 
 struct DesktopSettings {
     glm::ivec2 windowSize{540, 960};  // logical window size; the drawable may be larger on high-DPI screens
@@ -39,11 +48,14 @@ public:
     bool ShouldQuit() const override { return _quit; }
     void RequestQuit() { _quit = true; }
 
-    // Keyboard text for a focused text field: collected while text input is on, taken once per frame.
+    // Keyboard text for a focused text field, collected while text input is on. Each poll hands what
+    // was typed since the last one to the handler, when there is one; otherwise it waits for TakeTyped.
     void SetTextInputActive(bool active);
     bool TextInputActive() const { return _textInput; }
-    std::string TakeTypedText();
-    int TakeBackspaces();
+    void SetTextHandler(std::function<void(std::vector<TypedEntry>)> handler) {
+        _textHandler = std::move(handler);
+    }
+    std::vector<TypedEntry> TakeTyped();
 
     bool VsyncActive() const { return _vsync; }
     SDL_Window* Window() const { return _window; }
@@ -65,8 +77,8 @@ private:
     bool _vsync = false;
     bool _quit = false;
     bool _textInput = false;
-    std::string _typed;
-    int _backspaces = 0;
+    std::vector<TypedEntry> _typed;
+    std::function<void(std::vector<TypedEntry>)> _textHandler;
 
     glm::vec2 _position{0.0f, 0.0f};
     bool _down = false;

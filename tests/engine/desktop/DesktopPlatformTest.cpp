@@ -126,23 +126,35 @@ TEST_F(DesktopFixture, FocusLossAndMinimisingPauseOnceAndRegainingResumes) {
     EXPECT_EQ(resumes, 1);
 }
 
-TEST_F(DesktopFixture, TypedTextArrivesOnlyWhileTextInputIsOn) {
+TEST_F(DesktopFixture, TypedTextArrivesInOrderOnlyWhileTextInputIsOn) {
     SDL_Event text{};
     text.type = SDL_TEXTINPUT;
     SDL_strlcpy(text.text.text, "ab", sizeof(text.text.text));
     SDL_Event backspace{};
     backspace.type = SDL_KEYDOWN;
     backspace.key.keysym.sym = SDLK_BACKSPACE;
+    SDL_Event enter = backspace;
+    enter.key.keysym.sym = SDLK_RETURN;
 
     platform->HandleEvent(text);
-    EXPECT_EQ(platform->TakeTypedText(), "");
+    EXPECT_TRUE(platform->TakeTyped().empty());
     platform->SetTextInputActive(true);
-    platform->HandleEvent(text);
-    platform->HandleEvent(text);
-    platform->HandleEvent(backspace);
-    EXPECT_EQ(platform->TakeTypedText(), "abab");
-    EXPECT_EQ(platform->TakeBackspaces(), 1);
-    EXPECT_EQ(platform->TakeTypedText(), "");
+    std::vector<engine::TypedEntry> delivered;
+    platform->SetTextHandler([&](std::vector<engine::TypedEntry> typed) { delivered = std::move(typed); });
+    for (const SDL_Event& event : {text, text, backspace, text, enter}) {
+        platform->HandleEvent(event);
+    }
+    runner->RunFrame();
+    using Kind = engine::TypedEntry::Kind;
+    ASSERT_EQ(delivered.size(), 4u);
+    EXPECT_EQ(delivered[0].kind, Kind::Text);
+    EXPECT_EQ(delivered[0].text, "abab");
+    EXPECT_EQ(delivered[1].kind, Kind::Backspace);
+    EXPECT_EQ(delivered[2].text, "ab");
+    EXPECT_EQ(delivered[3].kind, Kind::Submit);
+    delivered.clear();
+    runner->RunFrame();
+    EXPECT_TRUE(delivered.empty());
     platform->SetTextInputActive(false);
 }
 

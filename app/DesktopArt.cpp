@@ -1,0 +1,128 @@
+#include "app/DesktopArt.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioService.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/desktop/MixerAudioBackend.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "game/content/GameContent.h"
+#include "game/content/Nation.h"
+#include "game/content/Unit.h"
+#include "game/content/UnitModel.h"
+#include "game/content/UnitsData.h"
+
+namespace app {
+
+namespace {
+
+std::shared_ptr<const engine::Mesh> PartMesh(const game::ModelPart& part, engine::RenderAssets& assets) {
+    switch (part.shape) {
+        case game::ModelPart::Shape::Box:
+            return assets.BoxMesh(part.size);
+        case game::ModelPart::Shape::Cylinder:
+            return assets.CylinderMesh(part.radius, part.height);
+        case game::ModelPart::Shape::Sphere:
+            return assets.SphereMesh(part.radius);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::vector<engine::GlMeshInstance> ModelParts(const game::UnitModel& model, engine::RenderAssets& assets,
+                                               const glm::mat4& pose) {
+    std::vector<engine::GlMeshInstance> parts;
+    std::vector<glm::mat4> placed(model.parts.size(), pose);
+    std::vector<bool> shown(model.parts.size(), true);
+    for (std::size_t i = 0; i < model.parts.size(); ++i) {
+        const game::ModelPart& part = model.parts[i];
+        const bool hasParent = part.parent >= 0 && static_cast<std::size_t>(part.parent) < i;
+        const glm::mat4 parent = hasParent ? placed[static_cast<std::size_t>(part.parent)] : pose;
+        placed[i] = parent * glm::translate(glm::mat4(1.0f), part.position) *
+                    glm::mat4_cast(engine::Euler(part.rotation));
+        // Wrecks and battle-only parts are not part of the intact look; their children follow them.
+        shown[i] = (!hasParent || shown[static_cast<std::size_t>(part.parent)]) &&
+                   (part.group == game::ModelPart::Group::Body || part.group == game::ModelPart::Group::Live);
+        if (!shown[i]) {
+            continue;
+        }
+        if (auto mesh = PartMesh(part, assets)) {
+            parts.push_back({mesh.get(), nullptr, placed[i], glm::vec4(part.color, 1.0f)});
+        }
+    }
+    return parts;
+}
+
+void RenderUnitPortraits(engine::GlRenderer& renderer, const game::GameContent& content,
+                         engine::RenderAssets& assets) {
+    for (const game::Unit* unit : content.Units().units) {
+        if (unit == nullptr || unit->modelTemplate == nullptr || renderer.HasPortrait(unit->icon)) {
+            continue;
+        }
+        renderer.RenderPortrait(unit->icon, ModelParts(*unit->modelTemplate, assets));
+    }
+}
+
+void RegisterFlagSprites(const game::GameContent& content, engine::RenderAssets& assets) {
+    for (const game::Nation& nation : content.Nations()) {
+        if (nation.Sprite.empty() || assets.FindSprite(nation.Sprite) != nullptr ||
+            nation.flag.colors.empty()) {
+            continue;
+        }
+        engine::Sprite flag;
+        flag.name = nation.Sprite;
+        flag.size = {150.0f, 100.0f};
+        const auto count = static_cast<float>(nation.flag.colors.size());
+        for (std::size_t i = 0; i < nation.flag.colors.size(); ++i) {
+            engine::SpriteLayer stripe;
+            stripe.color = glm::vec4(nation.flag.colors[i], 1.0f);
+            const float a = static_cast<float>(i) / count;
+            const float b = static_cast<float>(i + 1) / count;
+            // The first stripe is at the top or the left; areas count from the bottom-left.
+            stripe.area = nation.flag.direction == game::Nation::Flag::Direction::Horizontal
+                              ? glm::vec4(0.0f, 1.0f - b, 1.0f, 1.0f - a)
+                              : glm::vec4(a, 0.0f, b, 1.0f);
+            flag.recipe.push_back(stripe);
+        }
+        if (nation.flag.emblem.has_value()) {
+            engine::SpriteLayer emblem;
+            emblem.shape = nation.flag.emblem->shape == game::Nation::Emblem::Shape::Star
+                               ? engine::SpriteLayer::Shape::Star
+                               : engine::SpriteLayer::Shape::Circle;
+            emblem.color = glm::vec4(nation.flag.emblem->color, 1.0f);
+            emblem.area = {0.5f - 0.2f, 0.5f - 0.3f, 0.5f + 0.2f, 0.5f + 0.3f};
+            flag.recipe.push_back(emblem);
+        }
+        // A thin dark frame keeps pale flags apart from a pale background.
+        engine::SpriteLayer frame;
+        frame.shape = engine::SpriteLayer::Shape::Rect;
+        frame.color = {0.1f, 0.1f, 0.1f, 0.6f};
+        frame.lineWidth = 0.04f;
+        flag.recipe.push_back(frame);
+        assets.RegisterSprite(std::move(flag));
+    }
+}
+
+void InstallDesktopAudio(engine::Engine& engine) {
+    engine::AudioService& audio = engine::AudioService::Of(engine);
+    for (engine::AudioClip& clip : engine::LoadWavClips(engine::DefaultSoundsFolder())) {
+        if (audio.FindClip(clip.Name()) == nullptr) {
+            audio.RegisterClip(std::move(clip));
+        }
+    }
+    std::string reason;
+    auto mixer = engine::MixerAudioBackend::Open(&reason);
+    if (mixer == nullptr) {
+        engine::Log::Info("mergefront: " + reason + "; playing without sound");
+        return;
+    }
+    audio.SetBackend(std::move(mixer));
+}
+
+}  // namespace app

@@ -1,0 +1,38 @@
+#pragma once
+// The desktop's generated art and sound: unit portraits rendered from each unit's model, nation flags
+// painted as stripes, and the synthesised sound effects handed to the mixer.
+
+#include <vector>
+
+#include "engine/math/Math.h"
+#include "engine/render/gl/GlMeshPass.h"
+
+namespace engine {
+class Engine;
+class GlRenderer;
+class RenderAssets;
+}  // namespace engine
+
+namespace game {
+class GameContent;
+struct UnitModel;
+}  // namespace game
+
+namespace app {
+
+// The model's intact look (body and live parts) as meshes in the model's own space, facing +z.
+std::vector<engine::GlMeshInstance> ModelParts(const game::UnitModel& model, engine::RenderAssets& assets,
+                                               const glm::mat4& pose = glm::mat4(1.0f));
+
+// One portrait per unit kind, found by the unit's icon name.
+void RenderUnitPortraits(engine::GlRenderer& renderer, const game::GameContent& content,
+                         engine::RenderAssets& assets);
+
+// One flag sprite per nation under its sprite name, unless a sprite of that name exists already.
+void RegisterFlagSprites(const game::GameContent& content, engine::RenderAssets& assets);
+
+// The mixer on the sound device with the synthesised clips registered by name; without a device the
+// game plays on silently after one log line.
+void InstallDesktopAudio(engine::Engine& engine);
+
+}  // namespace app
