@@ -1,11 +1,16 @@
 #include "game/combat/BattleUnit.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/board/AssetsManager.h"
 #include "game/board/ParticleManager.h"
 #include "game/combat/GameUnit.h"
 #include "game/combat/StatusBar.h"
 #include "game/combat/UnitAnimator.h"
+#include "game/combat/UnitTower.h"
 #include "game/content/Level.h"
 #include "game/flow/BattleManager.h"
 #include "game/profile/User.h"
@@ -21,6 +26,19 @@ StatusBar* BattleUnit::HealthBar() const {
     return _healthBar.Get();
 }
 
+void BattleUnit::SetNavigationAgent(engine::NavAgent* agent) {
+    _navigationAgent = agent;
+}
+
+engine::NavAgent* BattleUnit::NavigationAgent() const {
+    return _navigationAgent.Get();
+}
+
+void BattleUnit::SetHitEffects(engine::GameObject* bombFx, engine::GameObject* gibleFx) {
+    _bombFx = bombFx;
+    _gibleFx = gibleFx;
+}
+
 void BattleUnit::OnEnable() {
     _battleStart = BattleManager::OnBattleStart.Subscribe(this, &BattleUnit::OnBattleStarted);
     _battleEnd = BattleManager::OnBattleEnd.Subscribe(this, &BattleUnit::OnBattleEnded);
@@ -32,6 +50,9 @@ void BattleUnit::OnDisable() {
 }
 
 void BattleUnit::OnBattleStarted() {
+    if (engine::NavAgent* agent = _navigationAgent.Get(); agent != nullptr && !agent->IsEnabled()) {
+        agent->SetEnabled(true);
+    }
     _isBattleStarted = true;
     if (GameUnit* model = _gameUnit.Get()) {
         model->InBattle();
@@ -40,6 +61,9 @@ void BattleUnit::OnBattleStarted() {
 
 void BattleUnit::OnBattleEnded() {
     _isBattleStarted = false;
+    if (engine::NavAgent* agent = _navigationAgent.Get()) {
+        agent->SetEnabled(false);
+    }
     if (UnitAnimator* animator = _unitAnimator.Get()) {
         animator->Win();
     }
@@ -55,27 +79,39 @@ void BattleUnit::OnUpdate() {
         SelectTarget();
         nextUpdateTargetTime = now + UpdateTargetTime;
     }
+    if (GameUnit* model = _gameUnit.Get()) {
+        if (UnitTower* tower = model->GetUnitTower()) {
+            BattleUnit* target = _currentTarget.Get();
+            tower->Rotate(target != nullptr ? &target->GetGameObject() : nullptr);
+        }
+    }
+}
+
+bool BattleUnit::IsBattleProcess() const {
+    const BattleManager* battleManager = _battleManager.Get();
+    return battleManager != nullptr && battleManager->IsBattleProcess();
+}
+
+const std::vector<engine::Ref<BattleUnit>>& BattleUnit::Opposing() const {
+    static const std::vector<engine::Ref<BattleUnit>> none;
+    const BattleManager* battleManager = _battleManager.Get();
+    if (battleManager == nullptr) {
+        return none;
+    }
+    return IsEnemy ? battleManager->GetAlly() : battleManager->GetEnemies();
 }
 
 void BattleUnit::SelectTarget() {
-    BattleManager* battleManager = _battleManager.Get();
-    if (battleManager == nullptr) {
-        return;
-    }
-    const auto& opposing = IsEnemy ? battleManager->GetAlly() : battleManager->GetEnemies();
     BattleUnit* best = nullptr;
     float bestDistance = 0.0f;
-    for (const auto& ref : opposing) {
+    const glm::vec3 position = Positon();
+    for (const auto& ref : Opposing()) {
         BattleUnit* unit = ref.Get();
         if (unit == nullptr) {
             continue;
         }
-        if (best == nullptr) {
-            best = unit;
-            bestDistance = engine::Distance(Positon(), unit->Positon());
-        }
-        const float distance = engine::Distance(Positon(), unit->Positon());
-        if (distance < bestDistance) {
+        const float distance = engine::Distance(position, unit->Positon());
+        if (best == nullptr || distance < bestDistance) {
             best = unit;
             bestDistance = distance;
         }
@@ -85,8 +121,42 @@ void BattleUnit::SelectTarget() {
 }
 
 void BattleUnit::SubscribeToDeath() {
-    if (BattleUnit* target = _currentTarget.Get()) {
-        _deathSubscriptions.push_back(target->OnDeath.Subscribe(this, [this] { _currentTarget.Reset(); }));
+    BattleUnit* target = _currentTarget.Get();
+    if (target == nullptr) {
+        return;
+    }
+    // Every unit this fighter ever chose clears its target when it dies; one handler per unit is
+    // enough for that, however often the same unit is chosen again.
+    for (const auto& subscribed : _subscribedTargets) {
+        if (subscribed.Get() == target) {
+            return;
+        }
+    }
+    _subscribedTargets.emplace_back(target);
+    _deathSubscriptions.push_back(target->OnDeath.Subscribe(this, [this] { _currentTarget.Reset(); }));
+}
+
+void BattleUnit::TurnTowards(glm::vec3 point, float factor) {
+    engine::Transform& transform = GetTransform();
+    glm::vec3 direction = point - transform.Position();
+    direction.y = 0.0f;
+    if (engine::SqrMagnitude(direction) < 1e-10f) {
+        return;
+    }
+    const glm::quat facing = engine::LookRotation(direction, engine::kUp);
+    const float t = engine::Clamp01(factor * GetEngine().GetTime().FrameTime());
+    transform.SetRotation(engine::Lerp(transform.Rotation(), facing, t));
+}
+
+void BattleUnit::StartAttackAnimation() {
+    UnitAnimator* animator = _unitAnimator.Get();
+    if (animator != nullptr) {
+        animator->Attack();
+    }
+    if (animator == nullptr || !animator->HasController()) {
+        if (GameUnit* model = _gameUnit.Get()) {
+            model->OnAnimationShoot();
+        }
     }
 }
 
@@ -126,7 +196,7 @@ void BattleUnit::Die() {
     if (data->isMachine && _assetsManager && _particleManager) {
         _particleManager->Play(Positon(), _assetsManager->GetParticle(AssetsManager::MachineDeathParticle));
     }
-    if (Sell* sell = _currentSell.Get()) {
+    if (Sell* sell = _currentSell.Get(); sell != nullptr && sell->GetMergedUnit() == this) {
         sell->SetUnit(nullptr);
     }
     if (BattleManager* battleManager = _battleManager.Get()) {
@@ -140,13 +210,36 @@ void BattleUnit::Die() {
         bar->GetGameObject().SetActive(false);
     }
     SetEnabled(false);
+    if (engine::NavAgent* agent = _navigationAgent.Get(); agent != nullptr && agent->IsEnabled()) {
+        agent->SetIsStopped(true);
+        if (!data->isMachine) {
+            agent->SetEnabled(false);
+        }
+    }
     if (data->isMachine && model != nullptr) {
         model->Death();
     }
 }
 
-void BattleUnit::PlayBomb() {}
+void BattleUnit::PlayEffect(engine::GameObject* effect) {
+    if (effect == nullptr) {
+        return;
+    }
+    if (GameUnit* model = _gameUnit.Get()) {
+        effect->GetTransform().SetPosition(model->HitPoint());
+    }
+    effect->SetActive(true);
+    if (auto* particles = effect->GetComponent<engine::ParticleSystem>()) {
+        particles->Play();
+    }
+}
 
-void BattleUnit::PlayGible() {}
+void BattleUnit::PlayBomb() {
+    PlayEffect(_bombFx.Get());
+}
+
+void BattleUnit::PlayGible() {
+    PlayEffect(_gibleFx.Get());
+}
 
 }  // namespace game

@@ -1,9 +1,15 @@
 #pragma once
 // A board unit that can fight: battle mode on the battle's start and end, targets, damage, death.
 
+#include <vector>
+
 #include "engine/core/Event.h"
 #include "engine/core/Subscription.h"
 #include "game/board/MergedUnit.h"
+
+namespace engine {
+class NavAgent;
+}
 
 namespace game {
 
@@ -19,24 +25,43 @@ public:
     bool IsAllive() const { return _health > 0.0f; }
     bool IsBattleStarted() const { return _isBattleStarted; }
     BattleUnit* CurrentTarget() const { return _currentTarget.Get(); }
+    float NextUpdateTargetTime() const { return nextUpdateTargetTime; }
     // One hit; true when it killed the unit.
     bool TakeDamage(float damage);
+    // This unit's bomb or gib effect at its model's hit point.
     void PlayBomb();
     void PlayGible();
 
+    // Set on the template.
     void SetHealthBar(StatusBar* healthBar);
     StatusBar* HealthBar() const;
+    void SetNavigationAgent(engine::NavAgent* agent);
+    engine::NavAgent* NavigationAgent() const;
+    void SetHitEffects(engine::GameObject* bombFx, engine::GameObject* gibleFx);
+    engine::GameObject* BombFx() const { return _bombFx.Get(); }
+    engine::GameObject* GibleFx() const { return _gibleFx.Get(); }
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnUpdate() override;
 
+    // Nearest opposing fighter, the earlier one on ties; none when the other side has nobody left.
     virtual void SelectTarget();
     virtual void Attack() = 0;
     void SubscribeToDeath();
+    // The fighters of the other side, in the battle manager's order (empty without a manager).
+    const std::vector<engine::Ref<BattleUnit>>& Opposing() const;
+    // Blends the unit's heading toward the point, about the vertical axis only.
+    void TurnTowards(glm::vec3 point, float factor);
+    // Starts the attack clip; a model without animation data lands its blow at once.
+    void StartAttackAnimation();
+    bool IsBattleProcess() const;
 
+    engine::Ref<engine::NavAgent> _navigationAgent;
     engine::Ref<StatusBar> _healthBar;
+    engine::Ref<engine::GameObject> _bombFx;
+    engine::Ref<engine::GameObject> _gibleFx;
     engine::Ref<BattleUnit> _currentTarget;
     bool _isBattleStarted = false;
     float nextUpdateTargetTime = 0.0f;
@@ -45,9 +70,11 @@ private:
     void OnBattleStarted();
     void OnBattleEnded();
     void Die();
+    void PlayEffect(engine::GameObject* effect);
 
     engine::Subscription _battleStart;
     engine::Subscription _battleEnd;
+    std::vector<engine::Ref<BattleUnit>> _subscribedTargets;
     std::vector<engine::Subscription> _deathSubscriptions;
 };
 

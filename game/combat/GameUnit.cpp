@@ -1,8 +1,12 @@
 #include "game/combat/GameUnit.h"
 
+#include "engine/anim/AnimationLibrary.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "game/board/AssetsManager.h"
 #include "game/combat/UnitAnimator.h"
+#include "game/combat/UnitTower.h"
 #include "game/content/Unit.h"
 #include "game/content/UnitModel.h"
 
@@ -20,7 +24,10 @@ GameUnit* GameUnit::Build(engine::Scene& scene, const Unit& kind, engine::Transf
     engine::GameObject* root = scene.CreateGameObject(kind.name, &parent);
     root->GetTransform().SetLocalPosition(glm::vec3(0.0f));
     GameUnit* model = root->AddComponent<GameUnit>();
+    auto* animator = root->AddComponent<engine::Animator>();
     model->_unitAnimator = root->AddComponent<UnitAnimator>();
+    model->_unitAnimator->SetAnimator(animator);
+    model->_animationEvents = animator->OnEvent().Subscribe(model, &GameUnit::OnAnimationEvent);
     const UnitModel* description = kind.modelTemplate;
     if (description == nullptr) {
         model->_hitPoint = &root->GetTransform();
@@ -52,14 +59,22 @@ GameUnit* GameUnit::Build(engine::Scene& scene, const Unit& kind, engine::Transf
                 break;
         }
     }
+    engine::AnimationLibrary* library = engine::AnimationLibrary::Of(scene.GetEngine());
     for (int index : description->additionalAnimatorParts) {
-        if (index >= 0 && index < static_cast<int>(parts.size())) {
-            model->_additionalAnimators.emplace_back(
-                parts[static_cast<size_t>(index)]->AddComponent<UnitAnimator>());
+        if (index < 0 || index >= static_cast<int>(parts.size())) {
+            continue;
         }
+        engine::GameObject* part = parts[static_cast<size_t>(index)];
+        auto* extra = part->AddComponent<engine::Animator>();
+        if (library != nullptr) {
+            if (auto overrides = library->FindOverrideSet(AdditionalOverridePrefix + part->Name())) {
+                extra->SetOverrides(std::move(overrides));
+            }
+        }
+        model->_additionalAnimators.emplace_back(extra);
     }
     if (description->turretPart >= 0 && description->turretPart < static_cast<int>(parts.size())) {
-        model->_unitTower = &parts[static_cast<size_t>(description->turretPart)]->GetTransform();
+        model->_unitTower = parts[static_cast<size_t>(description->turretPart)]->AddComponent<UnitTower>();
     }
     model->_hitPoint = Point(scene, "HitPoint", description->hitPoint, root->GetTransform());
     model->_arrowPoint = Point(scene, "ArrowPoint", description->arrowPoint, root->GetTransform());
@@ -83,6 +98,27 @@ glm::vec3 GameUnit::ArrowPoint() const {
 
 glm::vec3 GameUnit::HitPoint() const {
     return _hitPoint ? _hitPoint->Position() : GetTransform().Position();
+}
+
+engine::Transform* GameUnit::HitPointTransform() const {
+    return _hitPoint ? _hitPoint.Get() : &GetTransform();
+}
+
+glm::vec3 GameUnit::LaunchPoint(int index) const {
+    if (index < 0 || index >= LaunchPointCount() || !_launchPoints[static_cast<size_t>(index)]) {
+        return ArrowPoint();
+    }
+    return _launchPoints[static_cast<size_t>(index)]->Position();
+}
+
+void GameUnit::OnAnimationShoot() {
+    OnShoot.Invoke();
+}
+
+void GameUnit::OnAnimationEvent(const engine::AnimationEvent& event) {
+    if (event.name == ShootEventName) {
+        OnAnimationShoot();
+    }
 }
 
 std::vector<glm::vec3> GameUnit::LaunchPoints() const {
@@ -119,7 +155,9 @@ void GameUnit::Death() {
 void GameUnit::PlayAdditionalAnimation() {
     for (auto& animator : _additionalAnimators) {
         if (animator) {
-            animator->SetTrigger(AdditionalAnimationHash);
+            if (animator->Controller() != nullptr) {
+                animator->SetTrigger(AdditionalAnimationHash);
+            }
         }
     }
 }
@@ -127,7 +165,9 @@ void GameUnit::PlayAdditionalAnimation() {
 void GameUnit::PlayAdditionalAnimationDeath() {
     for (auto& animator : _additionalAnimators) {
         if (animator) {
-            animator->SetTrigger(AdditionalAnimationDeathHash);
+            if (animator->Controller() != nullptr) {
+                animator->SetTrigger(AdditionalAnimationDeathHash);
+            }
         }
     }
 }

@@ -7,21 +7,32 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Subscription.h"
 #include "engine/math/Math.h"
+
+namespace engine {
+class Animator;
+struct AnimationEvent;
+}  // namespace engine
 
 namespace game {
 
 struct NamedMaterial;
 struct Unit;
 class UnitAnimator;
+class UnitTower;
 
 class GameUnit : public engine::Component {
 public:
     static constexpr const char* AdditionalAnimationHash = "Additional";
     static constexpr const char* AdditionalAnimationDeathHash = "Death";
+    // The clip event on which a blow lands or a projectile leaves.
+    static constexpr const char* ShootEventName = "OnAnimationShoot";
+    // Override sets of the extra-part animators are named after the part.
+    static constexpr const char* AdditionalOverridePrefix = "Additional.";
 
     // Builds the model of the kind under `parent`: one child object per part, grouped as the
-    // description says, with its animator.
+    // description says, with its animators.
     static GameUnit* Build(engine::Scene& scene, const Unit& kind, engine::Transform& parent);
 
     engine::Event<> OnShoot;
@@ -29,10 +40,22 @@ public:
     UnitAnimator* GetUnitAnimator() const { return _unitAnimator.Get(); }
     glm::vec3 ArrowPoint() const;
     glm::vec3 HitPoint() const;
+    // The transform projectiles follow: the hit point, or the model itself without one.
+    engine::Transform* HitPointTransform() const;
+    // World positions of the launch points, in their order.
     std::vector<glm::vec3> LaunchPoints() const;
-    engine::Transform* UnitTower() const { return _unitTower.Get(); }
+    int LaunchPointCount() const { return static_cast<int>(_launchPoints.size()); }
+    glm::vec3 LaunchPoint(int index) const;
+    UnitTower* GetUnitTower() const { return _unitTower.Get(); }
+    const std::vector<engine::Ref<engine::Animator>>& AdditionalAnimators() const {
+        return _additionalAnimators;
+    }
+    const std::vector<engine::Ref<engine::GameObject>>& LiveObjects() const { return _liveObjects; }
+    const std::vector<engine::Ref<engine::GameObject>>& DeathObjects() const { return _deathObjects; }
+    const std::vector<engine::Ref<engine::GameObject>>& InBattleObjects() const { return _inBattleObjects; }
 
-    void OnAnimationShoot() { OnShoot.Invoke(); }
+    // Raises OnShoot; the attack clips call it through their shoot event.
+    void OnAnimationShoot();
     void InBattle();
     void Death();
     void PlayAdditionalAnimation();
@@ -44,16 +67,19 @@ protected:
     void OnStart() override;
 
 private:
+    void OnAnimationEvent(const engine::AnimationEvent& event);
+
     engine::Ref<UnitAnimator> _unitAnimator;
     engine::Ref<engine::Transform> _arrowPoint;
     std::vector<engine::Ref<engine::GameObject>> _liveObjects;
     std::vector<engine::Ref<engine::GameObject>> _deathObjects;
-    engine::Ref<engine::Transform> _unitTower;
+    engine::Ref<UnitTower> _unitTower;
     std::vector<engine::Ref<engine::GameObject>> _inBattleObjects;
-    std::vector<engine::Ref<UnitAnimator>> _additionalAnimators;
+    std::vector<engine::Ref<engine::Animator>> _additionalAnimators;
     std::vector<engine::Ref<engine::Transform>> _launchPoints;
     engine::Ref<engine::Transform> _hitPoint;
     std::string _materialName;
+    engine::Subscription _animationEvents;
 };
 
 }  // namespace game

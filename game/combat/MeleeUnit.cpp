@@ -1,20 +1,30 @@
 #include "game/combat/MeleeUnit.h"
 
+#include "engine/core/Engine.h"
+#include "engine/nav/NavAgent.h"
 #include "game/combat/GameUnit.h"
 #include "game/combat/StatusBar.h"
+#include "game/combat/UnitAnimator.h"
 
 namespace game {
 
 void MeleeUnit::InitAdditionalData() {
     _attackDelay = data->attackSpeed;
     _minAttackDistance = data->attackRange;
+    if (engine::NavAgent* agent = _navigationAgent.Get()) {
+        agent->SetStoppingDistance(data->attackRange);
+        agent->SetSpeed(data->speed);
+        agent->SetAngularSpeed(data->speedRotation);
+        if (!data->isMachine) {
+            agent->SetRadius(SoldierRadius);
+        }
+    }
     if (StatusBar* bar = _healthBar.Get()) {
         bar->Setup(*this);
     }
     _shoot.Reset();
-    // The blow itself lands with the fighting behaviour; the hook is the model's shoot signal.
     if (GameUnit* model = _gameUnit.Get()) {
-        _shoot = model->OnShoot.Subscribe(this, [] {});
+        _shoot = model->OnShoot.Subscribe(this, &MeleeUnit::Hit);
     }
 }
 
@@ -22,6 +32,69 @@ void MeleeUnit::Attack() {
     if (_currentTarget == nullptr) {
         SelectTarget();
     }
+    BattleUnit* target = _currentTarget.Get();
+    if (target == nullptr) {
+        // The other side has nobody left: stand and wait for the battle's end.
+        if (engine::NavAgent* agent = _navigationAgent.Get(); agent != nullptr && agent->IsEnabled()) {
+            agent->SetIsStopped(true);
+        }
+        if (UnitAnimator* animator = _unitAnimator.Get()) {
+            animator->Move(false);
+        }
+        return;
+    }
+    const glm::vec3 targetPosition = target->Positon();
+    if (!data->isMachine) {
+        TurnTowards(targetPosition, SpeedRotation);
+    }
+    engine::NavAgent* agent = _navigationAgent.Get();
+    UnitAnimator* animator = _unitAnimator.Get();
+    if (engine::Distance(Positon(), targetPosition) > _minAttackDistance) {
+        if (agent != nullptr && agent->IsEnabled()) {
+            agent->SetIsStopped(false);
+            agent->SetDestination(targetPosition);
+        }
+        if (animator != nullptr) {
+            animator->Move(true);
+        }
+        return;
+    }
+    if (agent != nullptr && agent->IsEnabled()) {
+        agent->SetIsStopped(true);
+    }
+    if (animator != nullptr) {
+        animator->Move(false);
+        if (!animator->CanAttack()) {
+            return;
+        }
+    }
+    const float now = GetEngine().GetTime().GameTime();
+    if (now < _nextAttack) {
+        return;
+    }
+    _nextAttack = now + _attackDelay;
+    if (data->randomiseAttackSpeed) {
+        _nextAttack += GetEngine().GetRandom().Range(-0.25f, 0.25f);
+    }
+    StartAttackAnimation();
+    if (data->overrideAnimationIdle && animator != nullptr) {
+        animator->AdditionalIdle(true);
+    }
+}
+
+void MeleeUnit::Hit() {
+    BattleUnit* target = _currentTarget.Get();
+    if (target == nullptr || !IsAllive() ||
+        engine::Distance(Positon(), target->Positon()) > _minAttackDistance || !IsBattleProcess()) {
+        return;
+    }
+    if (data->isBomb) {
+        target->PlayBomb();
+    }
+    if (data->isGible) {
+        target->PlayGible();
+    }
+    target->TakeDamage(data->damage);
 }
 
 }  // namespace game

@@ -7,16 +7,23 @@ namespace game {
 
 class MeleeUnit : public BattleUnit {
 public:
+    // Turning fraction per second of frame time.
     static constexpr float SpeedRotation = 2.0f;
+    // Navigation radius of soldiers (machines keep the template's).
+    static constexpr float SoldierRadius = 0.3f;
 
     float AttackDelay() const { return _attackDelay; }
     float MinAttackDistance() const { return _minAttackDistance; }
+    float NextAttack() const { return _nextAttack; }
 
 protected:
     void InitAdditionalData() override;
     void Attack() override;
 
 private:
+    // The blow, when the attack clip reaches its shoot moment.
+    void Hit();
+
     float _attackDelay = 0.0f;
     float _minAttackDistance = 0.0f;
     float _nextAttack = 0.0f;

@@ -1,10 +1,21 @@
 #include "game/combat/RangeUnit.h"
 
+#include "engine/core/Engine.h"
+#include "game/board/AssetsManager.h"
 #include "game/board/ILocationProvider.h"
+#include "game/combat/Arrow.h"
 #include "game/combat/GameUnit.h"
 #include "game/combat/StatusBar.h"
+#include "game/combat/UnitAnimator.h"
+#include "game/content/ProjectileTemplate.h"
 
 namespace game {
+
+namespace {
+// The opposing grids have fifteen cells, five to a row; a lane is one column of them.
+constexpr int RowLength = 5;
+constexpr int LastCell = 14;
+}  // namespace
 
 void RangeUnit::InitAdditionalData() {
     _attackDelay = data->attackSpeed;
@@ -13,9 +24,8 @@ void RangeUnit::InitAdditionalData() {
         bar->Setup(*this);
     }
     _shoot.Reset();
-    // The shot itself is fired by the fighting behaviour on the model's shoot signal.
     if (GameUnit* model = _gameUnit.Get()) {
-        _shoot = model->OnShoot.Subscribe(this, [] {});
+        _shoot = model->OnShoot.Subscribe(this, &RangeUnit::SpawnArrow);
     }
 }
 
@@ -24,16 +34,10 @@ void RangeUnit::SelectTarget() {
     ILocationProvider* opposing = _enemiesProvider.Get();
     BattleUnit* found = nullptr;
     if (opposing != nullptr && n >= 0) {
-        if (IsEnemy) {
-            for (int index = n; index >= 0 && found == nullptr; index -= 5) {
-                BattleUnit* unit = opposing->GetUnitSell(index);
-                found = unit != nullptr && unit->IsAllive() ? unit : nullptr;
-            }
-        } else {
-            for (int index = n; index <= 14 && found == nullptr; index += 5) {
-                BattleUnit* unit = opposing->GetUnitSell(index);
-                found = unit != nullptr && unit->IsAllive() ? unit : nullptr;
-            }
+        const int step = IsEnemy ? -RowLength : RowLength;
+        for (int index = n; index >= 0 && index <= LastCell && found == nullptr; index += step) {
+            BattleUnit* unit = opposing->GetUnitSell(index);
+            found = unit != nullptr && unit->IsAllive() ? unit : nullptr;
         }
     }
     if (found != nullptr) {
@@ -48,6 +52,81 @@ void RangeUnit::Attack() {
     if (_currentTarget == nullptr) {
         SelectTarget();
     }
+    BattleUnit* target = _currentTarget.Get();
+    if (target == nullptr) {
+        return;  // nobody left on the other side
+    }
+    TurnTowards(target->Positon(), data->speedRotation);
+    UnitAnimator* animator = _unitAnimator.Get();
+    if (animator != nullptr && !animator->CanAttack()) {
+        return;
+    }
+    const float now = GetEngine().GetTime().GameTime();
+    if (now < _nextAttack) {
+        return;
+    }
+    _nextAttack = now + _attackDelay;
+    if (data->randomiseAttackSpeed) {
+        _nextAttack += GetEngine().GetRandom().Range(-0.25f, 0.25f);
+    }
+    if (data->overrideAnimationIdle && animator != nullptr) {
+        animator->AdditionalIdle(true);
+    }
+    StartAttackAnimation();
+    if (data->needAdditionalAnimation) {
+        if (GameUnit* model = _gameUnit.Get()) {
+            model->PlayAdditionalAnimation();
+        }
+    }
+}
+
+void RangeUnit::SpawnArrow() {
+    GameUnit* model = _gameUnit.Get();
+    if (_currentTarget == nullptr || model == nullptr || !IsAllive()) {
+        return;
+    }
+    glm::vec3 launch = model->ArrowPoint();
+    if (const int count = model->LaunchPointCount(); count > 0) {
+        _launchIndex = _launchIndex + 1 < count ? _launchIndex + 1 : 0;
+        launch = model->LaunchPoint(_launchIndex);
+    }
+    BattleUnit* target = _currentTarget.Get();
+    if (data->randomiseTarget) {
+        const auto& opposing = Opposing();
+        if (!opposing.empty()) {
+            const int pick = GetEngine().GetRandom().Range(0, static_cast<int>(opposing.size()));
+            if (BattleUnit* random = opposing[static_cast<size_t>(pick)].Get()) {
+                target = random;
+            }
+        }
+    }
+    GameUnit* targetModel = target->GetGameUnit();
+    if (_arrowTemplate == nullptr || targetModel == nullptr) {
+        return;
+    }
+    Arrow* arrow = Arrow::Spawn(GetScene(), *_arrowTemplate, _assetsManager.Get(), launch,
+                                engine::AngleAxis(LaunchPitch, glm::vec3(1.0f, 0.0f, 0.0f)));
+    _lastArrow = arrow;
+    engine::Ref<BattleUnit> chosen(target);
+    engine::Ref<RangeUnit> self(this);
+    const float damage = data->damage;
+    const bool isBomb = data->isBomb;
+    const bool isGible = data->isGible;
+    arrow->Shoot(
+        [chosen, self, damage, isBomb, isGible] {
+            BattleUnit* hit = chosen.Get();
+            if (hit == nullptr || !hit->IsAllive() || !self || !self->IsBattleProcess()) {
+                return;
+            }
+            hit->TakeDamage(damage);
+            if (isBomb) {
+                hit->PlayBomb();
+            }
+            if (isGible) {
+                hit->PlayGible();
+            }
+        },
+        targetModel->HitPointTransform(), _particleManager.Get(), data->randomiseArrowShootPosition);
 }
 
 }  // namespace game

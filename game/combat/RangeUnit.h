@@ -5,12 +5,20 @@
 
 namespace game {
 
+class Arrow;
 struct ProjectileTemplate;
 
 class RangeUnit : public BattleUnit {
 public:
+    // Projectiles leave rotated this far about the world x axis.
+    static constexpr float LaunchPitch = -90.0f;
+
     float AttackDelay() const { return _attackDelay; }
+    float NextAttack() const { return _nextAttack; }
+    int LaunchIndex() const { return _launchIndex; }
     const ProjectileTemplate* ArrowTemplate() const { return _arrowTemplate; }
+    // The projectile fired last, if any.
+    Arrow* LastArrow() const { return _lastArrow.Get(); }
 
 protected:
     void InitAdditionalData() override;
@@ -19,11 +27,15 @@ protected:
     void Attack() override;
 
 private:
+    // The shot, when the attack clip reaches its shoot moment.
+    void SpawnArrow();
+
     const ProjectileTemplate* _arrowTemplate = nullptr;
     float _attackDelay = 0.0f;
     float _nextAttack = 0.0f;
     int _launchIndex = 0;
     engine::Subscription _shoot;
+    engine::Ref<Arrow> _lastArrow;
 };
 
 }  // namespace game

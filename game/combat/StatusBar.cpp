@@ -10,7 +10,7 @@ void StatusBar::Setup(const MergedUnit& unit) {
     Refresh(100.0f, 100.0f);
     _tint = unit.IsEnemy ? glm::vec4(1.0f, 0.0f, 0.0f, 1.0f) : glm::vec4(0.0f, 1.0f, 0.0f, 1.0f);
     engine::Transform& transform = GetTransform();
-    transform.SetRotation(engine::Euler(-22.0f, 0.0f, 0.0f));
+    transform.SetRotation(engine::Euler(Tilt, 0.0f, 0.0f));
     glm::vec3 local = transform.LocalPosition();
     local.y = unit.data != nullptr ? unit.data->uiOffset : local.y;
     transform.SetLocalPosition(local);

@@ -17,7 +17,13 @@ public:
     float PrevValue() const { return _prevValue; }
     // The fill the bar shows (clamped to 0..1).
     float Fill() const { return engine::Clamp01(_value); }
+    // The fill the trailing bar shows (clamped to 0..1).
+    float SlowFill() const { return engine::Clamp01(_prevValue); }
     glm::vec4 Tint() const { return _tint; }
+    // The world orientation the bar keeps whatever way the unit turns.
+    glm::quat FixedRotation() const { return _rotation; }
+    // Tilt of the bar about the world x axis, in degrees.
+    static constexpr float Tilt = -22.0f;
 
 protected:
     void OnUpdate() override;

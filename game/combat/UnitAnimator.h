@@ -1,49 +1,53 @@
 #pragma once
 // The named parameters of a unit model's animation controller: drag, move, attack, win, death.
 
-#include <map>
 #include <string>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace game {
 
 class UnitAnimator : public engine::Component {
 public:
-    static constexpr const char* DragAnimation = "Drag";
-    static constexpr const char* MoveAnimation = "Move";
-    static constexpr const char* AttackAnimation = "Attack";
-    static constexpr const char* WinAnimation = "Win";
-    static constexpr const char* DeathAnimation = "Death";
-    static constexpr const char* AdditionalIdleAnimation = "AdditionalIdle";
+    static constexpr int DragAnimation = engine::Animator::StringToHash("Drag");
+    static constexpr int MoveAnimation = engine::Animator::StringToHash("Move");
+    static constexpr int AttackAnimation = engine::Animator::StringToHash("Attack");
+    static constexpr int WinAnimation = engine::Animator::StringToHash("Win");
+    static constexpr int DeathAnimation = engine::Animator::StringToHash("Death");
+    static constexpr int AdditionalIdleAnimation = engine::Animator::StringToHash("AdditionalIdle");
     static constexpr const char* AttackSpeedParameter = "attackSpeed";
+    // The state names of the unit controller this component asks about.
+    static constexpr const char* AttackState = "attack";
+    static constexpr const char* DeathState = "death";
+    static constexpr const char* WinState = "win";
 
-    // The kind's override set and skeleton.
-    void SetAnimatorParams(std::string overrideSet, std::string avatar);
-    void SetAttackSpeed(float value) { _floats[AttackSpeedParameter] = value; }
-    void Move(bool value) { _bools[MoveAnimation] = value; }
-    void Drag(bool value) { _bools[DragAnimation] = value; }
-    void AdditionalIdle(bool value) { _bools[AdditionalIdleAnimation] = value; }
+    void SetAnimator(engine::Animator* animator) { _animator = animator; }
+    engine::Animator* GetAnimator() const { return _animator.Get(); }
+
+    // The kind's override set and skeleton, looked up in the engine's animation data. A name the data
+    // lacks leaves the controller as it was (and the model without animation).
+    void SetAnimatorParams(const std::string& overrideSet, const std::string& avatar);
+    void SetAttackSpeed(float value);
+    void Move(bool value) { SetBool(MoveAnimation, value); }
+    void Drag(bool value) { SetBool(DragAnimation, value); }
+    void AdditionalIdle(bool value) { SetBool(AdditionalIdleAnimation, value); }
     virtual void Attack() { SetTrigger(AttackAnimation); }
     void Win() { SetTrigger(WinAnimation); }
-    void SetTrigger(const std::string& name) { ++_triggers[name]; }
     void Death() { SetTrigger(DeathAnimation); }
-    // A new attack may start whenever the model is not already in one.
-    bool CanAttack() const { return true; }
-
-    bool GetBool(const std::string& name) const;
-    float GetFloat(const std::string& name) const;
-    // How many times the trigger was set.
-    int TriggerCount(const std::string& name) const;
-    const std::string& OverrideSet() const { return _overrideSet; }
-    const std::string& Avatar() const { return _avatar; }
+    // True when the model is ready for a new attack: it is alive, not celebrating, no attack is
+    // waiting to start, and any attack clip playing has already passed its shoot moments (so a new
+    // attack never cuts the previous blow off before it landed).
+    bool CanAttack() const;
+    // Whether the model plays anything at all; without a controller attacks shoot at once.
+    bool HasController() const;
 
 private:
-    std::map<std::string, bool> _bools;
-    std::map<std::string, float> _floats;
-    std::map<std::string, int> _triggers;
-    std::string _overrideSet;
-    std::string _avatar;
+    void SetBool(int id, bool value);
+    void SetTrigger(int id);
+
+    engine::Ref<engine::Animator> _animator;
 };
 
 }  // namespace game

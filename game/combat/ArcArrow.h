@@ -1,0 +1,28 @@
+#pragma once
+// A projectile that follows a designed height curve and reaches its target after the curve's length,
+// whatever the distance.
+
+#include "engine/math/AnimationCurve.h"
+#include "game/combat/Arrow.h"
+
+namespace game {
+
+class ArcArrow : public Arrow {
+public:
+    void SetAnimationCurve(engine::AnimationCurve curve) { _animationCurve = std::move(curve); }
+    const engine::AnimationCurve& AnimationCurve() const { return _animationCurve; }
+    float FinishTime() const { return _finishTime; }
+
+protected:
+    void ValidateShoot() override;
+    // Pins the curve's ends to the start height and the target's height at launch.
+    void Calculate() override;
+
+private:
+    engine::AnimationCurve _animationCurve;
+    glm::vec3 _startPos{0.0f};
+    float _elapsedTime = 0.0f;
+    float _finishTime = 0.0f;
+};
+
+}  // namespace game

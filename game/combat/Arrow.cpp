@@ -1,0 +1,139 @@
+#include "game/combat/Arrow.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/render/TrailRenderer.h"
+#include "game/board/AssetsManager.h"
+#include "game/board/ParticleManager.h"
+#include "game/combat/ArcArrow.h"
+#include "game/content/ProjectileTemplate.h"
+
+namespace game {
+
+namespace {
+
+// The designed keys; their slopes are set when the arc is pinned to its start and target heights.
+std::vector<engine::Keyframe> ToKeyframes(const std::vector<ProjectileTemplate::CurveKey>& keys) {
+    std::vector<engine::Keyframe> frames;
+    frames.reserve(keys.size());
+    for (const auto& key : keys) {
+        frames.push_back({key.time, key.value, 0.0f, 0.0f});
+    }
+    return frames;
+}
+
+}  // namespace
+
+Arrow* Arrow::Spawn(engine::Scene& scene, const ProjectileTemplate& projectile,
+                    const AssetsManager* assetsManager, glm::vec3 position, glm::quat rotation) {
+    engine::GameObject* object = scene.CreateGameObject(projectile.name);
+    object->GetTransform().SetPositionAndRotation(position, rotation);
+    Arrow* arrow = nullptr;
+    if (projectile.arc && projectile.arcCurve.size() >= 2) {
+        auto* arc = object->AddComponent<ArcArrow>();
+        arc->SetAnimationCurve(engine::AnimationCurve(ToKeyframes(projectile.arcCurve)));
+        arrow = arc;
+    } else {
+        arrow = object->AddComponent<Arrow>();
+    }
+    arrow->SetSpeed(projectile.speed);
+    if (assetsManager != nullptr && !projectile.impactParticle.empty()) {
+        arrow->SetAdditionalParticle(assetsManager->GetParticle(projectile.impactParticle));
+    }
+    if (projectile.trail) {
+        auto* trail = object->AddComponent<engine::TrailRenderer>();
+        trail->SetColor(glm::vec4(projectile.trail->color, 1.0f));
+        trail->SetWidth(projectile.trail->width);
+        trail->SetTime(projectile.trail->time);
+    }
+    return arrow;
+}
+
+void Arrow::Shoot(std::function<void()> callback, engine::Transform* target, ParticleManager* particleManager,
+                  bool needRandomise) {
+    _particleManager = particleManager;
+    _needRandomise = needRandomise;
+    _target = target;
+    Calculate();
+    _callback = std::move(callback);
+    if (_needRandomise) {
+        _randomV = GenerateRandom();
+    }
+}
+
+void Arrow::Shoot(std::function<void()> callback, glm::vec3 target, ParticleManager* particleManager,
+                  bool blockRotate) {
+    _particleManager = particleManager;
+    _blockRotate = blockRotate;
+    _targetVector3 = target;
+    Calculate();
+    _callback = std::move(callback);
+}
+
+glm::vec3 Arrow::GenerateRandom() {
+    engine::Random& random = GetEngine().GetRandom();
+    const float x = random.Range(-1.0f, 1.0f);
+    const float z = random.Range(-1.0f, 1.0f);
+    return {x, 0.0f, z};
+}
+
+glm::vec3 Arrow::Destination() const {
+    glm::vec3 destination = _target ? _target->Position() : _targetVector3;
+    if (_needRandomise) {
+        destination += _randomV;
+    }
+    return destination;
+}
+
+void Arrow::Rotate(glm::vec3 point) {
+    if (_blockRotate) {
+        return;
+    }
+    const glm::vec3 direction = point - GetTransform().Position();
+    if (glm::length(direction) < 1e-5f) {
+        return;
+    }
+    GetTransform().SetRotation(engine::LookRotation(direction, engine::kForward));
+}
+
+void Arrow::ValidateShoot() {
+    const glm::vec3 destination = Destination();
+    if (!_target && engine::SqrMagnitude(_targetVector3) < ArrivalSqrDistance) {
+        return;  // never launched
+    }
+    engine::Transform& transform = GetTransform();
+    const float step = _speed * GetEngine().GetTime().FrameTime();
+    const glm::vec3 position = transform.Position();
+    transform.SetPosition(engine::Distance(position, destination) <= step
+                              ? destination
+                              : engine::MoveTowards(position, destination, step));
+    Rotate(destination);
+    if (_target && !_target->GetGameObject().ActiveInHierarchy()) {
+        GetGameObject().SetActive(false);
+    }
+    TryExplode();
+}
+
+void Arrow::TryExplode() {
+    if (engine::SqrDistance(GetTransform().Position(), Destination()) < ArrivalSqrDistance) {
+        Explode();
+    }
+}
+
+void Arrow::Explode() {
+    // The callback may end the battle and with it the scene's units; take it out first so it runs once.
+    auto callback = std::move(_callback);
+    _callback = nullptr;
+    if (callback) {
+        callback();
+    }
+    _target.Reset();
+    if (_additionalParticle != nullptr) {
+        if (ParticleManager* particles = _particleManager.Get()) {
+            particles->Play(GetTransform().Position(), _additionalParticle);
+        }
+    }
+    GetGameObject().SetActive(false);
+}
+
+}  // namespace game
