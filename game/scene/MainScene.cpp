@@ -1,5 +1,7 @@
 #include "game/scene/MainScene.h"
 
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
@@ -79,6 +81,15 @@ engine::Prefab FighterTemplate(const char* name, const MainSceneLayout& layout, 
         fighter->SetUnitRoot(&unitRoot->GetTransform());
         fighter->SetHealthBar(bar->AddComponent<StatusBar>());
         fighter->SetParticles(merge, buy);
+        // The agent joins the crowd only once the battle starts; on the board the unit is dragged.
+        auto* agent = root.AddComponent<engine::NavAgent>();
+        agent->SetEnabled(false);
+        fighter->SetNavigationAgent(agent);
+        engine::GameObject* bombFx = scene.CreateGameObject("BombFx", &root.GetTransform());
+        engine::GameObject* gibleFx = scene.CreateGameObject("GibleFx", &root.GetTransform());
+        bombFx->SetActive(false);
+        gibleFx->SetActive(false);
+        fighter->SetHitEffects(bombFx, gibleFx);
     });
 }
 
@@ -135,6 +146,10 @@ void MainScene::Build(engine::Scene& scene, const GameContent& content, const Ma
         environnements.push_back(environnement);
     }
     environnementChange->SetEnvironnements(std::move(environnements));
+
+    // The battlefield the melee fighters walk on: the ground under both grids, normal or expanded.
+    auto* battlefield = scene.CreateGameObject("Battlefield")->AddComponent<engine::NavMeshSurface>();
+    battlefield->ground.push_back({glm::vec3(0.0f, 0.0f, 2.0f), glm::vec2(30.0f, 44.0f)});
 
     std::vector<Sell*> enemySells;
     GridController* enemyGrid = BuildGrid(scene, "EnemyGrid", layout.enemyGrid, enemySells);
