@@ -11,6 +11,7 @@
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/Runner.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
+#include "engine/platform/sdk/LocalSdks.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/storage/OpenPreferenceStore.h"
@@ -62,6 +63,7 @@ int RunHeadless(const Options& options) {
     engine::HeadlessPlatform platform({1080, 1920}, static_cast<float>(options.fixedStep));
     engine::PreferenceCommitSystem commits(engine, *store);
     engine::Runner runner(engine, platform);
+    engine::InstallLocalSdks(engine, {options.profileDir, options.adFill, nullptr});
     game::GameScenes::Register(engine, *loaded.content, *layout.layout);
 
     const long frames = options.frames.value_or(DefaultHeadlessFrames);
@@ -103,6 +105,7 @@ int RunDesktop(const Options& options, engine::DesktopPlatform& platform) {
         engine::PreferenceCommitSystem commits(engine, *store);
         engine::GlRenderer renderer(engine);
         engine::Runner runner(engine, platform);
+        engine::InstallLocalSdks(engine, {options.profileDir, options.adFill, nullptr});
         InstallDesktopAudio(engine);
         RegisterFlagSprites(*loaded.content, engine::RenderAssets::Of(engine));
         RenderUnitPortraits(renderer, *loaded.content, engine::RenderAssets::Of(engine));

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 
 namespace app {
 
@@ -62,6 +63,13 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
     cli.add_option("--screenshot", options.screenshotPath,
                    "Desktop: after --frames N, write the last frame as a PNG and exit")
         ->needs(framesOption);
+
+    const std::map<std::string, engine::AdFill> adFills{{"ready", engine::AdFill::Ready},
+                                                        {"unavailable", engine::AdFill::Unavailable}};
+    cli.add_option("--ads", options.adFill,
+                   "House ads: ready (videos complete at once without a window) or unavailable (no fill)")
+        ->transform(CLI::CheckedTransformer(adFills, CLI::ignore_case))
+        ->default_str("ready");
 
     try {
         cli.parse(argc, argv);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/sdk/LocalAds.h"
+
 namespace app {
 
 struct Options {
@@ -18,7 +20,8 @@ struct Options {
     bool validate = false;  // check every data file and exit
     int windowWidth = 540;  // desktop window, logical pixels (portrait by default)
     int windowHeight = 960;
-    std::string screenshotPath;  // desktop: write the last frame as a PNG and exit
+    std::string screenshotPath;                     // desktop: write the last frame as a PNG and exit
+    engine::AdFill adFill = engine::AdFill::Ready;  // --ads ready|unavailable: whether house ads have fill
 };
 
 // Reads "WxH" (for example "540x960"); false when it is not two positive sizes.
