@@ -14,7 +14,7 @@ const T* FindByName(const std::vector<T>& list, std::string_view name) {
 }
 }  // namespace
 
-const NamedSprite* AssetsManager::GetSellStateSprite(bool state) const {
+AssetsManager::SpritePtr AssetsManager::GetSellStateSprite(bool state) const {
     return GetSprite(state ? ActiveSellSpriteName : InactiveSellSpriteName);
 }
 
@@ -26,7 +26,7 @@ const ParticleTemplate* AssetsManager::GetParticle(std::string_view name) const 
     return FindByName(_particleSystems, name);
 }
 
-const NamedSprite* AssetsManager::GetNationIcon(NationType nationType) const {
+AssetsManager::SpritePtr AssetsManager::GetNationIcon(NationType nationType) const {
     for (const Nation& nation : _nations) {
         if (nation.NationType == nationType) {
             return GetSprite(nation.Sprite);
@@ -35,8 +35,13 @@ const NamedSprite* AssetsManager::GetNationIcon(NationType nationType) const {
     return nullptr;
 }
 
-const NamedSprite* AssetsManager::GetSprite(std::string_view name) const {
-    return FindByName(_sprites, name);
+AssetsManager::SpritePtr AssetsManager::GetSprite(std::string_view name) const {
+    for (const SpritePtr& sprite : _sprites) {
+        if (sprite && sprite->name == name) {
+            return sprite;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace game

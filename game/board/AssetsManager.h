@@ -1,24 +1,24 @@
 #pragma once
 // The scene's catalogue of named sprites, materials, particle templates and nation icons.
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Prefab.h"
+#include "engine/render/Sprite.h"
 #include "game/content/Nation.h"
 
 namespace game {
 
-// A sprite or material of the scene, known to the game by its name.
-struct NamedSprite {
-    std::string name;
-};
+// A material of the scene, known to the game by its name.
 struct NamedMaterial {
     std::string name;
 };
-// A one-shot particle effect: the template and how long it plays (seconds of game time).
+// A one-shot particle effect: the template (with its particle system) and how long it plays
+// (seconds of game time).
 struct ParticleTemplate {
     std::string name;
     engine::Prefab prefab;
@@ -38,20 +38,22 @@ public:
     static constexpr const char* HumanoidAtlas = "Characters";
     static constexpr const char* HumanoidOutlineAtlas = "OutlinedCharacters";
 
-    void SetSprites(std::vector<NamedSprite> sprites) { _sprites = std::move(sprites); }
-    const std::vector<NamedSprite>& Sprites() const { return _sprites; }
+    using SpritePtr = std::shared_ptr<const engine::Sprite>;
+
+    void SetSprites(std::vector<SpritePtr> sprites) { _sprites = std::move(sprites); }
+    const std::vector<SpritePtr>& Sprites() const { return _sprites; }
     void SetMaterials(std::vector<NamedMaterial> materials) { _materials = std::move(materials); }
     void SetParticleSystems(std::vector<ParticleTemplate> particles) {
         _particleSystems = std::move(particles);
     }
     void SetNations(std::vector<Nation> nations) { _nations = std::move(nations); }
 
-    const NamedSprite* GetSellStateSprite(bool state) const;
+    SpritePtr GetSellStateSprite(bool state) const;
     const NamedMaterial* GetMaterial(std::string_view name) const;
     const ParticleTemplate* GetParticle(std::string_view name) const;
-    const NamedSprite* GetNationIcon(NationType nationType) const;
-    const NamedSprite* GetDefaultMeleeIcon() const { return GetSprite(DefaultMeleeSpriteName); }
-    const NamedSprite* GetDefaultRangeIcon() const { return GetSprite(DefaultRangeSpriteName); }
+    SpritePtr GetNationIcon(NationType nationType) const;
+    SpritePtr GetDefaultMeleeIcon() const { return GetSprite(DefaultMeleeSpriteName); }
+    SpritePtr GetDefaultRangeIcon() const { return GetSprite(DefaultRangeSpriteName); }
 
 private:
     static constexpr const char* InactiveSellSpriteName = "inactiveSell";
@@ -59,9 +61,9 @@ private:
     static constexpr const char* DefaultRangeSpriteName = "blackhawk";
     static constexpr const char* DefaultMeleeSpriteName = "vraptor";
 
-    const NamedSprite* GetSprite(std::string_view name) const;
+    SpritePtr GetSprite(std::string_view name) const;
 
-    std::vector<NamedSprite> _sprites;
+    std::vector<SpritePtr> _sprites;
     std::vector<NamedMaterial> _materials;
     std::vector<ParticleTemplate> _particleSystems;
     std::vector<Nation> _nations;

@@ -8,6 +8,9 @@ namespace game {
 void DeletingSell::Refresh(bool state) {
     _highlighted = state;
     _color = state ? glm::vec4(1.0f, 0.0f, 0.0f, 1.0f) : glm::vec4(1.0f);
+    if (engine::SpriteRenderer* renderer = _spriteRenderer.Get()) {
+        renderer->SetColor(_color);
+    }
 }
 
 void DeletingSell::OnEnable() {

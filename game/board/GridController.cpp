@@ -24,9 +24,9 @@ std::vector<Sell*> GridController::Sells() const {
     return sells;
 }
 
-void GridController::SetVisuals(std::vector<engine::GameObject*> visuals) {
+void GridController::SetVisuals(std::vector<engine::SpriteRenderer*> visuals) {
     _spriteRenderers.clear();
-    for (engine::GameObject* visual : visuals) {
+    for (engine::SpriteRenderer* visual : visuals) {
         _spriteRenderers.emplace_back(visual);
     }
 }
@@ -137,7 +137,7 @@ void GridController::ResetAllStates() {
 void GridController::ToggleVisual() {
     for (auto& visual : _spriteRenderers) {
         if (visual) {
-            visual->SetActive(false);
+            visual->SetEnabled(false);
         }
     }
 }

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/board/ILocationProvider.h"
 
 namespace game {
@@ -16,8 +17,8 @@ public:
     // The cells in their fixed order; ordinary cells carry their index as number.
     void SetSells(std::vector<Sell*> sells);
     std::vector<Sell*> Sells() const;
-    // The grid's floor visuals, switched off when the battle starts.
-    void SetVisuals(std::vector<engine::GameObject*> visuals);
+    // The grid's floor pictures, switched off when the battle starts.
+    void SetVisuals(std::vector<engine::SpriteRenderer*> visuals);
 
     glm::vec3 GetNearSellPosition(glm::vec3 position, MergedUnit* mergedUnit) override;
     Sell* GetFreeSell() const override;
@@ -39,7 +40,7 @@ private:
     Sell* At(int index) const;
 
     std::vector<engine::Ref<Sell>> _sells;
-    std::vector<engine::Ref<engine::GameObject>> _spriteRenderers;
+    std::vector<engine::Ref<engine::SpriteRenderer>> _spriteRenderers;
     engine::Ref<Sell> _lastNearSell;
 };
 

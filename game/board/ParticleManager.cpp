@@ -1,6 +1,7 @@
 #include "game/board/ParticleManager.h"
 
 #include "engine/core/Scene.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/board/AssetsManager.h"
 
 namespace game {
@@ -11,6 +12,9 @@ void ParticleManager::Play(glm::vec3 playPosition, const ParticleTemplate* parti
     }
     engine::GameObject* copy = GetScene().Instantiate(particle->prefab, playPosition);
     copy->SetName(particle->name);
+    for (engine::ParticleSystem* system : copy->GetComponentsInChildren<engine::ParticleSystem>(true)) {
+        system->Play();
+    }
     StartRoutine(PlayRoutine(engine::Ref<engine::GameObject>(copy), particle->duration));
 }
 

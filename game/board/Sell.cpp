@@ -24,8 +24,11 @@ void Sell::OnStart() {
 
 void Sell::Refresh(bool state) {
     _highlighted = state;
-    const NamedSprite* sprite = _assetsManager ? _assetsManager->GetSellStateSprite(state) : nullptr;
-    _spriteName = sprite != nullptr ? sprite->name : std::string();
+    AssetsManager::SpritePtr sprite = _assetsManager ? _assetsManager->GetSellStateSprite(state) : nullptr;
+    _spriteName = sprite ? sprite->name : std::string();
+    if (engine::SpriteRenderer* renderer = _spriteRenderer.Get()) {
+        renderer->SetSprite(std::move(sprite));
+    }
 }
 
 }  // namespace game

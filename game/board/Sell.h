@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace game {
 
@@ -27,11 +28,14 @@ public:
     const std::string& SpriteName() const { return _spriteName; }
 
     void SetAssetsManager(AssetsManager* assetsManager);
+    void SetSpriteRenderer(engine::SpriteRenderer* spriteRenderer) { _spriteRenderer = spriteRenderer; }
+    engine::SpriteRenderer* GetSpriteRenderer() const { return _spriteRenderer.Get(); }
 
 protected:
     void OnInject(const engine::Container& container) override;
     void OnStart() override;
 
+    engine::Ref<engine::SpriteRenderer> _spriteRenderer;
     engine::Ref<AssetsManager> _assetsManager;
     bool _highlighted = false;
     std::string _spriteName;

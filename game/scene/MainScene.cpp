@@ -1,9 +1,13 @@
 #include "game/scene/MainScene.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/EventSystem.h"
 #include "game/board/AssetsManager.h"
 #include "game/board/DeletingSell.h"
@@ -32,7 +36,6 @@
 #include "game/flow/WinWindow.h"
 #include "game/scene/MainSceneLayout.h"
 #include "game/services/AudioManager.h"
-#include "game/services/SoundEmitter.h"
 
 namespace game {
 
@@ -44,12 +47,24 @@ void Place(engine::Transform& transform, const MainSceneLayout::Pose& pose) {
     transform.SetLocalScale(pose.scale);
 }
 
+// A cell's picture lies flat on the ground (the renderer draws sprites in the object's xy plane),
+// sized in world units whatever the grid's scale.
+engine::SpriteRenderer* AddFloorSprite(engine::GameObject& cell, glm::vec2 worldSize) {
+    engine::GameObject* visual = cell.GetScene().CreateGameObject("Sprite", &cell.GetTransform());
+    visual->GetTransform().SetLocalRotation(engine::Euler(90.0f, 0.0f, 0.0f));
+    auto* renderer = visual->AddComponent<engine::SpriteRenderer>();
+    renderer->SetDrawMode(engine::SpriteRenderer::DrawMode::Sized);
+    const glm::vec3 scale = cell.GetTransform().LossyScale();
+    renderer->SetSize({worldSize.x / std::max(scale.x, 1e-4f), worldSize.y / std::max(scale.z, 1e-4f)});
+    return renderer;
+}
+
 GridController* BuildGrid(engine::Scene& scene, const char* name, const MainSceneLayout::Grid& layout,
-                          std::vector<Sell*>& sells) {
+                          glm::vec2 cellSpriteSize, std::vector<Sell*>& sells) {
     engine::GameObject* object = scene.CreateGameObject(name);
     Place(object->GetTransform(), layout.pose);
     auto* grid = object->AddComponent<GridController>();
-    std::vector<engine::GameObject*> visuals;
+    std::vector<engine::SpriteRenderer*> visuals;
     for (int index = 0; index < MainSceneLayout::Columns * MainSceneLayout::Rows; ++index) {
         engine::GameObject* cell =
             scene.CreateGameObject("Sell" + std::to_string(index), &object->GetTransform());
@@ -58,8 +73,9 @@ GridController* BuildGrid(engine::Scene& scene, const char* name, const MainScen
              layout.rowsZ[static_cast<size_t>(index / MainSceneLayout::Columns)]});
         auto* sell = cell->AddComponent<Sell>();
         sell->number = index;
+        sell->SetSpriteRenderer(AddFloorSprite(*cell, cellSpriteSize));
+        visuals.push_back(sell->GetSpriteRenderer());
         sells.push_back(sell);
-        visuals.push_back(cell);
     }
     grid->SetVisuals(std::move(visuals));
     return grid;
@@ -110,9 +126,17 @@ void MainScene::Build(engine::Scene& scene, const GameContent& content, const Ma
     engine::GameObject* services = scene.CreateGameObject("Services");
     auto* assets = services->AddComponent<AssetsManager>();
     {
-        std::vector<NamedSprite> sprites;
+        // The scene's sprites by name; the renderer's registry gives them their pictures.
+        engine::RenderAssets& registry = engine::RenderAssets::Of(scene.GetEngine());
+        std::vector<AssetsManager::SpritePtr> sprites;
         for (const auto& name : layout.sprites) {
-            sprites.push_back({name});
+            AssetsManager::SpritePtr sprite = registry.FindSprite(name);
+            if (!sprite) {
+                engine::Sprite blank;
+                blank.name = name;
+                sprite = registry.RegisterSprite(std::move(blank));
+            }
+            sprites.push_back(std::move(sprite));
         }
         assets->SetSprites(std::move(sprites));
         std::vector<NamedMaterial> materials;
@@ -122,7 +146,14 @@ void MainScene::Build(engine::Scene& scene, const GameContent& content, const Ma
         assets->SetMaterials(std::move(materials));
         std::vector<ParticleTemplate> particles;
         for (const auto& particle : layout.particles) {
-            particles.push_back({particle.name, engine::Prefab(particle.name, [](engine::GameObject&) {}),
+            const float duration = particle.duration;
+            particles.push_back({particle.name,
+                                 engine::Prefab(particle.name,
+                                                [duration](engine::GameObject& root) {
+                                                    auto* system =
+                                                        root.AddComponent<engine::ParticleSystem>();
+                                                    system->Settings().duration = duration;
+                                                }),
                                  particle.duration});
         }
         assets->SetParticleSystems(std::move(particles));
@@ -132,8 +163,8 @@ void MainScene::Build(engine::Scene& scene, const GameContent& content, const Ma
     auto* unitService = services->AddComponent<UnitService>(content.Units());
     auto* audio = services->AddComponent<AudioManager>();
     audio->SetGameSounds(layout.sounds);
-    audio->SetAudioSourceTemplate(
-        engine::Prefab("AudioSource", [](engine::GameObject& root) { root.AddComponent<SoundEmitter>(); }));
+    audio->SetAudioSourceTemplate(engine::Prefab(
+        "AudioSource", [](engine::GameObject& root) { root.AddComponent<engine::AudioSource>(); }));
     auto* environnementChange = services->AddComponent<EnvironnementChangeControll>();
     auto* tutorial = services->AddComponent<TutorialController>();
     auto* bonusDino = services->AddComponent<BonusDinoControll>();
@@ -152,13 +183,16 @@ void MainScene::Build(engine::Scene& scene, const GameContent& content, const Ma
     battlefield->ground.push_back({glm::vec3(0.0f, 0.0f, 2.0f), glm::vec2(30.0f, 44.0f)});
 
     std::vector<Sell*> enemySells;
-    GridController* enemyGrid = BuildGrid(scene, "EnemyGrid", layout.enemyGrid, enemySells);
+    GridController* enemyGrid =
+        BuildGrid(scene, "EnemyGrid", layout.enemyGrid, layout.cellSpriteSize, enemySells);
     enemyGrid->SetSells(std::move(enemySells));
     std::vector<Sell*> playerSells;
-    GridController* playerGrid = BuildGrid(scene, "PlayerGrid", layout.playerGrid, playerSells);
+    GridController* playerGrid =
+        BuildGrid(scene, "PlayerGrid", layout.playerGrid, layout.cellSpriteSize, playerSells);
     engine::GameObject* deletingObject = scene.CreateGameObject("DeletingSell", &playerGrid->GetTransform());
     Place(deletingObject->GetTransform(), layout.deletingSell);
     auto* deletingSell = deletingObject->AddComponent<DeletingSell>();
+    deletingSell->SetSpriteRenderer(AddFloorSprite(*deletingObject, layout.removalSpriteSize));
     // Shown only when the board is full and nothing can merge.
     deletingObject->SetActive(false);
     playerSells.push_back(deletingSell);

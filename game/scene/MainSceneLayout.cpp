@@ -61,6 +61,14 @@ glm::vec3 Vector(const json& object, const std::string& path, const char* key) {
     return {v[0], v[1], v[2]};
 }
 
+glm::vec2 Size(const json& object, const std::string& path, const char* key) {
+    const std::vector<float> v = Numbers(Field(object, path, key), path + "/" + key, 2);
+    if (v[0] <= 0.0f || v[1] <= 0.0f) {
+        throw Fault(path + "/" + key, "sizes must be positive");
+    }
+    return {v[0], v[1]};
+}
+
 MainSceneLayout::Pose ReadPose(const json& object, const std::string& path) {
     MainSceneLayout::Pose pose;
     pose.position = Vector(object, path, "position");
@@ -119,6 +127,8 @@ MainSceneLayout Parse(const json& root) {
     layout.playerGrid = ReadGrid(Field(root, "", "playerGrid"), "/playerGrid");
     layout.enemyGrid = ReadGrid(Field(root, "", "enemyGrid"), "/enemyGrid");
     layout.deletingSell = ReadPose(Field(root, "", "deletingSell"), "/deletingSell");
+    layout.removalSpriteSize = Size(Field(root, "", "deletingSell"), "/deletingSell", "spriteSize");
+    layout.cellSpriteSize = Size(root, "", "sellSpriteSize");
 
     const json& unit = Field(root, "", "unit");
     layout.unitColliderCenter = Vector(unit, "/unit", "colliderCenter");
@@ -185,11 +195,13 @@ MainSceneLayout Parse(const json& root) {
                         "a second row for " + std::string(SoundTypeNames[static_cast<int>(sound.SoundType)]));
         }
         seen[static_cast<size_t>(sound.SoundType)] = true;
-        sound.Clip = String(Field(sounds[i], path, "clip"), path + "/clip");
-        sound.ClipLength = NumberField(sounds[i], path, "length");
-        if (sound.ClipLength <= 0.0f) {
+        const std::string clip = String(Field(sounds[i], path, "clip"), path + "/clip");
+        const float length = NumberField(sounds[i], path, "length");
+        if (length <= 0.0f) {
             throw Fault(path + "/length", "must be positive");
         }
+        // Headless play needs only the length; the desktop build gives the clip its sound.
+        sound.Clip = std::make_shared<engine::AudioClip>(clip, length);
         const std::string haptic = String(Field(sounds[i], path, "haptic"), path + "/haptic");
         if (!engine::ParseHapticPreset(haptic, sound.Haptic)) {
             throw Fault(path + "/haptic", "unknown haptic preset \"" + haptic + "\"");

@@ -48,6 +48,9 @@ struct MainSceneLayout {
     Grid enemyGrid;
     // The removal cell's pose local to the player's grid, for the normal grid.
     Pose deletingSell;
+    // World size of a cell's floor picture on the normal grid, and of the removal cell's picture.
+    glm::vec2 cellSpriteSize{2.8f, 2.5f};
+    glm::vec2 removalSpriteSize{3.0f, 3.0f};
     glm::vec3 unitColliderCenter{0.0f, 1.0f, 0.0f};
     glm::vec3 unitColliderSize{2.0f};
     std::vector<std::string> sprites;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/sdk/LocalHaptics.h"
@@ -52,20 +53,18 @@ void AudioManager::Play(SoundType soundType) {
         return;
     }
     engine::GameObject* copy = GetScene().Instantiate(_audioSourceTemplate, GetTransform().Position());
-    copy->SetName("Sound " + row->Clip);
-    SoundEmitter* emitter = copy->GetComponent<SoundEmitter>();
-    if (emitter == nullptr) {
-        emitter = copy->AddComponent<SoundEmitter>();
+    engine::AudioSource* source = copy->GetComponent<engine::AudioSource>();
+    if (source == nullptr) {
+        source = copy->AddComponent<engine::AudioSource>();
     }
-    emitter->clip = row->Clip;
-    emitter->volume = row->Volume;
-    emitter->length = row->ClipLength;
-    StartRoutine(PlayRoutine(engine::Ref<engine::GameObject>(copy), row->ClipLength));
+    source->SetClip(row->Clip);
+    source->SetVolume(row->Volume);
+    StartRoutine(PlayRoutine(engine::Ref<engine::GameObject>(copy), row->Clip ? row->Clip->Length() : 0.0f));
 }
 
 engine::Routine AudioManager::PlayRoutine(engine::Ref<engine::GameObject> copy, float length) {
-    if (SoundEmitter* emitter = copy ? copy->GetComponent<SoundEmitter>() : nullptr) {
-        emitter->playing = true;
+    if (engine::AudioSource* source = copy ? copy->GetComponent<engine::AudioSource>() : nullptr) {
+        source->Play();
     }
     co_await engine::WaitSeconds(length + 1.0f);
     if (copy) {

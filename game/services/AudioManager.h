@@ -8,7 +8,6 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "game/services/GameSound.h"
-#include "game/services/SoundEmitter.h"
 
 namespace engine {
 class IHaptics;

@@ -27,7 +27,13 @@ protected:
         first.nextStage = &last;
         engine::GameObject* root = GetScene().CreateGameObject("Grid");
         assets = root->AddComponent<game::AssetsManager>();
-        assets->SetSprites({{"inactiveSell"}, {"activeSell"}, {"activeSell"}});
+        std::vector<game::AssetsManager::SpritePtr> sprites;
+        for (const char* name : {"inactiveSell", "activeSell", "activeSell"}) {
+            engine::Sprite sprite;
+            sprite.name = name;
+            sprites.push_back(std::make_shared<const engine::Sprite>(sprite));
+        }
+        assets->SetSprites(sprites);
         grid = root->AddComponent<game::GridController>();
         std::vector<game::Sell*> sells;
         for (int i = 0; i < 5; ++i) {
@@ -148,8 +154,8 @@ TEST_F(GridControllerTest, ExpandMovesTheCellsWithTheGrid) {
 }
 
 TEST_F(GridControllerTest, AssetLookupsTakeTheFirstMatchAndYieldNoneForUnknownNames) {
-    EXPECT_EQ(assets->GetSellStateSprite(true), &assets->Sprites()[1]);
-    EXPECT_EQ(assets->GetSellStateSprite(false), &assets->Sprites()[0]);
+    EXPECT_EQ(assets->GetSellStateSprite(true), assets->Sprites()[1]);
+    EXPECT_EQ(assets->GetSellStateSprite(false), assets->Sprites()[0]);
     EXPECT_EQ(assets->GetMaterial("Nope"), nullptr);
     EXPECT_EQ(assets->GetParticle("CoinSplash"), nullptr);
     assets->SetSprites({});

@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/platform/sdk/FakeHaptics.h"
 #include "game/services/AudioManager.h"
-#include "game/services/SoundEmitter.h"
 #include "tests/game/scene/MainSceneFixture.h"
 
 namespace scene_test {
@@ -23,7 +23,7 @@ protected:
     }
 
     int SoundObjects() {
-        return static_cast<int>(engine.GetScene().FindObjectsOfType<game::SoundEmitter>().size());
+        return static_cast<int>(engine.GetScene().FindObjectsOfType<engine::AudioSource>().size());
     }
 
     engine::FakeHaptics* haptics = nullptr;
@@ -63,13 +63,15 @@ TEST_F(SoundTest, AnAudioObjectLivesTheClipLengthPlusOneSecondOfGameTime) {
     LoadMain();
     RunFrames(200);  // the starting unit's purchase sound has finished
     auto* audio = game::AudioManager::Instance();
-    audio->SetGameSounds({{SoundType::Merge, "merge", 0.8f, HapticPreset::None, 1.0f}});
+    audio->SetGameSounds(
+        {{SoundType::Merge, std::make_shared<engine::AudioClip>("merge", 0.8f), HapticPreset::None, 1.0f}});
     engine.GetTime().SetTimeScale(0.5f);
     audio->Play(SoundType::Merge);
     ASSERT_EQ(SoundObjects(), 1);
-    const auto* emitter = engine.GetScene().FindObjectOfType<game::SoundEmitter>();
-    EXPECT_EQ(emitter->clip, "merge");
-    EXPECT_FLOAT_EQ(emitter->volume, 1.0f);
+    const auto* source = engine.GetScene().FindObjectOfType<engine::AudioSource>();
+    EXPECT_EQ(source->Clip()->Name(), "merge");
+    EXPECT_FLOAT_EQ(source->Volume(), 1.0f);
+    EXPECT_TRUE(source->IsPlaying());
     // 1.8 s of game time at half speed: 3.6 s of real time, 216 frames.
     RunFrames(210);
     EXPECT_EQ(SoundObjects(), 1);
