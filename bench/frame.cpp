@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bench/AllocationCounter.h"
+#include "bench/BoardTweens.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -80,20 +81,7 @@ void AddTweens(engine::Engine& engine) {
     const auto& roots = engine.GetScene().Roots();
     for (int i = 0; i < 200 && i < static_cast<int>(roots.size()); ++i) {
         engine::Transform& t = *roots[static_cast<std::size_t>(i)];
-        switch (i % 4) {
-            case 0:
-                tweens.Scale(t, 1.2f, 1.0f).SetLoops(-1, engine::LoopType::Yoyo);
-                break;
-            case 1:
-                tweens.LocalMove(t, {0, 1, 0}, 0.8f).SetLoops(-1, engine::LoopType::Yoyo);
-                break;
-            case 2:
-                tweens.Rotate(t, glm::vec3(20, 20, 0), 0.8f).SetLoops(-1, engine::LoopType::Yoyo);
-                break;
-            default:
-                tweens.PunchScale(t, glm::vec3(0.2f), 0.65f, 1).SetLoops(-1);
-                break;
-        }
+        bench::StartBoardTween(tweens, t, i);
     }
 }
 
