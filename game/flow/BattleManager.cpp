@@ -5,6 +5,7 @@
 #include "engine/core/Container.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/ui/EventSystem.h"
 #include "game/board/AssetsManager.h"
 #include "game/board/DeletingSell.h"
 #include "game/board/EnvironnementChangeControll.h"
@@ -49,6 +50,7 @@ void BattleManager::SetSceneReferences(BattleManagerScene scene) {
     _battleUnitTemplateMelee = std::move(scene.battleUnitTemplateMelee);
     _battleUnitTemplateRange = std::move(scene.battleUnitTemplateRange);
     _winWindow = scene.winWindow;
+    _eventSystem = scene.eventSystem;
     _uiBattleBar = scene.uiBattleBar;
     _uiBayraktart = scene.uiBayraktart;
     _freeUnitPopup = scene.freeUnitPopup;
@@ -422,6 +424,9 @@ MergedUnit* BattleManager::FindMinimumUnit() const {
 void BattleManager::EndBattle(bool isLoose) {
     isBattleEnded = true;
     _isBattleProcess = false;
+    if (_eventSystem) {
+        _eventSystem->SetEnabled(true);
+    }
     OnBattleEnd.Invoke();
     if (isLoose) {
         User::SetLooseCounter(User::LooseCounter() + 1);

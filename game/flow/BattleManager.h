@@ -10,6 +10,10 @@
 #include "engine/core/Routine.h"
 #include "engine/math/Math.h"
 
+namespace engine {
+class EventSystem;
+}
+
 namespace game {
 
 class AssetsManager;
@@ -45,6 +49,7 @@ struct BattleManagerScene {
     engine::Prefab battleUnitTemplateMelee;
     engine::Prefab battleUnitTemplateRange;
     WinWindow* winWindow = nullptr;
+    engine::EventSystem* eventSystem = nullptr;
     UIBattleBarHp* uiBattleBar = nullptr;
     engine::GameObject* uiBayraktart = nullptr;
     FreeUnitPopup* freeUnitPopup = nullptr;
@@ -134,6 +139,7 @@ private:
     engine::Prefab _battleUnitTemplateMelee;
     engine::Prefab _battleUnitTemplateRange;
     engine::Ref<WinWindow> _winWindow;
+    engine::Ref<engine::EventSystem> _eventSystem;
     engine::Ref<UIBattleBarHp> _uiBattleBar;
     engine::Ref<engine::GameObject> _uiBayraktart;
     engine::Ref<FreeUnitPopup> _freeUnitPopup;

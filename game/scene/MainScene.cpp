@@ -233,6 +233,7 @@ void MainScene::Build(engine::Scene& scene, const GameContent& content, const Ma
     references.battleUnitTemplateMelee = melee;
     references.battleUnitTemplateRange = range;
     references.winWindow = winWindow;
+    references.eventSystem = eventSystem;
     references.uiBattleBar = battleBar;
     references.uiBayraktart = bayraktarControls;
     references.freeUnitPopup = freeUnitPopup;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/EventSystem.h"
 #include "game/board/DeletingSell.h"
 #include "game/board/GridArrowHelper.h"
 #include "game/board/InputProvider.h"
@@ -40,7 +41,12 @@ protected:
     // Plays the level to its end and leaves the result window with the extra coins.
     void FinishBattle(bool win, float extra) {
         Battle().StartBattle();
+        auto* events = Find<engine::EventSystem>();
+        events->SetEnabled(false);  // as the lobby leaves it during the battle
         Destroy(win);
+        EXPECT_TRUE(events->IsEnabled());
+        EXPECT_TRUE(Battle().isBattleEnded);
+        EXPECT_FALSE(Battle().IsBattleProcess());
         auto* window = Find<game::WinWindow>();
         RunFrames(85);  // 1.4 s
         ASSERT_FALSE(window->IsShowing());

@@ -302,5 +302,39 @@ TEST_F(MainSceneTest, EnemiesOfTheLevelStandOnTheirCellsFacingThePlayer) {
     EXPECT_LT(UnitOn(2)->GetTransform().Forward().z, -0.99f);
 }
 
+TEST_F(MainSceneTest, AReleasedUnitFliesAtTwentyUnitsASecondAndBlocksPicksMeanwhile) {
+    LoadMain();
+    User::SetBalance(10.0f);
+    Provider().BuyUnit(AttackType::Range, 1.0f, false, -1);  // cell 0
+    game::MergedUnit* unit = UnitOn(2);
+    auto* input = Find<game::InputProvider>();
+    platform.Press(Screen(unit->Positon() + glm::vec3(0.0f, 1.0f, 0.0f)));
+    RunFrames(1);
+    ASSERT_TRUE(input->IsSelected());
+    const glm::vec3 own = CellPosition(2);
+    platform.SetPointerPosition(Screen({own.x, game::MergedUnit::LocationHeight, own.z}));
+    RunFrames(5);
+    platform.Release();
+    RunFrames(1);
+    ASSERT_TRUE(unit->IsFly());
+    // Straight down from the drag height: 11.4 units at 20 per second is 0.57 s, 34.2 frames.
+    const glm::vec3 released = unit->Positon();
+    EXPECT_NEAR(released.y, game::MergedUnit::LocationHeight, 0.5f);
+
+    platform.Press(Screen(UnitOn(0)->Positon() + glm::vec3(0.0f, 1.0f, 0.0f)));
+    RunFrames(1);
+    EXPECT_FALSE(input->IsSelected());  // another unit is still flying
+    platform.Release();
+    RunFrames(30);
+    EXPECT_TRUE(unit->IsFly());
+    RunFrames(5);
+    EXPECT_FALSE(unit->IsFly());
+    // Back on its own cell, its entry rewritten under the same number.
+    EXPECT_EQ(UnitOn(2), unit);
+    EXPECT_TRUE(engine::ApproximatelyEqual(unit->Positon(), own));
+    EXPECT_EQ(User::SavedUnits().at(2), "VRAPTOR");
+    EXPECT_EQ(store.GetInt("Lenght"), 2);
+}
+
 }  // namespace
 }  // namespace scene_test
