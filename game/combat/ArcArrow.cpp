@@ -34,8 +34,11 @@ void ArcArrow::ValidateShoot() {
     }
     const glm::vec3 destination = Destination();
     _elapsedTime += GetEngine().GetTime().FrameTime();
-    const float height = _animationCurve.Evaluate(_elapsedTime);
-    const float t = _finishTime > 0.0f ? std::clamp(_elapsedTime / _finishTime, 0.0f, 1.0f) : 1.0f;
+    // Frame times summed in floats miss the curve's end by a rounding error; that close counts as there.
+    const bool finished = _elapsedTime >= _finishTime - FinishTolerance;
+    const float height =
+        _animationCurve.Evaluate(finished ? std::max(_elapsedTime, _finishTime) : _elapsedTime);
+    const float t = finished ? 1.0f : std::clamp(_elapsedTime / _finishTime, 0.0f, 1.0f);
     const glm::vec3 next{t >= 1.0f ? destination.x : _startPos.x + (destination.x - _startPos.x) * t, height,
                          t >= 1.0f ? destination.z : _startPos.z + (destination.z - _startPos.z) * t};
     engine::Transform& transform = GetTransform();

@@ -9,6 +9,9 @@ namespace game {
 
 class ArcArrow : public Arrow {
 public:
+    // Seconds short of the curve's end that already count as the end.
+    static constexpr float FinishTolerance = 1e-5f;
+
     void SetAnimationCurve(engine::AnimationCurve curve) { _animationCurve = std::move(curve); }
     const engine::AnimationCurve& AnimationCurve() const { return _animationCurve; }
     float FinishTime() const { return _finishTime; }
