@@ -161,7 +161,8 @@ void MainScene::Build(engine::Scene& scene, const GameContent& content, const Ma
     }
     auto* particleManager = services->AddComponent<ParticleManager>();
     auto* unitService = services->AddComponent<UnitService>(content.Units());
-    auto* audio = services->AddComponent<AudioManager>();
+    // On its own object: a second player destroys its object, and nothing else may go with it.
+    auto* audio = scene.CreateGameObject("AudioManager")->AddComponent<AudioManager>();
     audio->SetGameSounds(layout.sounds);
     audio->SetAudioSourceTemplate(engine::Prefab(
         "AudioSource", [](engine::GameObject& root) { root.AddComponent<engine::AudioSource>(); }));
