@@ -127,12 +127,16 @@ void UnitsProvider::Restore() {
     if (!_locationProvider || !_unitService) {
         return;
     }
+    // A copy: entries that cannot be placed leave the profile's board while it is walked.
     for (const auto& [number, name] : User::Get()) {
         Sell* sell = _locationProvider->GetSellByNumber(number);
         const Unit* kind = _unitService->GetUnitByName(name);
         if (sell == nullptr || number < 0 || kind == nullptr || sell->GetMergedUnit() != nullptr) {
+            // Dropped from the board in memory too: a stale entry would keep a unit bought onto that
+            // cell out of the save.
             engine::Log::Warning("UnitsProvider: saved unit " + name + " on cell " + std::to_string(number) +
-                                 " is skipped");
+                                 " cannot be placed and is dropped");
+            User::Remove(number);
             continue;
         }
         Place(*kind, kind->isRange, *sell, false);

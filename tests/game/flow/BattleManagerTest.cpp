@@ -216,5 +216,31 @@ TEST_F(BattleManagerTest, StartingTheFirstBattleEndsTheFirstTutorialStage) {
     EXPECT_FALSE(Find<game::DeletingSell>()->GetGameObject().ActiveSelf());
 }
 
+TEST_F(BattleManagerTest, DeveloperEnemiesAndClearingTheField) {
+    SaveBoard({{2, "VRAPTOR"}, {3, "BLACKHAWK"}});
+    LoadMain();
+    const int before = Battle().TotalEnemyEnemiesHp();
+    Battle().CreateEnemyByName("NOBODY");
+    EXPECT_EQ(Battle().GetEnemies().size(), 1u);
+    Battle().CreateEnemyByName("TITAN");
+    Battle().CreateEnemyByName("APACHE");
+    ASSERT_EQ(Battle().GetEnemies().size(), 3u);
+    EXPECT_EQ(Battle().TotalEnemyEnemiesHp(), before + 300 + 200);
+    // On the enemy grid's first free cells, the strongest enemy's position for the drone.
+    EXPECT_EQ(Battle().GetEnemies()[1]->SellNumber(), 0);
+    EXPECT_EQ(Battle().GetMaxEnemyPos(), Battle().GetEnemies()[1]->Positon());
+
+    Battle().RemoveAllUnits();
+    RunFrames(1);
+    EXPECT_TRUE(Battle().GetEnemies().empty());
+    EXPECT_TRUE(Battle().GetAlly().empty());
+    EXPECT_EQ(Battle().TotalEnemyEnemiesHp(), 0);
+    EXPECT_EQ(UnitOn(2), nullptr);
+    EXPECT_EQ(PlayerGrid().GetFreeSell(), PlayerGrid().GetSellByNumber(0));
+    // Nothing saved: the board comes back with the next load.
+    LoadMain();
+    EXPECT_EQ(Battle().GetAlly().size(), 2u);
+}
+
 }  // namespace
 }  // namespace scene_test

@@ -336,5 +336,29 @@ TEST_F(MainSceneTest, AReleasedUnitFliesAtTwentyUnitsASecondAndBlocksPicksMeanwh
     EXPECT_EQ(store.GetInt("Lenght"), 2);
 }
 
+TEST_F(MainSceneTest, ADamagedSaveSkipsWhatItCannotPlaceAndPlaysOn) {
+    store.SetInt("First", 1);
+    store.SetInt("Lenght", 5);
+    store.SetString("User0", R"({"sell":1,"name":"VRAPTOR"})");
+    store.SetString("User1", R"({"sell":4,"name":"NO-SUCH-UNIT"})");
+    store.SetString("User2", R"({"sell":40,"name":"VRAPTOR"})");
+    store.SetString("User3", R"({"sell":-1,"name":"VRAPTOR"})");
+    store.SetString("User4", "not json");
+    LoadMain();
+    ASSERT_EQ(Battle().GetAlly().size(), 1u);
+    EXPECT_EQ(UnitOn(1)->data, &Kind("VRAPTOR"));
+    EXPECT_EQ(UnitOn(4), nullptr);
+    // A unit bought onto the cell of an entry that could not be placed is saved.
+    User::SetBalance(50.0f);
+    for (int i = 0; i < 4; ++i) {
+        Provider().BuyUnit(AttackType::Melee, 1.0f, false, -1);
+    }
+    ASSERT_NE(UnitOn(4), nullptr);
+    EXPECT_EQ(User::SavedUnits().at(4), "VRAPTOR");
+    EXPECT_EQ(store.GetInt("Lenght"), 5);
+    LoadMain();
+    EXPECT_EQ(Battle().GetAlly().size(), 5u);
+}
+
 }  // namespace
 }  // namespace scene_test
