@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/Autoplay.h"
 #include "app/DesktopArt.h"
 #include "app/Options.h"
+#include "engine/anim/AnimationLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/HeadlessPlatform.h"
@@ -38,6 +40,9 @@ int Validate(const Options& options) {
 }
 
 int RunHeadless(const Options& options) {
+    if (options.autoplay > 0) {
+        return RunAutoplay(options);
+    }
     auto loaded = game::LoadContent(options.assetsDir);
     if (!loaded.Ok()) {
         std::fprintf(stderr, "mergefront: %s\n", loaded.error.c_str());
@@ -59,7 +64,14 @@ int RunHeadless(const Options& options) {
     if (options.seedGiven) {
         settings.seed = options.seed;
     }
+    auto animations = engine::LoadAnimationLibrary(std::filesystem::path(options.assetsDir) / "anim");
+    if (!animations.Ok()) {
+        std::fprintf(stderr, "mergefront: %s\n", animations.error.c_str());
+        game::User::SetStore(nullptr);
+        return 2;
+    }
     engine::Engine engine(settings);
+    engine.AddService(std::move(animations.library));
     engine::HeadlessPlatform platform({1080, 1920}, static_cast<float>(options.fixedStep));
     engine::PreferenceCommitSystem commits(engine, *store);
     engine::Runner runner(engine, platform);
@@ -99,9 +111,16 @@ int RunDesktop(const Options& options, engine::DesktopPlatform& platform) {
         settings.seed = options.seed;
     }
     settings.screenSize = platform.ScreenSize();
+    auto animations = engine::LoadAnimationLibrary(std::filesystem::path(options.assetsDir) / "anim");
+    if (!animations.Ok()) {
+        std::fprintf(stderr, "mergefront: %s\n", animations.error.c_str());
+        game::User::SetStore(nullptr);
+        return 2;
+    }
     int status = 0;
     {
         engine::Engine engine(settings);
+        engine.AddService(std::move(animations.library));
         engine::PreferenceCommitSystem commits(engine, *store);
         engine::GlRenderer renderer(engine);
         engine::Runner runner(engine, platform);

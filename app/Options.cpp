@@ -71,6 +71,10 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
         ->transform(CLI::CheckedTransformer(adFills, CLI::ignore_case))
         ->default_str("ready");
 
+    cli.add_option("--autoplay", options.autoplay,
+                   "Headless: the bot plays N levels from a fresh profile and prints one line per level")
+        ->check(CLI::PositiveNumber);
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

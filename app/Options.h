@@ -21,6 +21,7 @@ struct Options {
     int windowWidth = 540;  // desktop window, logical pixels (portrait by default)
     int windowHeight = 960;
     std::string screenshotPath;                     // desktop: write the last frame as a PNG and exit
+    int autoplay = 0;  // headless: the bot plays this many levels on a fresh profile
     engine::AdFill adFill = engine::AdFill::Ready;  // --ads ready|unavailable: whether house ads have fill
 };
 
