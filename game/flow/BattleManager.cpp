@@ -28,6 +28,7 @@
 #include "game/flow/UIControll.h"
 #include "game/flow/WinWindow.h"
 #include "game/profile/User.h"
+#include "game/services/Analytics.h"
 #include "game/services/AudioManager.h"
 
 namespace game {
@@ -283,7 +284,7 @@ void BattleManager::StartBattle() {
     if (User::TutorStage() == 0 && _tutorialController) {
         _tutorialController->EndFirstStage();
     }
-    engine::Log::Info("Progression start: Level " + std::to_string(User::LvlCounter()));
+    Analytics::ProgressionStart();
 }
 
 void BattleManager::AddAllyUnit(BattleUnit* battleUnit) {

@@ -1,7 +1,7 @@
 #include "game/scene/GameScenes.h"
 
-#include "game/scene/BootstrapLoader.h"
 #include "game/scene/MainScene.h"
+#include "game/services/SDKInitialization.h"
 
 namespace game {
 
@@ -9,7 +9,7 @@ void GameScenes::Register(engine::Engine& engine, const GameContent& content, co
                           bool loadBoot) {
     engine::SceneManager& scenes = engine.GetSceneManager();
     scenes.RegisterScene(BootName, [](engine::Scene& scene) {
-        scene.CreateGameObject("SDKInitialization")->AddComponent<BootstrapLoader>();
+        scene.CreateGameObject("SDKInitialization")->AddComponent<SDKInitialization>();
     });
     scenes.RegisterScene(MainScene::Name, [&content, &layout](engine::Scene& scene) {
         MainScene::Build(scene, content, layout);
