@@ -1,0 +1,291 @@
+// Desktop frames under the real GL backend (run it under Xvfb with Mesa's software GL, as CI does):
+//  - the heaviest battle at 540x960: 30 top-stage units from the shipped models on both grids, each
+//    with its health bar, 24 projectiles with trails, 8 hit bursts and the battle HUD on the canvas;
+//    the frame is timed through to the finished picture (glFinish) and reports its draw calls;
+//  - the cold start: window, GL context, renderer with its font, content load, scene "Main" built
+//    and the first frame presented.
+// Without a display both skip with a message.
+
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Runner.h"
+#include "engine/platform/desktop/DesktopPlatform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/storage/MemoryPreferenceStore.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "game/content/ContentLoader.h"
+#include "game/content/Level.h"
+#include "game/content/LevelsData.h"
+#include "game/content/Unit.h"
+#include "game/content/UnitModel.h"
+#include "game/content/UnitsData.h"
+#include "game/profile/User.h"
+#include "game/scene/GameScenes.h"
+#include "game/scene/MainSceneLayout.h"
+
+namespace {
+
+std::unique_ptr<engine::DesktopPlatform> OpenWindow(std::string& reason) {
+    engine::DesktopSettings settings;
+    settings.hidden = true;
+    settings.vsync = false;  // time the work, not the display's refresh
+    return engine::DesktopPlatform::Open(settings, &reason);
+}
+
+std::shared_ptr<const engine::Mesh> PartMesh(const game::ModelPart& part, engine::RenderAssets& assets) {
+    switch (part.shape) {
+        case game::ModelPart::Shape::Box:
+            return assets.BoxMesh(part.size);
+        case game::ModelPart::Shape::Cylinder:
+            return assets.CylinderMesh(part.radius, part.height);
+        case game::ModelPart::Shape::Sphere:
+            return assets.SphereMesh(part.radius);
+    }
+    return nullptr;
+}
+
+// The model's intact parts as renderers under one root, as a unit on the board carries them.
+void PlaceModel(engine::Scene& scene, engine::RenderAssets& assets, const game::UnitModel& model,
+                glm::vec3 at, float yaw) {
+    engine::GameObject* root = scene.CreateGameObject(model.name);
+    root->GetTransform().SetPositionAndRotation(at, engine::Euler(0.0f, yaw, 0.0f));
+    std::vector<engine::Transform*> placed(model.parts.size(), nullptr);
+    for (std::size_t i = 0; i < model.parts.size(); ++i) {
+        const game::ModelPart& part = model.parts[i];
+        engine::Transform* parent =
+            part.parent >= 0 ? placed[static_cast<std::size_t>(part.parent)] : &root->GetTransform();
+        engine::GameObject* object = scene.CreateGameObject(part.name, parent);
+        object->GetTransform().SetLocalPosition(part.position);
+        object->GetTransform().SetLocalRotation(engine::Euler(part.rotation));
+        placed[i] = &object->GetTransform();
+        if (part.group == game::ModelPart::Group::Wreck || part.group == game::ModelPart::Group::Battle) {
+            object->SetActive(false);
+        }
+        auto* renderer = object->AddComponent<engine::MeshRenderer>();
+        renderer->SetMesh(PartMesh(part, assets));
+        renderer->SetColor(glm::vec4(part.color, 1.0f));
+    }
+}
+
+engine::Image* HudImage(engine::Scene& scene, engine::Transform* parent, glm::vec2 at, glm::vec2 size,
+                        glm::vec4 color) {
+    engine::GameObject* object = scene.CreateGameObject("Hud", parent);
+    auto& rect = engine::RectTransform::Ensure(*object);
+    rect.SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
+    rect.SetPivot({0.0f, 0.0f});
+    rect.SetAnchoredPosition(at);
+    rect.SetSizeDelta(size);
+    auto* image = object->AddComponent<engine::Image>();
+    image->SetColor(color);
+    return image;
+}
+
+void BuildHeaviestBattle(engine::Engine& engine, const game::GameContent& content) {
+    engine::Scene& scene = engine.GetScene();
+    engine::RenderAssets& assets = engine::RenderAssets::Of(engine);
+    engine::GameObject* eye = scene.CreateGameObject("Camera");
+    auto* camera = eye->AddComponent<engine::Camera>();
+    camera->SetMain(true);
+    camera->SetFieldOfView(60.0f);
+    eye->GetTransform().SetPositionAndRotation({0.0f, 26.0f, -20.0f}, engine::Euler(52.0f, 0.0f, 0.0f));
+
+    // Ground and the two grids of cells.
+    engine::GameObject* ground = scene.CreateGameObject("Ground");
+    ground->GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
+    auto* groundRenderer = ground->AddComponent<engine::MeshRenderer>();
+    groundRenderer->SetMesh(assets.BoxMesh({60.0f, 1.0f, 80.0f}));
+    groundRenderer->SetColor({0.45f, 0.62f, 0.32f, 1.0f});
+    engine::Sprite cellSprite;
+    cellSprite.name = "activeSell";
+    cellSprite.size = {300.0f, 300.0f};
+    engine::SpriteLayer frame;
+    frame.shape = engine::SpriteLayer::Shape::RoundedRect;
+    frame.cornerRadius = 0.15f;
+    frame.color = {1.0f, 1.0f, 1.0f, 0.8f};
+    frame.lineWidth = 0.08f;
+    cellSprite.recipe.push_back(frame);
+    const auto cell = assets.RegisterSprite(cellSprite);
+
+    // The strongest kinds: the last stages of each line.
+    std::vector<const game::Unit*> strongest;
+    for (const game::Unit* unit : content.Units().units) {
+        if (unit->nextStage == nullptr && unit->modelTemplate != nullptr) {
+            strongest.push_back(unit);
+        }
+    }
+    int placedUnits = 0;
+    for (int side = 0; side < 2; ++side) {
+        for (int i = 0; i < 15; ++i) {
+            const glm::vec3 at(
+                (static_cast<float>(i % 5) - 2.0f) * 3.5f, 0.0f,
+                (side == 0 ? -4.0f : 8.0f) + static_cast<float>(i / 5) * 3.5f * (side == 0 ? -1.0f : 1.0f));
+            engine::GameObject* cellObject = scene.CreateGameObject("Sell");
+            cellObject->GetTransform().SetPositionAndRotation(at + glm::vec3(0.0f, 0.02f, 0.0f),
+                                                              engine::Euler(90.0f, 0.0f, 0.0f));
+            auto* cellRenderer = cellObject->AddComponent<engine::SpriteRenderer>();
+            cellRenderer->SetSprite(cell);
+            cellRenderer->SetDrawMode(engine::SpriteRenderer::DrawMode::Sized);
+            cellRenderer->SetSize({3.2f, 3.2f});
+            if (strongest.empty()) {
+                continue;
+            }
+            const game::Unit* unit = strongest[static_cast<std::size_t>(placedUnits++) % strongest.size()];
+            PlaceModel(scene, assets, *unit->modelTemplate, at, side == 0 ? 0.0f : 180.0f);
+            // Health bar: a dark back and the coloured fill, facing the camera.
+            for (int layer = 0; layer < 2; ++layer) {
+                engine::GameObject* bar = scene.CreateGameObject("StatusBar");
+                bar->GetTransform().SetPositionAndRotation(
+                    at + glm::vec3(layer == 0 ? 0.0f : -0.3f, unit->uiOffset, 0.0f),
+                    engine::Euler(52.0f, 0.0f, 0.0f));
+                auto* barRenderer = bar->AddComponent<engine::SpriteRenderer>();
+                barRenderer->SetSprite(cell);
+                barRenderer->SetDrawMode(engine::SpriteRenderer::DrawMode::Sized);
+                barRenderer->SetSize(layer == 0 ? glm::vec2(2.0f, 0.3f) : glm::vec2(1.4f, 0.22f));
+                barRenderer->SetColor(layer == 0
+                                          ? glm::vec4(0.1f, 0.1f, 0.1f, 0.8f)
+                                          : (side == 0 ? glm::vec4(0, 1, 0, 1) : glm::vec4(1, 0, 0, 1)));
+                barRenderer->SetSortingOrder(layer);
+            }
+        }
+    }
+    // Projectiles in flight with their trails.
+    for (int i = 0; i < 24; ++i) {
+        engine::GameObject* shot = scene.CreateGameObject("Arrow");
+        const glm::vec3 from((static_cast<float>(i % 6) - 2.5f) * 3.0f, 1.5f + static_cast<float>(i % 3),
+                             static_cast<float>(i / 6) * 2.0f);
+        shot->GetTransform().SetPosition(from);
+        auto* body = shot->AddComponent<engine::MeshRenderer>();
+        body->SetMesh(assets.SphereMesh(0.15f));
+        body->SetColor({1.0f, 0.85f, 0.3f, 1.0f});
+        shot->AddComponent<engine::TrailRenderer>()->SetWidth(0.25f);
+    }
+    // Hit bursts.
+    for (int i = 0; i < 8; ++i) {
+        engine::GameObject* burst = scene.CreateGameObject("Hit");
+        burst->GetTransform().SetPosition({(static_cast<float>(i) - 3.5f) * 2.5f, 1.0f, 2.0f});
+        auto* particles = burst->AddComponent<engine::ParticleSystem>();
+        engine::ParticleSettings settings;
+        settings.looping = true;
+        settings.burstCount = 30;
+        settings.rateOverTime = 30.0f;
+        settings.startSize = 0.5f;
+        settings.startSpeed = 3.0f;
+        settings.startColor = {1.0f, 0.6f, 0.2f, 1.0f};
+        settings.spreadAngle = 180.0f;
+        particles->SetSettings(settings);
+        particles->Play();
+    }
+    // The battle HUD: armies' health bar, balance and level labels, drone charge.
+    engine::GameObject* canvasObject = scene.CreateGameObject("Canvas");
+    canvasObject->AddComponent<engine::Canvas>();
+    engine::Transform* canvas = &canvasObject->GetTransform();
+    HudImage(scene, canvas, {90.0f, 1760.0f}, {900.0f, 60.0f}, {0.1f, 0.1f, 0.1f, 0.7f});
+    auto* hp = HudImage(scene, canvas, {95.0f, 1765.0f}, {890.0f, 50.0f}, {0.2f, 0.8f, 0.3f, 1.0f});
+    hp->SetImageType(engine::Image::Type::Filled);
+    hp->SetFillAmount(0.6f);
+    auto* drone = HudImage(scene, canvas, {840.0f, 120.0f}, {200.0f, 200.0f}, {1.0f, 0.8f, 0.2f, 1.0f});
+    drone->SetImageType(engine::Image::Type::Filled);
+    drone->SetFillMethod(engine::Image::FillMethod::Radial360);
+    drone->SetFillAmount(0.7f);
+    for (const char* text : {"12.5K", "Level 45"}) {
+        auto* label =
+            HudImage(scene, canvas, {text[0] == '1' ? 60.0f : 700.0f, 1840.0f}, {320.0f, 70.0f}, {0, 0, 0, 0})
+                ->GetGameObject()
+                .AddComponent<engine::Label>();
+        label->SetText(text);
+        label->SetFontSize(56.0f);
+    }
+}
+
+void HeaviestBattleFrame(benchmark::State& state) {
+    std::string reason;
+    auto platform = OpenWindow(reason);
+    if (platform == nullptr) {
+        static std::string error;
+        error = reason + ": run under xvfb-run";
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    auto loaded = game::LoadContent(MF_ASSETS_DIR);
+    if (!loaded.Ok()) {
+        state.SkipWithError(loaded.error.c_str());
+        return;
+    }
+    engine::EngineSettings settings;
+    settings.screenSize = platform->ScreenSize();
+    engine::Engine engine(settings);
+    engine::GlRenderer renderer(engine);
+    engine::Runner runner(engine, *platform);
+    BuildHeaviestBattle(engine, *loaded.content);
+    runner.RunFrames(30);  // trails and bursts fill up
+    glFinish();
+    for (auto _ : state) {
+        runner.RunFrame();
+        glFinish();
+    }
+    const engine::GlFrameStats& stats = renderer.LastFrameStats();
+    state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["triangles"] = stats.triangles;
+    state.counters["mesh_instances"] = stats.meshInstances;
+    state.counters["width"] = platform->ScreenSize().x;
+    state.counters["height"] = platform->ScreenSize().y;
+}
+BENCHMARK(HeaviestBattleFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void ColdStartToFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        std::string reason;
+        auto platform = OpenWindow(reason);
+        if (platform == nullptr) {
+            static std::string error;
+            error = reason + ": run under xvfb-run";
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        auto loaded = game::LoadContent(MF_ASSETS_DIR);
+        const game::MainSceneLayoutResult layout =
+            game::LoadMainSceneLayout(std::string(MF_ASSETS_DIR) + "/scene/main.json");
+        if (!loaded.Ok() || !layout.Ok()) {
+            static std::string error;
+            error = loaded.Ok() ? layout.error : loaded.error;
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        engine::MemoryPreferenceStore store;
+        game::User::SetStore(&store);
+        {
+            engine::EngineSettings settings;
+            settings.screenSize = platform->ScreenSize();
+            engine::Engine engine(settings);
+            engine::GlRenderer renderer(engine);
+            engine::Runner runner(engine, *platform);
+            game::GameScenes::Register(engine, *loaded.content, *layout.layout);
+            // The boot scene comes up in the first frame and brings "Main" with it at that frame's end;
+            // the first frame showing the game is the second.
+            runner.RunFrames(2);
+            glFinish();
+        }
+        game::User::SetStore(nullptr);
+    }
+}
+BENCHMARK(ColdStartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
