@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <cstdlib>
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
 #include <string>
@@ -240,6 +241,13 @@ void HeaviestBattleFrame(benchmark::State& state) {
     for (auto _ : state) {
         runner.RunFrame();
         glFinish();
+    }
+    if (const char* folder = std::getenv("MF_SCREENSHOT_DIR"); folder != nullptr) {
+        renderer.RequestCapture();
+        runner.RunFrame();
+        if (auto frame = renderer.TakeCapture()) {
+            frame->WritePng(std::string(folder) + "/heaviest_battle.png");
+        }
     }
     const engine::GlFrameStats& stats = renderer.LastFrameStats();
     state.counters["draw_calls"] = stats.drawCalls;

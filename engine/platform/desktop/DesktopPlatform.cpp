@@ -1,6 +1,7 @@
 #include "engine/platform/desktop/DesktopPlatform.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -31,7 +32,27 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Open(const DesktopSettings& se
     // Touch screens drive the pointer through the finger events below, not through synthesised clicks.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    // Ask for the session's own display server by name: left to choose, SDL now and then passes
+    // over a reachable X server and settles on its off-screen driver.
+    std::vector<const char*> drivers;
+    if (SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+        if (SDL_getenv("WAYLAND_DISPLAY") != nullptr) {
+            drivers.push_back("wayland");
+        }
+        if (SDL_getenv("DISPLAY") != nullptr) {
+            drivers.push_back("x11");
+        }
+    }
+    drivers.push_back(nullptr);  // SDL's own choice
+    bool initialised = false;
+    for (const char* driver : drivers) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            initialised = true;
+            break;
+        }
+    }
+    if (!initialised) {
         SetError(error, std::string("no display: ") + SDL_GetError());
         return nullptr;
     }
