@@ -100,6 +100,9 @@ engine::Prefab FighterTemplate(const char* name, const MainSceneLayout& layout, 
         // The agent joins the crowd only once the battle starts; on the board the unit is dragged.
         auto* agent = root.AddComponent<engine::NavAgent>();
         agent->SetEnabled(false);
+        // Ranged fighters never walk, so they plan no way around the others; walkers plan a little.
+        agent->SetObstacleAvoidance(std::is_base_of_v<RangeUnit, Fighter> ? engine::NavAvoidance::None
+                                                                          : engine::NavAvoidance::Low);
         fighter->SetNavigationAgent(agent);
         engine::GameObject* bombFx = scene.CreateGameObject("BombFx", &root.GetTransform());
         engine::GameObject* gibleFx = scene.CreateGameObject("GibleFx", &root.GetTransform());
