@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/audio/AudioSource.h"
@@ -90,10 +91,11 @@ TEST_F(SoundTest, PickingAndMergingPlayTheirPresetsAndAReloadPlaysThroughTheNewS
     EXPECT_EQ(haptics->played,
               (std::vector<HapticPreset>{HapticPreset::Selection, HapticPreset::MediumImpact}));
 
-    game::AudioManager* first = game::AudioManager::Instance();
+    // By identity, not address: the new scene's player may reuse the old one's memory.
+    const std::uint64_t first = game::AudioManager::Instance()->InstanceId();
     LoadMain();
     ASSERT_NE(game::AudioManager::Instance(), nullptr);
-    EXPECT_NE(game::AudioManager::Instance(), first);
+    EXPECT_NE(game::AudioManager::Instance()->InstanceId(), first);
     EXPECT_EQ(engine.GetScene().FindObjectsOfType<game::AudioManager>().size(), 1u);
 }
 
