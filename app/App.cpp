@@ -127,6 +127,7 @@ int RunDesktop(const Options& options, engine::DesktopPlatform& platform) {
         engine::InstallLocalSdks(engine, {options.profileDir, options.adFill, nullptr});
         InstallDesktopAudio(engine);
         RegisterFlagSprites(*loaded.content, engine::RenderAssets::Of(engine));
+        RegisterBoardArt(engine::RenderAssets::Of(engine));
         RenderUnitPortraits(renderer, *loaded.content, engine::RenderAssets::Of(engine));
         platform.SetTextInputActive(true);
         platform.SetTextHandler([&engine](std::vector<engine::TypedEntry> typed) {

@@ -109,6 +109,64 @@ void RegisterFlagSprites(const game::GameContent& content, engine::RenderAssets&
     }
 }
 
+namespace {
+
+engine::Sprite CellSprite(const char* name, glm::vec4 fill, glm::vec4 rim) {
+    engine::Sprite cell;
+    cell.name = name;
+    cell.size = {256.0f, 256.0f};
+    engine::SpriteLayer base;
+    base.shape = engine::SpriteLayer::Shape::RoundedRect;
+    base.area = {0.04f, 0.04f, 0.96f, 0.96f};
+    base.cornerRadius = 0.14f;
+    base.color = fill;
+    engine::SpriteLayer frame = base;
+    frame.color = rim;
+    frame.lineWidth = 0.07f;
+    cell.recipe = {base, frame};
+    return cell;
+}
+
+}  // namespace
+
+void RegisterBoardArt(engine::RenderAssets& assets) {
+    if (assets.FindSprite("inactiveSell") == nullptr) {
+        assets.RegisterSprite(
+            CellSprite("inactiveSell", {0.15f, 0.2f, 0.12f, 0.35f}, {1.0f, 1.0f, 1.0f, 0.75f}));
+    }
+    if (assets.FindSprite("activeSell") == nullptr) {
+        assets.RegisterSprite(
+            CellSprite("activeSell", {1.0f, 0.85f, 0.25f, 0.45f}, {1.0f, 0.9f, 0.3f, 1.0f}));
+    }
+    struct Look {
+        const char* name;
+        bool outlined;
+        glm::vec4 outline;
+    };
+    // The merge hint swaps a unit onto the outlined material of its kind; the blink is the drone aim's.
+    const Look looks[] = {{"Characters", false, {}},
+                          {"Mashines", false, {}},
+                          {"OutlinedCharacters", true, {1.0f, 0.95f, 0.35f, 1.0f}},
+                          {"OutlinedMashines", true, {1.0f, 0.95f, 0.35f, 1.0f}},
+                          {"BlinkMaterial", false, {}}};
+    for (const Look& look : looks) {
+        if (assets.FindMaterial(look.name) != nullptr) {
+            continue;
+        }
+        engine::Material material;
+        material.name = look.name;
+        material.outlined = look.outlined;
+        material.outlineColor = look.outline;
+        material.outlineWidth = std::string(look.name).find("Mashines") != std::string::npos ? 0.12f : 0.06f;
+        if (std::string(look.name) == "BlinkMaterial") {
+            material.color = {1.0f, 0.3f, 0.2f, 0.7f};
+            material.unlit = true;
+            material.transparent = true;
+        }
+        assets.RegisterMaterial(std::move(material));
+    }
+}
+
 void InstallDesktopAudio(engine::Engine& engine) {
     engine::AudioService& audio = engine::AudioService::Of(engine);
     for (engine::AudioClip& clip : engine::LoadWavClips(engine::DefaultSoundsFolder())) {

@@ -31,6 +31,10 @@ void RenderUnitPortraits(engine::GlRenderer& renderer, const game::GameContent& 
 // One flag sprite per nation under its sprite name, unless a sprite of that name exists already.
 void RegisterFlagSprites(const game::GameContent& content, engine::RenderAssets& assets);
 
+// The board's sprites ("activeSell", "inactiveSell": a cell frame, bright under a dragged unit) and
+// the unit materials the scene names, plain and outlined, unless registered already.
+void RegisterBoardArt(engine::RenderAssets& assets);
+
 // The mixer on the sound device with the synthesised clips registered by name; without a device the
 // game plays on silently after one log line.
 void InstallDesktopAudio(engine::Engine& engine);
