@@ -1,0 +1,61 @@
+#pragma once
+// The on-screen side of the local ads: the consent dialog, full-screen house ads with a countdown and
+// a close button, and the banner strip. It sits on its own canvas above every other one and survives
+// scene loads. Controls a bot can tap: AdConsentAcceptButton, AdConsentDeclineButton, AdCloseButton.
+
+#include <functional>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/platform/sdk/IAdPresenter.h"
+
+namespace engine {
+
+class Button;
+class EventSystem;
+class GameObject;
+class Label;
+
+class HouseAdView final : public Component {
+public:
+    static constexpr int SortingOrder = 1000;
+    static constexpr const char* ConsentAcceptButtonName = "AdConsentAcceptButton";
+    static constexpr const char* ConsentDeclineButtonName = "AdConsentDeclineButton";
+    static constexpr const char* CloseButtonName = "AdCloseButton";
+
+    void ShowConsentDialog(std::function<void(bool accepted)> answered);
+    void ShowHouseAd(HouseAdKind kind, float seconds, std::function<void(bool watchedToEnd)> closed);
+    void SetBannerVisible(bool visible);
+
+    bool IsConsentShown() const;
+    bool IsAdShown() const;
+    bool IsBannerShown() const;
+    // Whole seconds left on the countdown, as the overlay reads.
+    int SecondsLeft() const;
+    // The player's close tap: before the countdown ran out the ad counts as not watched.
+    void Close();
+
+protected:
+    void OnCreate() override;
+    void OnUpdate() override;
+
+private:
+    void Build();
+    void Answer(bool accepted);
+    void EndAd(bool watchedToEnd);
+    // The overlay takes taps only while something modal shows, so the game's own event system stays
+    // in charge otherwise (it switches itself off during battles).
+    void RefreshInput();
+
+    Ref<GameObject> _consent;
+    Ref<GameObject> _ad;
+    Ref<GameObject> _banner;
+    Ref<Label> _adTitle;
+    Ref<Label> _countdown;
+    Ref<EventSystem> _events;
+    std::function<void(bool)> _answered;
+    std::function<void(bool)> _closed;
+    double _adEnd = 0.0;
+};
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#include "game/ui/UILevelControl.h"
+
+#include <algorithm>
+
+#include "engine/core/Scene.h"
+#include "engine/ui/RectTransform.h"
+#include "game/content/LevelsData.h"
+#include "game/profile/User.h"
+#include "game/ui/LevelItem.h"
+
+namespace game {
+
+void UILevelControl::SetSceneReferences(const LevelsData* levelsData, engine::Prefab levelItemTemplate,
+                                        engine::Transform* levelItemRoot, engine::Image* leftEnv,
+                                        engine::Image* rightEnv) {
+    _levelsData = levelsData;
+    _levelItemTemplate = std::move(levelItemTemplate);
+    _levelItemRoot = levelItemRoot;
+    _leftEnv = leftEnv;
+    _rightEnv = rightEnv;
+}
+
+void UILevelControl::OnStart() {
+    Setup();
+}
+
+void UILevelControl::Setup() {
+    if (_levelsData == nullptr || _levelsData->levels.empty()) {
+        return;
+    }
+    const auto& levels = _levelsData->levels;
+    const int count = static_cast<int>(levels.size());
+    // Whatever the save holds, the strip shows a level of the list.
+    const int c = std::clamp(User::GetLevel(), 0, count - 1);
+    const EnvironnementType environnement = levels[static_cast<size_t>(c)].environnementType;
+
+    int a = c;
+    while (a > 0 && levels[static_cast<size_t>(a - 1)].environnementType == environnement) {
+        --a;
+    }
+    int b = c;
+    while (b < count && levels[static_cast<size_t>(b)].environnementType == environnement) {
+        ++b;
+    }
+    const std::string& currentImage = levels[static_cast<size_t>(c)].environnementImage;
+    const std::string& nextImage =
+        b < count ? levels[static_cast<size_t>(b)].environnementImage : currentImage;
+
+    if (_levelItemTemplate && _levelItemRoot) {
+        for (int i = 0; i < b - a; ++i) {
+            engine::GameObject* object = GetScene().Instantiate(_levelItemTemplate, _levelItemRoot.Get());
+            engine::RectTransform::Ensure(*object);
+            LevelItem* item = object->GetComponent<LevelItem>();
+            if (item == nullptr) {
+                continue;
+            }
+            item->Refresh(i < c - a, i == c - a);
+            _levelItems.emplace_back(item);
+        }
+    }
+    if (engine::Image* left = _leftEnv.Get()) {
+        left->SetSprite(currentImage);
+        left->GetRectTransform().SetAsFirstSibling();
+    }
+    if (engine::Image* right = _rightEnv.Get()) {
+        right->SetSprite(nextImage);
+        right->GetRectTransform().SetAsLastSibling();
+    }
+}
+
+}  // namespace game
