@@ -18,6 +18,7 @@
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/storage/OpenPreferenceStore.h"
 #include "engine/storage/PreferenceCommitSystem.h"
+#include "engine/ui/HouseAdPresenter.h"
 #include "engine/ui/TextInput.h"
 #include "game/content/ContentLoader.h"
 #include "game/profile/User.h"
@@ -124,11 +125,11 @@ int RunDesktop(const Options& options, engine::DesktopPlatform& platform) {
         engine::PreferenceCommitSystem commits(engine, *store);
         engine::GlRenderer renderer(engine);
         engine::Runner runner(engine, platform);
-        engine::InstallLocalSdks(engine, {options.profileDir, options.adFill, nullptr});
-        InstallDesktopAudio(engine);
+        // House ads, the consent dialog and the banner show on the engine's own UI overlay.
+        engine::InstallLocalSdks(
+            engine, {options.profileDir, options.adFill, std::make_unique<engine::HouseAdPresenter>(engine)});
         RegisterFlagSprites(*loaded.content, engine::RenderAssets::Of(engine));
         RegisterBoardArt(engine::RenderAssets::Of(engine));
-        RenderUnitPortraits(renderer, *loaded.content, engine::RenderAssets::Of(engine));
         platform.SetTextInputActive(true);
         platform.SetTextHandler([&engine](std::vector<engine::TypedEntry> typed) {
             engine::TextInput& text = engine::TextInput::Of(engine);
@@ -148,15 +149,27 @@ int RunDesktop(const Options& options, engine::DesktopPlatform& platform) {
         });
         game::GameScenes::Register(engine, *loaded.content, *layout.layout);
 
-        if (!options.frames.has_value()) {
+        // The first picture goes up before the sound device opens and the portraits are drawn: the
+        // bootstrap scene needs neither. "Main" starts in the next frame, so its first sounds are heard.
+        const bool capture = !options.screenshotPath.empty();
+        const int frames = options.frames.has_value() ? static_cast<int>(*options.frames) : -1;
+        if (capture && frames == 1) {
+            renderer.RequestCapture();
+        }
+        runner.RunFrames(1);
+        InstallDesktopAudio(engine);
+        RenderUnitPortraits(renderer, *loaded.content, engine::RenderAssets::Of(engine));
+
+        if (frames < 0) {
             runner.Run();
-        } else {
-            const int frames = static_cast<int>(*options.frames);
-            runner.RunFrames(frames - 1);
-            if (!options.screenshotPath.empty()) {
+        } else if (frames > 1) {
+            runner.RunFrames(frames - 2);
+            if (capture) {
                 renderer.RequestCapture();
             }
             runner.RunFrames(1);
+        }
+        if (frames >= 0) {
             engine.NotifyQuit();
             if (!options.screenshotPath.empty()) {
                 auto frame = renderer.TakeCapture();
