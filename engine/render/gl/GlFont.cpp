@@ -51,9 +51,15 @@ std::unique_ptr<GlFont> GlFont::Load(const std::string& path, std::string* error
     }
     std::unique_ptr<GlFont> font(new GlFont());
     font->_glyphs.resize(CharCount);
-    std::vector<unsigned char> coverage(static_cast<std::size_t>(AtlasSize) * AtlasSize);
-    stbtt_BakeFontBitmap(data.data(), 0, BakeSize, coverage.data(), AtlasSize, AtlasSize,
-                         static_cast<int>(FirstChar), static_cast<int>(CharCount), font->_glyphs.data());
+    std::vector<unsigned char> coverage(static_cast<std::size_t>(AtlasWidth) * AtlasHeight);
+    if (stbtt_BakeFontBitmap(data.data(), 0, BakeSize, coverage.data(), AtlasWidth, AtlasHeight,
+                             static_cast<int>(FirstChar), static_cast<int>(CharCount),
+                             font->_glyphs.data()) <= 0) {
+        if (error != nullptr) {
+            *error = "the glyphs of " + path + " do not fit the atlas";
+        }
+        return nullptr;
+    }
     int ascent = 0;
     int descent = 0;
     int lineGap = 0;
@@ -63,14 +69,15 @@ std::unique_ptr<GlFont> GlFont::Load(const std::string& path, std::string* error
     font->_descent = static_cast<float>(descent) * scale;
     font->_lineGap = static_cast<float>(lineGap) * scale;
 
-    // White glyphs with coverage as alpha, so text goes through the same tinted batch as sprites.
-    std::vector<unsigned char> rgba(coverage.size() * 4, 255);
-    for (std::size_t i = 0; i < coverage.size(); ++i) {
-        rgba[i * 4 + 3] = coverage[i];
-    }
+    // One coverage channel, read as white with that alpha, so text goes through the same tinted batch
+    // as sprites at a quarter of the memory an RGBA atlas takes.
     glGenTextures(1, &font->_texture);
     glBindTexture(GL_TEXTURE_2D, font->_texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, AtlasSize, AtlasSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, AtlasWidth, AtlasHeight, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 coverage.data());
+    const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -129,7 +136,8 @@ std::vector<std::string> GlFont::Wrap(std::string_view utf8, float size, float w
 void GlFont::Draw(GlQuadBatch& batch, std::string_view utf8, glm::vec2 origin, float size,
                   glm::vec4 color) const {
     const float scale = size / BakeSize;
-    const float inv = 1.0f / static_cast<float>(AtlasSize);
+    const float invX = 1.0f / static_cast<float>(AtlasWidth);
+    const float invY = 1.0f / static_cast<float>(AtlasHeight);
     float x = origin.x;
     for (unsigned cp : DecodeUtf8(utf8)) {
         const stbtt_bakedchar& g = *Glyph(cp);
@@ -139,8 +147,8 @@ void GlFont::Draw(GlQuadBatch& batch, std::string_view utf8, glm::vec2 origin, f
                                 origin.y - (g.yoff + static_cast<float>(g.y1 - g.y0)) * scale);
             const glm::vec2 max(min.x + static_cast<float>(g.x1 - g.x0) * scale, origin.y - g.yoff * scale);
             batch.Rect(_texture, min, max,
-                       {static_cast<float>(g.x0) * inv, static_cast<float>(g.y1) * inv,
-                        static_cast<float>(g.x1) * inv, static_cast<float>(g.y0) * inv},
+                       {static_cast<float>(g.x0) * invX, static_cast<float>(g.y1) * invY,
+                        static_cast<float>(g.x1) * invX, static_cast<float>(g.y0) * invY},
                        color);
         }
         x += g.xadvance * scale;

@@ -40,7 +40,8 @@ private:
     GlFont() = default;
     const stbtt_bakedchar* Glyph(unsigned codepoint) const;
 
-    static constexpr int AtlasSize = 1024;
+    static constexpr int AtlasWidth = 1024;
+    static constexpr int AtlasHeight = 512;
     static constexpr unsigned FirstChar = 32;
     static constexpr unsigned CharCount = 224;  // through U+00FF
 
