@@ -7,7 +7,7 @@ packages=(
     libsdl2-dev libsdl2-mixer-dev libsqlite3-dev sqlite3 nlohmann-json3-dev libglm-dev
     librecast-dev libstb-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
     libepoxy-dev fonts-dejavu-core
-    xvfb xauth libgl1-mesa-dri
+    xvfb xauth libgl1-mesa-dri libglx-mesa0
 )
 
 missing=()
