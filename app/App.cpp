@@ -6,6 +6,7 @@
 
 #include "app/Autoplay.h"
 #include "app/DesktopArt.h"
+#include "app/EnvironmentScenery.h"
 #include "app/Options.h"
 #include "engine/anim/AnimationLoader.h"
 #include "engine/core/Engine.h"
@@ -125,6 +126,7 @@ int RunDesktop(const Options& options, engine::DesktopPlatform& platform) {
         engine::PreferenceCommitSystem commits(engine, *store);
         engine::GlRenderer renderer(engine);
         engine::Runner runner(engine, platform);
+        EnvironmentScenery scenery(engine);
         // House ads, the consent dialog and the banner show on the engine's own UI overlay.
         engine::InstallLocalSdks(
             engine, {options.profileDir, options.adFill, std::make_unique<engine::HouseAdPresenter>(engine)});

@@ -7,14 +7,17 @@
 
 #include "app/App.h"
 #include "app/DesktopArt.h"
+#include "app/EnvironmentScenery.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Runner.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
 #include "engine/platform/desktop/MixerAudioBackend.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/storage/MemoryPreferenceStore.h"
+#include "game/board/Environnement.h"
 #include "game/board/Sell.h"
 #include "game/content/ContentLoader.h"
 #include "game/profile/User.h"
@@ -71,6 +74,7 @@ protected:
         engine = std::make_unique<engine::Engine>(engineSettings);
         renderer = std::make_unique<engine::GlRenderer>(*engine);
         runner = std::make_unique<engine::Runner>(*engine, *platform);
+        scenery = std::make_unique<app::EnvironmentScenery>(*engine);
         engine::RenderAssets& assets = engine::RenderAssets::Of(*engine);
         app::RegisterFlagSprites(*content, assets);
         app::RegisterBoardArt(assets);
@@ -78,6 +82,7 @@ protected:
         game::GameScenes::Register(*engine, *content, *layout);
     }
     void TearDown() override {
+        scenery.reset();
         runner.reset();
         renderer.reset();
         engine.reset();
@@ -100,6 +105,7 @@ protected:
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<engine::GlRenderer> renderer;
     std::unique_ptr<engine::Runner> runner;
+    std::unique_ptr<app::EnvironmentScenery> scenery;
 };
 
 TEST_F(LobbyScreenshot, ShowsBothGridsWhereTheCameraProjectsTheirCells) {
@@ -122,6 +128,26 @@ TEST_F(LobbyScreenshot, ShowsBothGridsWhereTheCameraProjectsTheirCells) {
         EXPECT_FALSE(Near(frame.Pixel(x, y), renderer->ClearColor(), 0.03f))
             << "cell " << cell->number << " not drawn";
     }
+}
+
+TEST_F(LobbyScreenshot, EnvironmentVariantsAreDistinctSceneryAndTheLevelsOneShows) {
+    const engine::FrameImage frame = Capture(30);
+    const auto variants = engine->GetScene().FindObjectsOfType<game::Environnement>(true);
+    ASSERT_EQ(variants.size(), 3u);
+    std::vector<glm::vec4> grounds;
+    int shown = 0;
+    for (const game::Environnement* variant : variants) {
+        const auto renderers = variant->GetGameObject().GetComponentsInChildren<engine::MeshRenderer>(true);
+        ASSERT_GT(renderers.size(), 5u) << "ground and props";
+        grounds.push_back(renderers.front()->Color());
+        shown += variant->GetGameObject().ActiveInHierarchy() ? 1 : 0;
+    }
+    EXPECT_NE(grounds[0], grounds[1]);
+    EXPECT_NE(grounds[1], grounds[2]);
+    EXPECT_NE(grounds[0], grounds[2]);
+    EXPECT_EQ(shown, 1);
+    // Ground, not sky, fills the view beyond the far grid.
+    EXPECT_FALSE(Near(frame.Pixel(frame.width / 2, frame.height / 10), renderer->ClearColor(), 0.03f));
 }
 
 TEST(DesktopRun, ScreenshotOptionWritesTheLastFrameAsPng) {

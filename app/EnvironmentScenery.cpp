@@ -1,0 +1,145 @@
+#include "app/EnvironmentScenery.h"
+
+#include <array>
+#include <cstdint>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderAssets.h"
+#include "game/board/Environnement.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* SceneryName = "Scenery";
+
+struct Palette {
+    glm::vec3 ground;
+    glm::vec3 rock;
+    glm::vec3 plant;
+    glm::vec3 trunk;
+};
+
+Palette PaletteFor(game::EnvironnementType type) {
+    switch (type) {
+        case game::EnvironnementType::Dust:
+            return {{0.84f, 0.72f, 0.48f}, {0.66f, 0.52f, 0.36f}, {0.55f, 0.56f, 0.3f}, {0.5f, 0.4f, 0.28f}};
+        case game::EnvironnementType::Snow:
+            return {{0.9f, 0.93f, 0.97f}, {0.7f, 0.8f, 0.9f}, {0.16f, 0.36f, 0.28f}, {0.38f, 0.28f, 0.2f}};
+        case game::EnvironnementType::Default:
+            break;
+    }
+    return {{0.42f, 0.6f, 0.3f}, {0.55f, 0.55f, 0.52f}, {0.24f, 0.5f, 0.22f}, {0.45f, 0.32f, 0.2f}};
+}
+
+// A small fixed sequence: the same props in the same places every load.
+float Scatter(std::uint32_t& state) {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+}
+
+void Solid(engine::Scene& scene, engine::Transform& parent, std::shared_ptr<const engine::Mesh> mesh,
+           glm::vec3 at, glm::vec3 scale, float yaw, glm::vec3 color) {
+    engine::GameObject* object = scene.CreateGameObject("Prop", &parent);
+    object->GetTransform().SetPositionAndRotation(at, engine::Euler(0.0f, yaw, 0.0f));
+    object->GetTransform().SetLocalScale(scale);
+    auto* renderer = object->AddComponent<engine::MeshRenderer>();
+    renderer->SetMesh(std::move(mesh));
+    renderer->SetColor(glm::vec4(color, 1.0f));
+}
+
+void DressVariant(engine::Scene& scene, engine::RenderAssets& assets, game::Environnement& variant) {
+    engine::GameObject* root = scene.CreateGameObject(SceneryName, &variant.GetTransform());
+    engine::Transform& parent = root->GetTransform();
+    const game::EnvironnementType type = variant.EnvironnementType;
+    const Palette palette = PaletteFor(type);
+    // The field's cells lie on the ground at y 0, across x -8..8 and z -16..15.
+    Solid(scene, parent, assets.BoxMesh({1.0f, 1.0f, 1.0f}), {0.0f, -0.5f, -5.0f}, {90.0f, 1.0f, 140.0f},
+          0.0f, palette.ground);
+    std::uint32_t state = 0x5EED0000u + static_cast<std::uint32_t>(type);
+    for (int i = 0; i < 14; ++i) {
+        const float side = i % 2 == 0 ? -1.0f : 1.0f;
+        const glm::vec3 at(side * (10.5f + Scatter(state) * 5.0f), 0.0f,
+                           -38.0f + static_cast<float>(i) * 4.0f + Scatter(state) * 2.0f);
+        const float yaw = Scatter(state) * 360.0f;
+        const float size = 0.8f + Scatter(state) * 0.6f;
+        const bool plant = (i / 2) % 3 != 2;
+        switch (type) {
+            case game::EnvironnementType::Default:
+                if (plant) {
+                    Solid(scene, parent, assets.CylinderMesh(0.25f, 1.8f),
+                          at + glm::vec3(0.0f, 0.9f * size, 0.0f), glm::vec3(size), yaw, palette.trunk);
+                    Solid(scene, parent, assets.SphereMesh(1.3f), at + glm::vec3(0.0f, 2.6f * size, 0.0f),
+                          glm::vec3(size), yaw, palette.plant);
+                } else {
+                    Solid(scene, parent, assets.BoxMesh({1.6f, 1.0f, 1.2f}),
+                          at + glm::vec3(0.0f, 0.4f * size, 0.0f), glm::vec3(size), yaw, palette.rock);
+                }
+                break;
+            case game::EnvironnementType::Dust:
+                if (plant) {
+                    Solid(scene, parent, assets.SphereMesh(1.0f), at + glm::vec3(0.0f, 0.1f, 0.0f),
+                          glm::vec3(3.0f, 0.5f, 2.0f) * size, yaw, palette.ground * 0.92f);
+                    Solid(scene, parent, assets.SphereMesh(0.45f), at + glm::vec3(1.2f, 0.35f, 0.6f),
+                          glm::vec3(size), yaw, palette.plant);
+                } else {
+                    Solid(scene, parent, assets.BoxMesh({1.4f, 1.2f, 1.4f}),
+                          at + glm::vec3(0.0f, 0.5f * size, 0.0f), glm::vec3(size), yaw, palette.rock);
+                }
+                break;
+            case game::EnvironnementType::Snow:
+                if (plant) {
+                    Solid(scene, parent, assets.CylinderMesh(0.22f, 1.0f),
+                          at + glm::vec3(0.0f, 0.5f * size, 0.0f), glm::vec3(size), yaw, palette.trunk);
+                    for (int tier = 0; tier < 3; ++tier) {
+                        const float width = 2.0f - 0.55f * static_cast<float>(tier);
+                        Solid(scene, parent, assets.BoxMesh({width, 0.9f, width}),
+                              at + glm::vec3(0.0f, (1.3f + 0.8f * static_cast<float>(tier)) * size, 0.0f),
+                              glm::vec3(size), yaw + 45.0f * static_cast<float>(tier), palette.plant);
+                    }
+                } else {
+                    Solid(scene, parent, assets.SphereMesh(1.0f), at, glm::vec3(2.2f, 0.9f, 1.8f) * size, yaw,
+                          glm::vec3(0.97f, 0.98f, 1.0f));
+                    Solid(scene, parent, assets.BoxMesh({0.9f, 0.9f, 0.9f}), at + glm::vec3(1.5f, 0.4f, 0.0f),
+                          glm::vec3(size), yaw, palette.rock);
+                }
+                break;
+        }
+    }
+}
+
+}  // namespace
+
+EnvironmentScenery::EnvironmentScenery(engine::Engine& engine) : _engine(engine) {
+    _engine.AddSystem(engine::FramePhase::SceneLoad, this);
+}
+
+EnvironmentScenery::~EnvironmentScenery() {
+    _engine.RemoveSystem(this);
+}
+
+void EnvironmentScenery::Tick(engine::FramePhase phase, engine::Engine& engine) {
+    if (phase == engine::FramePhase::SceneLoad && engine.GetSceneManager().LoadCount() != _dressedLoad) {
+        Dress();
+    }
+}
+
+void EnvironmentScenery::Dress() {
+    _dressedLoad = _engine.GetSceneManager().LoadCount();
+    engine::Scene& scene = _engine.GetScene();
+    engine::RenderAssets& assets = engine::RenderAssets::Of(_engine);
+    for (game::Environnement* variant : scene.FindObjectsOfType<game::Environnement>(true)) {
+        bool dressed = false;
+        for (const engine::Transform* child : variant->GetTransform().Children()) {
+            dressed = dressed || child->GetGameObject().Name() == SceneryName;
+        }
+        if (!dressed) {
+            DressVariant(scene, assets, *variant);
+        }
+    }
+}
+
+}  // namespace app
