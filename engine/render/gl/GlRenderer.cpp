@@ -82,6 +82,47 @@ glm::vec2 Lerp(glm::vec2 a, glm::vec2 b, glm::vec2 t) {
     return a + (b - a) * t;
 }
 
+// Nine pieces: the corners keep their size, the edges stretch along their edge, the middle both ways.
+// `rect` and `border` are (left, bottom, right, top) in the drawing plane, `uvBorder` the same border
+// as fractions of the picture; `place` lifts a plane point into the batch's space.
+template <class Place>
+void NineSlice(GlQuadBatch& quads, GLuint texture, glm::vec4 rect, glm::vec4 border, glm::vec4 uvBorder,
+               glm::vec4 uv, glm::vec4 color, Place place) {
+    const glm::vec2 size(rect.z - rect.x, rect.w - rect.y);
+    // Borders wider than the rect shrink together so the corners still meet.
+    const float fitX =
+        border.x + border.z > size.x && border.x + border.z > 0.0f ? size.x / (border.x + border.z) : 1.0f;
+    const float fitY =
+        border.y + border.w > size.y && border.y + border.w > 0.0f ? size.y / (border.y + border.w) : 1.0f;
+    const float xs[4] = {rect.x, rect.x + border.x * fitX, rect.z - border.z * fitX, rect.z};
+    const float ys[4] = {rect.y, rect.y + border.y * fitY, rect.w - border.w * fitY, rect.w};
+    const float us[4] = {uv.x, glm::mix(uv.x, uv.z, uvBorder.x), glm::mix(uv.x, uv.z, 1.0f - uvBorder.z),
+                         uv.z};
+    const float vs[4] = {uv.y, glm::mix(uv.y, uv.w, uvBorder.y), glm::mix(uv.y, uv.w, 1.0f - uvBorder.w),
+                         uv.w};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            if (xs[column + 1] <= xs[column] || ys[row + 1] <= ys[row]) {
+                continue;
+            }
+            const glm::vec3 corners[4] = {place({xs[column], ys[row]}), place({xs[column + 1], ys[row]}),
+                                          place({xs[column + 1], ys[row + 1]}),
+                                          place({xs[column], ys[row + 1]})};
+            quads.Quad(texture, corners, {us[column], vs[row], us[column + 1], vs[row + 1]}, color);
+        }
+    }
+}
+
+glm::vec4 UvBorder(const Sprite& sprite) {
+    const glm::vec2 size = glm::max(sprite.size, glm::vec2(1.0f));
+    return {sprite.border.x / size.x, sprite.border.y / size.y, sprite.border.z / size.x,
+            sprite.border.w / size.y};
+}
+
+bool HasBorder(const Sprite& sprite) {
+    return glm::any(glm::greaterThan(sprite.border, glm::vec4(0.0f)));
+}
+
 }  // namespace
 
 std::string GlRenderer::DefaultFontPath() {
@@ -185,6 +226,15 @@ void GlRenderer::DrawWorld(const Camera& camera, glm::ivec2 /*size*/) {
         if (sprite->FlipY()) {
             std::swap(uv.y, uv.w);
         }
+        const Sprite& picture = *sprite->GetSprite();
+        if (sprite->GetDrawMode() == SpriteRenderer::DrawMode::Sized && HasBorder(picture)) {
+            const float perUnit =
+                picture.pixelsPerUnit > 0.0f ? picture.pixelsPerUnit : Sprite::DefaultPixelsPerUnit;
+            NineSlice(*_quads, _textures->For(sprite->GetSprite()), rect, picture.border / perUnit,
+                      UvBorder(picture), uv, sprite->Color(),
+                      [&model](glm::vec2 p) { return glm::vec3(model * glm::vec4(p, 0.0f, 1.0f)); });
+            continue;
+        }
         _quads->Quad(_textures->For(sprite->GetSprite()), corners, uv, sprite->Color());
     }
 
@@ -275,14 +325,23 @@ void GlRenderer::DrawImage(const Graphic& graphic, glm::vec4 color) {
         return;
     }
     GLuint texture = _textures->White();
+    std::shared_ptr<const Sprite> picture;
     if (!image.Sprite().empty()) {
         texture = _textures->Named(image.Sprite());
         if (texture == 0) {
-            texture = _textures->For(RenderAssets::Of(_engine).FindSprite(image.Sprite()));
+            picture = RenderAssets::Of(_engine).FindSprite(image.Sprite());
+            texture = _textures->For(picture);
         }
     }
     const glm::vec2 min = rect.Min();
     const glm::vec2 max = rect.Max();
+    if (image.ImageType() == Image::Type::Sliced && picture != nullptr && HasBorder(*picture)) {
+        // The sprite's border is in its own pixels, drawn at the canvas's scale.
+        NineSlice(*_quads, texture, {min.x, min.y, max.x, max.y},
+                  picture->border * graphic.GetRectTransform().ScaleFactor(), UvBorder(*picture), FullUv,
+                  color, [](glm::vec2 p) { return glm::vec3(p, 0.0f); });
+        return;
+    }
     if (image.ImageType() != Image::Type::Filled) {
         _quads->Rect(texture, min, max, FullUv, color);
         return;

@@ -74,6 +74,17 @@ PaintedImage PaintLayers(const std::vector<SpriteLayer>& layers, glm::ivec2 size
     image.height = std::max(size.y, 1);
     image.rgba.assign(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4,
                       layers.empty() ? 255 : 0);
+    if (!layers.empty()) {
+        // Clear pixels carry the first layer's colour, so filtering at a shape's edge fades its own
+        // colour out instead of darkening toward black.
+        const glm::u8vec3 fringe(
+            glm::round(glm::clamp(glm::vec3(layers.front().color), 0.0f, 1.0f) * 255.0f));
+        for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
+            image.rgba[i] = fringe.r;
+            image.rgba[i + 1] = fringe.g;
+            image.rgba[i + 2] = fringe.b;
+        }
+    }
     const glm::vec2 extent(image.width, image.height);
     for (const SpriteLayer& layer : layers) {
         const glm::vec2 min = glm::vec2(layer.area.x, layer.area.y) * extent;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <tuple>
 
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -225,6 +226,35 @@ TEST_F(GlRendererTest, CanvasFillsLabelsButtonsAndClipping) {
     EXPECT_TRUE(Near(at(300.0f, 350.0f), Red, 0.03f));
     EXPECT_TRUE(Near(at(300.0f, 150.0f), renderer->ClearColor(), 0.03f));
     EXPECT_TRUE(Near(at(300.0f, 550.0f), renderer->ClearColor(), 0.03f));
+}
+
+TEST_F(GlRendererTest, SlicedImagesKeepTheirBorderWhenStretched) {
+    // A 100-pixel frame whose red rim is 10 pixels wide, with a 20-pixel border to keep.
+    engine::Sprite frame;
+    frame.name = "Frame";
+    frame.size = {100.0f, 100.0f};
+    frame.border = glm::vec4(20.0f);
+    engine::SpriteLayer rim;
+    rim.color = Red;
+    rim.lineWidth = 0.1f;
+    frame.recipe.push_back(rim);
+    engine::RenderAssets::Of(*engine).RegisterSprite(frame);
+    engine::Transform* canvas = AddCanvas();
+    for (auto [name, type, y] : {std::tuple{"Sliced", engine::Image::Type::Sliced, 1200.0f},
+                                 std::tuple{"Stretched", engine::Image::Type::Simple, 600.0f}}) {
+        auto* image = AddUi(name, canvas, {100.0f, y}, {800.0f, 200.0f})->AddComponent<engine::Image>();
+        image->SetSprite("Frame");
+        image->SetImageType(type);
+    }
+    const engine::FrameImage frame_ = CaptureFrame();
+    SaveIfAsked(frame_, "sliced.png");
+    // Canvas units to pixels: half. 30 canvas units in from the left edge, at mid height.
+    auto at = [&](float x, float y) {
+        return frame_.Pixel(static_cast<int>(x * 0.5f), frame_.height - 1 - static_cast<int>(y * 0.5f));
+    };
+    EXPECT_TRUE(Near(at(105.0f, 1300.0f), Red, 0.1f)) << "the rim is there";
+    EXPECT_FALSE(Near(at(130.0f, 1300.0f), Red, 0.2f)) << "and stays 10 sprite pixels wide";
+    EXPECT_TRUE(Near(at(130.0f, 700.0f), Red, 0.1f)) << "a plain image stretches it";
 }
 
 }  // namespace
