@@ -20,7 +20,7 @@
 #include "game/flow/BattleManager.h"
 #include "game/flow/BayaktarUpgradeWindow.h"
 #include "game/flow/FreeUnitPopup.h"
-#include "game/flow/WinWindow.h"
+#include "game/ui/WinWindow.h"
 #include "game/profile/User.h"
 #include "game/scene/GameScenes.h"
 #include "game/scene/MainScene.h"

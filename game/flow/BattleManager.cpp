@@ -23,13 +23,13 @@
 #include "game/flow/BayaktarUpgradeWindow.h"
 #include "game/flow/BonusDinoControll.h"
 #include "game/flow/FreeUnitPopup.h"
-#include "game/flow/TutorialController.h"
-#include "game/flow/UIBattleBarHp.h"
 #include "game/flow/UIControll.h"
-#include "game/flow/WinWindow.h"
 #include "game/profile/User.h"
 #include "game/services/Analytics.h"
 #include "game/services/AudioManager.h"
+#include "game/ui/TutorialController.h"
+#include "game/ui/UIBattleBarHp.h"
+#include "game/ui/WinWindow.h"
 
 namespace game {
 

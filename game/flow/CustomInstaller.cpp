@@ -13,7 +13,7 @@
 #include "game/content/UnitService.h"
 #include "game/flow/BattleManager.h"
 #include "game/flow/BonusDinoControll.h"
-#include "game/flow/TutorialController.h"
+#include "game/ui/TutorialController.h"
 
 namespace game {
 

@@ -30,12 +30,13 @@
 #include "game/flow/BonusDinoControll.h"
 #include "game/flow/CustomInstaller.h"
 #include "game/flow/FreeUnitPopup.h"
-#include "game/flow/TutorialController.h"
-#include "game/flow/UIBattleBarHp.h"
 #include "game/flow/UIControll.h"
-#include "game/flow/WinWindow.h"
 #include "game/scene/MainSceneLayout.h"
+#include "game/scene/MainSceneUi.h"
 #include "game/services/AudioManager.h"
+#include "game/ui/TutorialController.h"
+#include "game/ui/UIBattleBarHp.h"
+#include "game/ui/WinWindow.h"
 
 namespace game {
 
@@ -203,10 +204,9 @@ void MainScene::Build(engine::Scene& scene, const GameContent& content, const Ma
     playerGrid->SetSells(std::move(playerSells));
 
     engine::GameObject* ui = scene.CreateGameObject("UI");
-    auto* winWindow = scene.CreateGameObject("WinWindow", &ui->GetTransform())->AddComponent<WinWindow>();
-    engine::GameObject* battleBarObject = scene.CreateGameObject("UIBattleBarHp", &ui->GetTransform());
-    auto* battleBar = battleBarObject->AddComponent<UIBattleBarHp>();
-    battleBarObject->SetActive(false);
+    const MainSceneUiParts windows = MainSceneUi::Build(scene, content, layout, camera, playerGrid, tutorial);
+    WinWindow* winWindow = windows.winWindow;
+    UIBattleBarHp* battleBar = windows.battleBar;
     engine::GameObject* bayraktarControls = scene.CreateGameObject("UIBayraktart", &ui->GetTransform());
     bayraktarControls->SetActive(false);
     auto* freeUnitPopup =

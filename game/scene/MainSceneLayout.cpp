@@ -248,7 +248,14 @@ MainSceneLayoutResult LoadMainSceneLayout(const std::filesystem::path& file) {
         return result;
     }
     try {
-        result.layout = Parse(root);
+        MainSceneLayout layout = Parse(root);
+        MainSceneUiLayoutResult ui = LoadMainSceneUiLayout(file.parent_path() / "ui.json");
+        if (!ui.Ok()) {
+            result.error = ui.error;
+            return result;
+        }
+        layout.ui = std::move(*ui.layout);
+        result.layout = std::move(layout);
     } catch (const Fault& fault) {
         result.error = file.string() + ": " + fault.what();
     } catch (const nlohmann::json::exception& fault) {

@@ -8,6 +8,7 @@
 
 #include "engine/math/Math.h"
 #include "game/content/EnvironnementType.h"
+#include "game/scene/MainSceneUiLayout.h"
 #include "game/services/GameSound.h"
 
 namespace game {
@@ -62,6 +63,8 @@ struct MainSceneLayout {
     std::vector<GameSound> sounds;
     glm::vec3 arrowUp{0.0f, 1.0f, 0.0f};
     float arrowHeight = 1.0f;
+    // The windows, from ui.json next to the scene file.
+    MainSceneUiLayout ui;
 
     // The world position of a cell of a grid in the pose given (the normal one by default).
     static glm::vec3 CellWorldPosition(const Grid& grid, int index, const Pose* pose = nullptr);

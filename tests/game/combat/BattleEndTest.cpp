@@ -3,7 +3,7 @@
 #include "engine/nav/NavAgent.h"
 #include "game/combat/StatusBar.h"
 #include "game/content/LevelsData.h"
-#include "game/flow/WinWindow.h"
+#include "game/ui/WinWindow.h"
 #include "tests/game/combat/BattleFixture.h"
 
 namespace combat_test {

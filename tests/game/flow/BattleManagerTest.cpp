@@ -7,8 +7,8 @@
 #include "game/board/MergeHelper.h"
 #include "game/combat/GameUnit.h"
 #include "game/flow/FreeUnitPopup.h"
-#include "game/flow/TutorialController.h"
-#include "game/flow/WinWindow.h"
+#include "game/ui/TutorialController.h"
+#include "game/ui/WinWindow.h"
 #include "tests/game/scene/MainSceneFixture.h"
 
 namespace scene_test {
@@ -207,6 +207,7 @@ TEST_F(BattleManagerTest, TheIdleHintShowsTheLastMergeablePairAfterTwoAndAHalfSe
 }
 
 TEST_F(BattleManagerTest, StartingTheFirstBattleEndsTheFirstTutorialStage) {
+    User::SetTutorStage(0);
     LoadMain();
     ASSERT_EQ(User::TutorStage(), 0);
     Battle().StartBattle();

@@ -30,6 +30,8 @@ protected:
         layout = game::LoadMainSceneLayout(std::string(MF_ASSETS_DIR) + "/scene/main.json");
         ASSERT_TRUE(layout.Ok()) << layout.error;
         game::User::SetStore(&store);
+        // A player past the introductory tutorial, whose first stage keeps the board from taking touches.
+        game::User::SetTutorStage(-1);
         game::GameScenes::Register(engine, *content.content, *layout.layout, false);
     }
 

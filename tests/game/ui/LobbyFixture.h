@@ -1,7 +1,7 @@
 #pragma once
-// The real scene "Main" with the small content, plus the lobby window's controls on a canvas, the ad
-// manager on fake ads (consent answered at once) and fake analytics. Taps go through the platform's
-// pointer and the event system, found by control name as a bot finds them.
+// The real scene "Main" with the small content and its lobby window, the ad manager on fake ads (consent
+// answered at once) and fake analytics. Taps go through the platform's pointer and the event system, found by
+// control name as a bot finds them.
 
 #include <gtest/gtest.h>
 
@@ -62,73 +62,54 @@ protected:
         if (game::AdsManager::Instance() == nullptr) {
             scene.CreateGameObject("AdsManager")->AddComponent<game::AdsManager>();
         }
-        auto* canvas = scene.CreateGameObject("Canvas")->AddComponent<engine::Canvas>();
-        engine::GameObject* area =
-            Element(scene, "LobbyArea", canvas->GetTransform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
-        engine::GameObject* window = Element(scene, "LobbyWindow", *area, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-        auto* lobby = window->AddComponent<game::LobbyWindow>();
-        game::LobbyWindowScene links;
-        engine::GameObject* back = Element(scene, "TutorBack", *window, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-        back->AddComponent<engine::Image>();
-        links.tutorBack = back;
-        links.buyMeleeUnitButton = MakeButton(scene, "BuyMeleeButton", *window, {-250, -700});
-        links.defaultMeleeGroup =
-            Element(scene, "DefaultMelee", *links.buyMeleeUnitButton, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-        links.meleeUnitCostLabel = links.defaultMeleeGroup->AddComponent<engine::Label>();
-        links.freeMeleeGroup =
-            Element(scene, "FreeMelee", *links.buyMeleeUnitButton, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-        links.buyRangeUnitButton = MakeButton(scene, "BuyRangeButton", *window, {250, -700});
-        links.defaultRangeGroup =
-            Element(scene, "DefaultRange", *links.buyRangeUnitButton, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-        links.rangeUnitCostLabel = links.defaultRangeGroup->AddComponent<engine::Label>();
-        links.freeRangeGroup =
-            Element(scene, "FreeRange", *links.buyRangeUnitButton, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-        links.startBattleButton = MakeButton(scene, "StartButton", *window, {0, -850});
-        // Anchored at the area's bottom-left corner, so its position is the point it stands over.
-        engine::GameObject* holder =
-            Element(scene, "TutorArrowHolder", *window, {0, 0}, {0, 0}, {0, 0}, {120, 120});
-        holder->SetActive(false);
-        engine::GameObject* arrow = Element(scene, "TutorArrow", *holder, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-        links.tutorArrow = arrow->AddComponent<engine::Image>();
-        links.tutorArrow->SetImageType(engine::Image::Type::Filled);
-        links.tutorArrow->SetFillAmount(0.0f);
-        links.parentRect = area->GetComponent<engine::RectTransform>();
-        links.camera = scene.FindObjectOfType<engine::Camera>(true);
-        links.gridController = scene.Find("PlayerGrid")->GetComponent<game::GridController>();
-        links.hpBar =
-            Element(scene, "HpBar", canvas->GetTransform(), {0.5f, 1}, {0.5f, 1}, {0, -100}, {800, 60});
-        links.hpBar->SetActive(false);
-        lobby->SetSceneReferences(links);
-        ui = links;
     }
 
-    static engine::GameObject* Element(engine::Scene& scene, const char* name, engine::Transform& parent,
-                                       glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 position,
-                                       glm::vec2 size) {
-        engine::GameObject* object = scene.CreateGameObject(name, &parent);
-        engine::RectTransform& rect = engine::RectTransform::Ensure(*object);
-        rect.SetAnchors(anchorMin, anchorMax);
-        rect.SetAnchoredPosition(position);
-        rect.SetSizeDelta(size);
-        return object;
+    // The first object of that name at or below `at`, inactive ones included.
+    static engine::GameObject* FindDeep(engine::Transform& at, const std::string& name) {
+        if (at.GetGameObject().Name() == name) {
+            return &at.GetGameObject();
+        }
+        for (engine::Transform* child : at.Children()) {
+            if (engine::GameObject* found = FindDeep(*child, name)) {
+                return found;
+            }
+        }
+        return nullptr;
     }
-    template <class C>
-    static engine::GameObject* Element(engine::Scene& scene, const char* name, C& parent, glm::vec2 anchorMin,
-                                       glm::vec2 anchorMax, glm::vec2 position, glm::vec2 size) {
-        return Element(scene, name, parent.GetTransform(), anchorMin, anchorMax, position, size);
-    }
-    static engine::Button* MakeButton(engine::Scene& scene, const char* name, engine::GameObject& parent,
-                                      glm::vec2 position) {
-        engine::GameObject* object =
-            Element(scene, name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, position, {300, 150});
-        object->AddComponent<engine::Image>();
-        return object->AddComponent<engine::Button>();
+    // The lobby's controls in the scene just built.
+    void FindControls() {
+        engine::Transform& lobby = Lobby().GetTransform();
+        auto find = [&](const std::string& name) {
+            engine::GameObject* found = FindDeep(lobby, name);
+            EXPECT_NE(found, nullptr) << name;
+            return found;
+        };
+        ui = {};
+        ui.buyMeleeUnitButton = find("BuyMeleeButton")->GetComponent<engine::Button>();
+        ui.defaultMeleeGroup = FindDeep(find("BuyMeleeButton")->GetTransform(), "Default");
+        ui.freeMeleeGroup = FindDeep(find("BuyMeleeButton")->GetTransform(), "Free");
+        ui.meleeUnitCostLabel =
+            FindDeep(ui.defaultMeleeGroup->GetTransform(), "Cost")->GetComponent<engine::Label>();
+        ui.buyRangeUnitButton = find("BuyRangeButton")->GetComponent<engine::Button>();
+        ui.defaultRangeGroup = FindDeep(find("BuyRangeButton")->GetTransform(), "Default");
+        ui.freeRangeGroup = FindDeep(find("BuyRangeButton")->GetTransform(), "Free");
+        ui.rangeUnitCostLabel =
+            FindDeep(ui.defaultRangeGroup->GetTransform(), "Cost")->GetComponent<engine::Label>();
+        ui.startBattleButton = find("StartButton")->GetComponent<engine::Button>();
+        ui.tutorBack = find("TutorBack");
+        ui.tutorArrow = find("TutorArrow")->GetComponent<engine::Image>();
+        for (engine::Transform* root : engine.GetScene().Roots()) {
+            if (engine::GameObject* bar = FindDeep(*root, "UIBattleBarHp")) {
+                ui.hpBar = bar;
+            }
+        }
     }
 
     // Loads the lobby (again) and runs its start steps.
     void LoadLobby() {
         engine.GetSceneManager().LoadScene(SceneName);
         RunFrames(2);
+        FindControls();
     }
 
     engine::EventSystem& Events() { return *engine.GetScene().FindObjectOfType<engine::EventSystem>(); }

@@ -1,0 +1,119 @@
+#include "game/scene/MainSceneUiLayout.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <stdexcept>
+
+namespace game {
+
+namespace {
+
+using nlohmann::json;
+
+struct Fault : std::runtime_error {
+    Fault(const std::string& path, const std::string& what) : std::runtime_error(path + ": " + what) {}
+};
+
+const json& Field(const json& object, const std::string& path, const char* key) {
+    if (!object.is_object()) {
+        throw Fault(path, "expected an object");
+    }
+    auto it = object.find(key);
+    if (it == object.end()) {
+        throw Fault(path + "/" + key, "missing");
+    }
+    return *it;
+}
+
+float Number(const json& value, const std::string& path) {
+    if (!value.is_number()) {
+        throw Fault(path, "expected a number");
+    }
+    return value.get<float>();
+}
+
+glm::vec2 Pair(const json& object, const std::string& path, const char* key) {
+    const json& value = Field(object, path, key);
+    const std::string at = path + "/" + key;
+    if (!value.is_array() || value.size() != 2) {
+        throw Fault(at, "expected 2 numbers");
+    }
+    return {Number(value[0], at + "/0"), Number(value[1], at + "/1")};
+}
+
+MainSceneUiLayout Parse(const json& root) {
+    MainSceneUiLayout layout;
+    const json& rects = Field(root, "", "rects");
+    for (const std::string& name : MainSceneUiLayout::RectNames()) {
+        const std::string path = "/rects/" + name;
+        if (!rects.is_object() || !rects.contains(name)) {
+            throw Fault(path, "missing");
+        }
+        MainSceneUiLayout::Rect rect;
+        rect.anchor = Pair(rects[name], path, "anchor");
+        rect.position = Pair(rects[name], path, "position");
+        rect.size = Pair(rects[name], path, "size");
+        if (rect.size.x <= 0.0f || rect.size.y <= 0.0f) {
+            throw Fault(path + "/size", "expected a positive width and height");
+        }
+        layout.rects[name] = rect;
+    }
+    const json& wheel = Field(root, "", "wheel");
+    const json& segments = Field(wheel, "/wheel", "multipliers");
+    if (!segments.is_array() || segments.empty()) {
+        throw Fault("/wheel/multipliers", "expected at least one multiplier");
+    }
+    for (size_t i = 0; i < segments.size(); ++i) {
+        const float multiplier = Number(segments[i], "/wheel/multipliers/" + std::to_string(i));
+        if (multiplier < 1.0f) {
+            throw Fault("/wheel/multipliers/" + std::to_string(i), "a multiplier below 1 would take coins");
+        }
+        layout.wheelMultipliers.push_back(multiplier);
+    }
+    layout.wheelChangeDelay = Number(Field(wheel, "/wheel", "changeDelay"), "/wheel/changeDelay");
+    if (layout.wheelChangeDelay < 0.0f) {
+        throw Fault("/wheel/changeDelay", "expected 0 or more seconds");
+    }
+    layout.windowTweenDuration = Number(Field(root, "", "windowTweenDuration"), "/windowTweenDuration");
+    if (layout.windowTweenDuration < 0.0f) {
+        throw Fault("/windowTweenDuration", "expected 0 or more seconds");
+    }
+    return layout;
+}
+
+}  // namespace
+
+const std::vector<std::string>& MainSceneUiLayout::RectNames() {
+    static const std::vector<std::string> names{
+        "BuyMeleeButton", "BuyRangeButton", "StartButton",   "TutorArrowHolder", "UIBalance",
+        "UILevel",        "UILevelControl", "UIBattleBarHp", "WinWindow",        "HeaderText",
+        "PopupReward",    "Wheel",          "ClaimButton",   "NoThanksButton"};
+    return names;
+}
+
+MainSceneUiLayoutResult LoadMainSceneUiLayout(const std::filesystem::path& file) {
+    MainSceneUiLayoutResult result;
+    std::ifstream in(file);
+    if (!in) {
+        result.error = file.string() + ": cannot be read";
+        return result;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    const json root = json::parse(text.str(), nullptr, false);
+    if (root.is_discarded()) {
+        result.error = file.string() + ": not valid JSON";
+        return result;
+    }
+    try {
+        result.layout = Parse(root);
+    } catch (const Fault& fault) {
+        result.error = file.string() + ": " + fault.what();
+    } catch (const json::exception& fault) {
+        result.error = file.string() + ": " + fault.what();
+    }
+    return result;
+}
+
+}  // namespace game

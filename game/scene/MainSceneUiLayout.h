@@ -1,0 +1,43 @@
+#pragma once
+// The scene's windows as data (assets/scene/ui.json): where each control sits on the 1080x1920 canvas,
+// the wheel's segments and timing, and the windows' show/hide tween.
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/math/Math.h"
+
+namespace game {
+
+struct MainSceneUiLayout {
+    struct Rect {
+        glm::vec2 anchor{0.5f, 0.5f};  // anchorMin = anchorMax = pivot
+        glm::vec2 position{0.0f};
+        glm::vec2 size{100.0f, 100.0f};
+    };
+
+    // Every control the scene builder places, by its object name.
+    static const std::vector<std::string>& RectNames();
+
+    std::map<std::string, Rect> rects;
+    std::vector<float> wheelMultipliers;
+    float wheelChangeDelay = 0.1f;
+    float windowTweenDuration = 0.3f;
+
+    // The rect of a control; RectNames() are all present after a successful load.
+    const Rect& At(const std::string& name) const { return rects.at(name); }
+};
+
+struct MainSceneUiLayoutResult {
+    std::optional<MainSceneUiLayout> layout;
+    // The file, the JSON path and what is wrong.
+    std::string error;
+    bool Ok() const { return layout.has_value(); }
+};
+
+MainSceneUiLayoutResult LoadMainSceneUiLayout(const std::filesystem::path& file);
+
+}  // namespace game

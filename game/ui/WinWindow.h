@@ -1,0 +1,88 @@
+#pragma once
+// The result window after a battle, for a win and a loss: the coins earned, the multiplier wheel with
+// its rewarded-video claim, and the no-thanks button that ends the level without the extra.
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Button;
+class GameObject;
+class Image;
+class Label;
+class UITween;
+}  // namespace engine
+
+namespace game {
+
+class UIRvWheel;
+
+// What the window is linked to in the scene.
+struct WinWindowScene {
+    engine::UITween* tween = nullptr;
+    engine::Label* headerText = nullptr;
+    engine::Button* claimButton = nullptr;
+    engine::Label* buttonRewardLabel = nullptr;
+    engine::Label* popupRewardLabel = nullptr;
+    engine::Button* noThxButton = nullptr;
+    UIRvWheel* rvWheel = nullptr;
+    engine::GameObject* winFx = nullptr;
+    engine::Image* back = nullptr;
+    std::string winBack;    // sprite name
+    std::string looseBack;  // sprite name
+};
+
+class WinWindow : public engine::Component {
+public:
+    static constexpr const char* WinHeader = "VICTORY!";
+    static constexpr const char* LooseHeader = "DEFEATED!";
+    // The no-thanks button shows this long (game time) after the window opened.
+    static constexpr float NoThxDelay = 2.0f;
+
+    void SetSceneReferences(const WinWindowScene& scene);
+
+    // Opens the window. `callback` gets the extra coins the player leaves with: the wheel's extra after
+    // a watched video, 0 after a decline or a failed video. It ends the level.
+    void Show(bool isWin, float reward, std::function<void(float)> callback);
+
+    // Up and waiting for the player's choice.
+    bool IsShowing() const { return GetGameObject().ActiveSelf() && static_cast<bool>(_callback); }
+    bool Won() const { return _isWin; }
+    float Reward() const { return _reward; }
+    // Ends the level with that many extra coins straight away, skipping the buttons and their events;
+    // for tools and tests that do not play the window.
+    void Leave(float extra) { Finish(extra); }
+
+protected:
+    void OnStart() override;
+    void OnUpdate() override;
+
+private:
+    void OnClaim();
+    void OnNoThx();
+    void SendSdkResult(bool isWin);
+    // Hands the extra to the callback once; later calls do nothing.
+    void Finish(float extra);
+    engine::Routine NoThx();
+
+    engine::Ref<engine::UITween> _tween;
+    engine::Ref<engine::Label> headerText;
+    engine::Ref<engine::Button> _claimButton;
+    engine::Ref<engine::Label> _buttonRewardLabel;
+    engine::Ref<engine::Label> _popupRewardLabel;
+    engine::Ref<engine::Button> _noThxButton;
+    engine::Ref<UIRvWheel> _rvWheel;
+    engine::Ref<engine::GameObject> winFx;
+    engine::Ref<engine::Image> _back;
+    std::string _winBack;
+    std::string _looseBack;
+
+    float _reward = 0.0f;
+    bool _isWin = false;
+    std::function<void(float)> _callback;
+};
+
+}  // namespace game
