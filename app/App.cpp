@@ -6,6 +6,7 @@
 
 #include "app/Autoplay.h"
 #include "app/DesktopArt.h"
+#include "app/DesktopText.h"
 #include "app/EnvironmentScenery.h"
 #include "app/Options.h"
 #include "engine/anim/AnimationLoader.h"
@@ -20,7 +21,6 @@
 #include "engine/storage/OpenPreferenceStore.h"
 #include "engine/storage/PreferenceCommitSystem.h"
 #include "engine/ui/HouseAdPresenter.h"
-#include "engine/ui/TextInput.h"
 #include "game/content/ContentLoader.h"
 #include "game/profile/User.h"
 #include "game/scene/GameScenes.h"
@@ -132,23 +132,7 @@ int RunDesktop(const Options& options, engine::DesktopPlatform& platform) {
             engine, {options.profileDir, options.adFill, std::make_unique<engine::HouseAdPresenter>(engine)});
         RegisterFlagSprites(*loaded.content, engine::RenderAssets::Of(engine));
         RegisterBoardArt(engine::RenderAssets::Of(engine));
-        platform.SetTextInputActive(true);
-        platform.SetTextHandler([&engine](std::vector<engine::TypedEntry> typed) {
-            engine::TextInput& text = engine::TextInput::Of(engine);
-            for (engine::TypedEntry& entry : typed) {
-                switch (entry.kind) {
-                    case engine::TypedEntry::Kind::Text:
-                        text.Type(std::move(entry.text));
-                        break;
-                    case engine::TypedEntry::Kind::Backspace:
-                        text.Backspace();
-                        break;
-                    case engine::TypedEntry::Kind::Submit:
-                        text.Submit();
-                        break;
-                }
-            }
-        });
+        ConnectTypedText(platform, engine);
         game::GameScenes::Register(engine, *loaded.content, *layout.layout);
 
         // The first picture goes up before the sound device opens and the portraits are drawn: the
@@ -182,7 +166,7 @@ int RunDesktop(const Options& options, engine::DesktopPlatform& platform) {
                 }
             }
         }
-        platform.SetTextHandler({});
+        DisconnectTypedText(platform);
     }
     game::User::SetStore(nullptr);
     return status;
