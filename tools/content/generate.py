@@ -23,7 +23,7 @@ MODELS_DIR = os.path.join(ROOT, "assets", "models")
 # ------------------------------------------------------------------ unit lines
 # Each stage is ~1.45x the previous in both health and damage per second, so one merged unit is
 # ~2.1x as strong as one of the pair that made it. Damage per hit = dps * attackSpeed.
-STAGE_GROWTH = 1.45
+STAGE_GROWTH = 2.0
 MELEE_BASE_HEALTH = 100
 MELEE_BASE_DPS = 10.0
 # Ranged units stand back and shoot from the first second, so they trade health for safety.
@@ -121,15 +121,20 @@ RANGE_MULT_EXTRA = 0.02       # ranged units are safer in the back rows, so they
 UNITS_PER_REWARD = 3.0
 UNITS_PER_BOSS_REWARD = 4.0
 UNITS_PER_EASY_REWARD = 2.5   # the breather level after a boss
-UNITS_PER_EARLY_REWARD = 2.0  # levels 2-4: a handful of units while the player learns to merge
-EARLY_LEVELS = 4
+UNITS_PER_EARLY_REWARD = 1.5  # the first levels: a unit or two while the player learns to merge
+EARLY_LEVELS = 9
 
 # Enemy army strength as a share of the sensible player's expected army (Lanchester: sum of
-# health x sum of damage per second). Within a run the share climbs toward the boss.
-RUN_SHARE_FIRST = 0.62
-RUN_SHARE_LAST = 0.86
-BOSS_SHARE = 0.97
-BREATHER_SHARE = 0.55
+# health x sum of damage per second). Within a run the share climbs toward the boss. Shares above 1
+# are fair: an army whose worth sits in a few merged units keeps its full damage until a unit falls,
+# so the player's merged army beats a Lanchester-equal enemy army spread over more, lower units.
+RUN_SHARE_FIRST = 0.90
+RUN_SHARE_LAST = 1.25
+BOSS_SHARE = 1.50
+ENEMY_TOP_OFFSET = -1         # enemy armies are built from the stages just below the player's best unit
+ENEMY_TOLERANCE = 0.04        # how close an enemy army lands to its target strength
+BOSS_UNIT_SHARE = 0.35        # the boss's own unit: one stage above the player's best, if it stays this small
+BREATHER_SHARE = 0.72
 DRONE_TUTOR_SHARE = 0.85      # level 5: the drone tutorial must end in a win
 EARLY_SHARES = {3: 0.5, 4: 0.62}  # the first free-buying levels stay gentle
 
@@ -143,9 +148,10 @@ TUTORIAL_REWARD = 1.0
 
 # Gift levels: the first level of some runs offers a free unit (again after five losses in a row).
 FREE_UNIT_LEVELS = {7: "melee", 19: "range", 26: "melee", 33: "range", 40: "melee"}
-# The boss of the second run hands out a war chest: balance and costs are reset at every start
-# until it is won.
-WAR_CHEST_LEVEL = 11
+# Every boss from the second run on hands out a war chest: balance and costs are reset at every
+# start until it is won, so each retry buys the chest again on top of the saved board and a boss can
+# be lost but never walls the player.
+WAR_CHEST_FROM_LEVEL = 11
 WAR_CHEST_BONUS_UNITS = 3.0
 
 SEED = 2024
@@ -273,7 +279,8 @@ def build_projectiles():
 # ------------------------------------------------------------------ the sensible player
 
 class Army:
-    """Units as (line, stage); merges the lowest pair only when a purchase needs the cell."""
+    """Units as (line, stage). A sensible player merges every pair as soon as it appears, lowest
+    stage first, so a line's army is the binary expansion of the units bought for it."""
 
     def __init__(self, stats):
         self.units = []
@@ -282,8 +289,14 @@ class Army:
     def worth(self, line):
         return sum(2 ** (s - 1) for l, s in self.units if l == line)
 
+    def count(self, line):
+        return sum(1 for l, _ in self.units if l == line)
+
+    def full(self):
+        return len(self.units) >= BOARD_CELLS
+
     def add(self, line, stage=1):
-        if len(self.units) >= BOARD_CELLS and not self.merge_lowest():
+        if self.full():
             return False
         self.units.append((line, stage))
         return True
@@ -301,6 +314,12 @@ class Army:
         self.units.append((best[0], best[1] + 1))
         return True
 
+    def merge_all(self):
+        merged = False
+        while self.merge_lowest():
+            merged = True
+        return merged
+
     def top(self):
         return max(s for _, s in self.units)
 
@@ -314,15 +333,11 @@ def strength(units, stats):
     return hp * dps
 
 
-def preferred_line(worth_melee, worth_range, cost):
-    """The cheaper button, unless the army leans too far to one line."""
-    total = worth_melee + worth_range
-    share = worth_melee / total if total else 0.0
-    if share < MELEE_SHARE_MIN:
-        return "melee"
-    if share > MELEE_SHARE_MAX:
+def cheaper_line(cost, melee_count, range_count):
+    """The cheaper button; on equal prices the line the board holds fewer of, melee first."""
+    if cost["range"] < cost["melee"] or (cost["range"] == cost["melee"] and range_count < melee_count):
         return "range"
-    return "melee" if cost["melee"] <= cost["range"] else "range"
+    return "melee"
 
 
 class Wallet:
@@ -330,37 +345,41 @@ class Wallet:
         self.balance = START_BALANCE
         self.cost = {"melee": START_COST, "range": START_COST}
 
-    def pick(self, army):
-        line = preferred_line(army.worth("melee"), army.worth("range"), self.cost)
-        other = "range" if line == "melee" else "melee"
-        for choice in (line, other):
-            if self.balance >= self.cost[choice]:
-                return choice
-        return None
-
-    def spend(self, army, mult, limit=None):
+    def buy_round(self, army, mult, limit=None):
+        """Presses the cheaper button while the coins last and a cell is free."""
         bought = 0
         while limit is None or bought < limit:
-            line = self.pick(army)
-            if line is None or not army.add(line):
+            line = cheaper_line(self.cost, army.count("melee"), army.count("range"))
+            if self.balance < self.cost[line] or not army.add(line):
                 break
             self.balance -= self.cost[line]
             self.cost[line] *= mult[line]
             bought += 1
         return bought
 
+    def spend(self, army, mult, merge=True):
+        """The lobby: buy, merge every pair, buy again with the room the merges made."""
+        total = 0
+        for _ in range(64):
+            bought = self.buy_round(army, mult)
+            total += bought
+            merged = army.merge_all() if merge else False
+            if not bought and not merged:
+                break
+        return total
+
     def price_of(self, army, mult, count):
         """Coins needed to buy `count` more units from here (fractional counts pay part of the last)."""
         cost = dict(self.cost)
-        worth = {"melee": army.worth("melee"), "range": army.worth("range")}
+        n = {"melee": army.count("melee"), "range": army.count("range")}
         total = 0.0
         whole = int(count)
         for k in range(whole + 1):
-            line = preferred_line(worth["melee"], worth["range"], cost)
+            line = cheaper_line(cost, n["melee"], n["range"])
             share = 1.0 if k < whole else count - whole
             total += cost[line] * share
             cost[line] *= mult[line]
-            worth[line] += 1
+            n[line] += 1
         return total
 
 
@@ -379,30 +398,35 @@ def compose(target, top, stats, rng, boss, level_no):
     names.update({("range", i + 1): RANGE_LINE[i][0] for i in range(len(RANGE_LINE))})
     units = []
     if boss:
-        units.append(("melee", min(top + 1, 8)))
-    hi = max(1, top)
+        stage = min(top + 1, 8)
+        while stage > 1 and strength([("melee", stage)], stats) > target * BOSS_UNIT_SHARE:
+            stage -= 1
+        units.append(("melee", stage))
+    hi = max(1, top + ENEMY_TOP_OFFSET)
     stages = [s for s in (hi, hi - 1, hi - 2) if s >= 1]
     weights = [0.3, 0.45, 0.25][:len(stages)]
-    while len(units) < BOARD_CELLS and strength(units, stats) < target * 0.96:
+    low, high = target * (1.0 - ENEMY_TOLERANCE), target * (1.0 + ENEMY_TOLERANCE)
+    while len(units) < BOARD_CELLS and strength(units, stats) < low:
         mw = sum(2 ** (s - 1) for l, s in units if l == "melee")
         tw = sum(2 ** (s - 1) for l, s in units) or 1
         line = "melee" if (mw / tw < 0.6 or not units) else "range"
         if level_no <= 3:
             line = "melee" if len(units) % 2 == 0 else "range"
         stage = rng.choices(stages, weights)[0]
-        while stage > 1 and strength(units + [(line, stage)], stats) > target * 1.05:
+        while stage > 1 and strength(units + [(line, stage)], stats) > high:
             stage -= 1
-        if units and strength(units + [(line, stage)], stats) > target * 1.12:
-            break
+        if units and strength(units + [(line, stage)], stats) > high:
+            other = "range" if line == "melee" else "melee"
+            if strength(units + [(other, 1)], stats) > high:
+                break
+            line, stage = other, 1
         units.append((line, stage))
-    while strength(units, stats) < target * 0.96:
-        low = min(range(len(units)), key=lambda i: units[i][1])
-        line, s = units[low]
-        if s >= 8:
+    while strength(units, stats) < low:
+        low_i = min(range(len(units)), key=lambda i: units[i][1])
+        line, s = units[low_i]
+        if s >= 8 or strength(units[:low_i] + [(line, s + 1)] + units[low_i + 1:], stats) > high * 1.05:
             break
-        units[low] = (line, s + 1)
-        if strength(units, stats) > target * 1.1:
-            break
+        units[low_i] = (line, s + 1)
     return [names[u] for u in units], units
 
 
@@ -446,7 +470,9 @@ def build_levels(unit_records, report):
     wallet = Wallet()
     levels, rows = [], []
     drone_damage = DRONE_DAMAGE_MIN
-    non_merger = strength([("melee", 1)] * 8 + [("range", 1)] * 7, stats)
+    hoard = Army(stats)
+    hoard.add("melee")
+    hoard_wallet = Wallet()
 
     for index, (env, k, count) in enumerate(runs):
         level_no = index + 1
@@ -460,8 +486,8 @@ def build_levels(unit_records, report):
         if level_no == 1:
             rec.update(needOverride=True, overrideBalance=TUTORIAL_BALANCE, overrideMeleeCost=START_COST,
                        overrideRangeCost=START_COST)
-            wallet.balance = TUTORIAL_BALANCE
-        if level_no == WAR_CHEST_LEVEL:
+            wallet.balance = hoard_wallet.balance = TUTORIAL_BALANCE
+        if boss and level_no >= WAR_CHEST_FROM_LEVEL:
             chest = nice(wallet.balance + wallet.price_of(army, mult, WAR_CHEST_BONUS_UNITS))
             rec.update(needOverride=True, overrideBalance=chest, overrideMeleeCost=nice(wallet.cost["melee"]),
                        overrideRangeCost=nice(wallet.cost["range"]))
@@ -472,15 +498,11 @@ def build_levels(unit_records, report):
             stage = max(1, army.top() - 1)
             rec.update(dropFree=True, freeUnit=by_stage[(line, stage)])
             army.add(line, stage)
+            hoard.add(line, stage)
 
-        # purchases in the lobby
-        if level_no == 1:
-            pass                                        # only the start button is shown
-        elif level_no == 2:
-            wallet.spend(army, mult, limit=1)           # the tutorial's melee purchase and merge
-            army.merge_lowest()
-        else:
-            wallet.spend(army, mult)
+        # purchases in the lobby: the sensible player, and a hoarder who never merges
+        wallet.spend(army, mult)
+        hoard_wallet.spend(hoard, mult, merge=False)
 
         player = army.strength()
         if level_no == 1:
@@ -522,15 +544,16 @@ def build_levels(unit_records, report):
         levels.append(rec)
         rows.append((level_no, env, boss, len(names), army.top(), len(army.units), army.worth("melee"),
                      army.worth("range"), wallet.cost["melee"], wallet.cost["range"], reward, player, enemy,
-                     enemy / player, enemy > non_merger, drone_damage, rec["needOverride"], rec["freeUnit"]))
+                     enemy / player, enemy / hoard.strength(), drone_damage, rec["needOverride"], rec["freeUnit"]))
         wallet.balance += reward
+        hoard_wallet.balance += reward
 
     if report:
-        print("lvl env      boss  foes top cells wM  wR   costM     costR     reward    enemy/player beatsNoMerge drone extra")
+        print("lvl env      boss  foes top cells wM  wR   costM     costR     reward    enemy/player enemy/hoarder drone extra")
         for r in rows:
             extra = ("override " if r[16] else "") + (("free " + r[17]) if r[17] else "")
             print(f"{r[0]:3d} {r[1]:8s} {'B' if r[2] else ' '}    {r[3]:3d} {r[4]:3d} {r[5]:4d} {r[6]:3d} {r[7]:3d} "
-                  f"{r[8]:9.2f} {r[9]:9.2f} {r[10]:9.1f}  {r[13]:5.2f}        {str(r[14]):5s}      {r[15]:6.0f} {extra}")
+                  f"{r[8]:9.2f} {r[9]:9.2f} {r[10]:9.1f}  {r[13]:5.2f}        {r[14]:6.2f}        {r[15]:6.0f} {extra}")
     return levels
 
 
