@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,12 +20,15 @@
 #include "engine/render/RenderAssets.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/storage/MemoryPreferenceStore.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
 #include "game/board/Environnement.h"
 #include "game/board/Sell.h"
 #include "game/content/ContentLoader.h"
 #include "game/profile/User.h"
 #include "game/scene/GameScenes.h"
 #include "game/scene/MainSceneLayout.h"
+#include "game/ui/ToUiFormat.h"
 
 namespace test_desktop {
 void PinLoadedLibraries();
@@ -128,6 +134,45 @@ TEST_F(LobbyScreenshot, ShowsBothGridsWhereTheCameraProjectsTheirCells) {
         EXPECT_FALSE(Near(frame.Pixel(x, y), renderer->ClearColor(), 0.03f))
             << "cell " << cell->number << " not drawn";
     }
+}
+
+TEST_F(LobbyScreenshot, BalanceLabelIsReadableWhereItStands) {
+    const engine::FrameImage frame = Capture(30);
+    const engine::GameObject* object = engine->GetScene().Find("BalanceLabel");
+    ASSERT_NE(object, nullptr);
+    const auto* label = object->GetComponent<engine::Label>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->Text(), game::ToUiFormat(game::User::Balance()));
+    ASSERT_FALSE(label->Text().empty());
+
+    // The part of the label's rect on screen, in frame rows from the top.
+    const engine::UIRect rect = label->GetRectTransform().ScreenRect();
+    const int left = std::max(0, static_cast<int>(rect.x));
+    const int right = std::min(frame.width, static_cast<int>(rect.x + rect.width));
+    const int top = std::max(0, frame.height - static_cast<int>(rect.y + rect.height));
+    const int bottom = std::min(frame.height, frame.height - static_cast<int>(rect.y));
+    ASSERT_GT(right - left, 10);
+    ASSERT_GT(bottom - top, 10);
+    if (const char* folder = std::getenv("MF_SCREENSHOT_DIR"); folder != nullptr) {
+        frame.WritePng(std::string(folder) + "/lobby_test.png");
+    }
+    // Glyph strokes stand apart from the backdrop's brightness: at least a character's worth of them,
+    // and far from filling the box. On a first launch the tutorial's shade lies over the whole HUD, so
+    // the strokes are told apart by a modest step in brightness.
+    std::vector<float> brightness;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            const glm::u8vec4 pixel = frame.Pixel(x, y);
+            brightness.push_back((0.3f * pixel.r + 0.59f * pixel.g + 0.11f * pixel.b) / 255.0f);
+        }
+    }
+    std::vector<float> sorted = brightness;
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2), sorted.end());
+    const float backdrop = sorted[sorted.size() / 2];
+    const auto strokes = std::count_if(brightness.begin(), brightness.end(),
+                                       [backdrop](float b) { return std::abs(b - backdrop) > 0.08f; });
+    EXPECT_GT(strokes, 25) << "no legible text for \"" << label->Text() << "\"";
+    EXPECT_LT(strokes, static_cast<long>(brightness.size() / 2));
 }
 
 TEST_F(LobbyScreenshot, EnvironmentVariantsAreDistinctSceneryAndTheLevelsOneShows) {
