@@ -132,6 +132,7 @@ int RunDesktop(const Options& options, engine::DesktopPlatform& platform) {
             engine, {options.profileDir, options.adFill, std::make_unique<engine::HouseAdPresenter>(engine)});
         RegisterFlagSprites(*loaded.content, engine::RenderAssets::Of(engine));
         RegisterBoardArt(engine::RenderAssets::Of(engine));
+        RegisterEnvironmentIcons(*loaded.content, engine::RenderAssets::Of(engine));
         ConnectTypedText(platform, engine);
         game::GameScenes::Register(engine, *loaded.content, *layout.layout);
 

@@ -12,6 +12,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "game/content/GameContent.h"
+#include "game/content/Level.h"
+#include "game/content/LevelsData.h"
 #include "game/content/Nation.h"
 #include "game/content/Unit.h"
 #include "game/content/UnitModel.h"
@@ -164,6 +166,48 @@ void RegisterBoardArt(engine::RenderAssets& assets) {
             material.transparent = true;
         }
         assets.RegisterMaterial(std::move(material));
+    }
+}
+
+void RegisterEnvironmentIcons(const game::GameContent& content, engine::RenderAssets& assets) {
+    for (const game::Level& level : content.Levels().levels) {
+        if (level.environnementImage.empty() || assets.FindSprite(level.environnementImage) != nullptr) {
+            continue;
+        }
+        engine::Sprite icon;
+        icon.name = level.environnementImage;
+        icon.size = {128.0f, 128.0f};
+        auto layer = [&icon](engine::SpriteLayer::Shape shape, glm::vec4 area, glm::vec3 color,
+                             float corner = 0.0f) {
+            engine::SpriteLayer part;
+            part.shape = shape;
+            part.area = area;
+            part.color = glm::vec4(color, 1.0f);
+            part.cornerRadius = corner;
+            icon.recipe.push_back(part);
+        };
+        using Shape = engine::SpriteLayer::Shape;
+        switch (level.environnementType) {
+            case game::EnvironnementType::Dust:
+                layer(Shape::RoundedRect, {0.0f, 0.0f, 1.0f, 1.0f}, {0.98f, 0.82f, 0.55f}, 0.2f);
+                layer(Shape::Circle, {0.6f, 0.6f, 0.85f, 0.85f}, {1.0f, 0.95f, 0.7f});
+                layer(Shape::Circle, {-0.2f, -0.3f, 0.7f, 0.45f}, {0.84f, 0.68f, 0.42f});
+                layer(Shape::Circle, {0.35f, -0.3f, 1.2f, 0.4f}, {0.76f, 0.6f, 0.36f});
+                break;
+            case game::EnvironnementType::Snow:
+                layer(Shape::RoundedRect, {0.0f, 0.0f, 1.0f, 1.0f}, {0.72f, 0.84f, 0.95f}, 0.2f);
+                layer(Shape::Triangle, {0.05f, 0.2f, 0.75f, 0.8f}, {0.93f, 0.96f, 1.0f});
+                layer(Shape::Triangle, {0.45f, 0.2f, 0.95f, 0.65f}, {0.2f, 0.42f, 0.32f});
+                layer(Shape::Rect, {0.0f, 0.0f, 1.0f, 0.25f}, {0.96f, 0.97f, 1.0f});
+                break;
+            case game::EnvironnementType::Default:
+                layer(Shape::RoundedRect, {0.0f, 0.0f, 1.0f, 1.0f}, {0.55f, 0.78f, 0.95f}, 0.2f);
+                layer(Shape::Rect, {0.0f, 0.0f, 1.0f, 0.35f}, {0.42f, 0.65f, 0.3f});
+                layer(Shape::Rect, {0.62f, 0.3f, 0.7f, 0.55f}, {0.45f, 0.32f, 0.2f});
+                layer(Shape::Circle, {0.48f, 0.45f, 0.84f, 0.8f}, {0.24f, 0.52f, 0.22f});
+                break;
+        }
+        assets.RegisterSprite(std::move(icon));
     }
 }
 

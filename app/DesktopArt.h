@@ -35,6 +35,10 @@ void RegisterFlagSprites(const game::GameContent& content, engine::RenderAssets&
 // the unit materials the scene names, plain and outlined, unless registered already.
 void RegisterBoardArt(engine::RenderAssets& assets);
 
+// One small landscape per environment image the levels name (the level strip's icons): sky, the
+// variant's ground, and its typical prop.
+void RegisterEnvironmentIcons(const game::GameContent& content, engine::RenderAssets& assets);
+
 // The mixer on the sound device with the synthesised clips registered by name; without a device the
 // game plays on silently after one log line.
 void InstallDesktopAudio(engine::Engine& engine);

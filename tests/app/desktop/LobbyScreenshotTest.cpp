@@ -84,6 +84,7 @@ protected:
         engine::RenderAssets& assets = engine::RenderAssets::Of(*engine);
         app::RegisterFlagSprites(*content, assets);
         app::RegisterBoardArt(assets);
+        app::RegisterEnvironmentIcons(*content, assets);
         app::RenderUnitPortraits(*renderer, *content, assets);
         game::GameScenes::Register(*engine, *content, *layout);
     }
