@@ -18,7 +18,7 @@
 #include "game/combat/BattleUnit.h"
 #include "game/content/ContentLoader.h"
 #include "game/flow/BattleManager.h"
-#include "game/flow/BayaktarUpgradeWindow.h"
+#include "game/drone/BayaktarUpgradeWindow.h"
 #include "game/flow/FreeUnitPopup.h"
 #include "game/ui/WinWindow.h"
 #include "game/profile/User.h"
@@ -146,7 +146,7 @@ void Autoplay::AnswerOffers() {
     }
     if (auto* upgrade = scene.FindObjectOfType<game::BayaktarUpgradeWindow>(true);
         upgrade != nullptr && upgrade->IsShowing()) {
-        upgrade->Grant();
+        upgrade->GiveReward();
         Frames(1);
     }
 }

@@ -20,7 +20,7 @@
 #include "game/content/GameConfig.h"
 #include "game/content/IUnitService.h"
 #include "game/content/LevelsData.h"
-#include "game/flow/BayaktarUpgradeWindow.h"
+#include "game/drone/BayaktarUpgradeWindow.h"
 #include "game/flow/BonusDinoControll.h"
 #include "game/flow/FreeUnitPopup.h"
 #include "game/flow/UIControll.h"

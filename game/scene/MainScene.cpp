@@ -26,11 +26,11 @@
 #include "game/content/GameContent.h"
 #include "game/content/UnitService.h"
 #include "game/flow/BattleManager.h"
-#include "game/flow/BayaktarUpgradeWindow.h"
 #include "game/flow/BonusDinoControll.h"
 #include "game/flow/CustomInstaller.h"
 #include "game/flow/FreeUnitPopup.h"
 #include "game/flow/UIControll.h"
+#include "game/scene/DroneScene.h"
 #include "game/scene/MainSceneLayout.h"
 #include "game/scene/MainSceneUi.h"
 #include "game/services/AudioManager.h"
@@ -207,12 +207,8 @@ void MainScene::Build(engine::Scene& scene, const GameContent& content, const Ma
     const MainSceneUiParts windows = MainSceneUi::Build(scene, content, layout, camera, playerGrid, tutorial);
     WinWindow* winWindow = windows.winWindow;
     UIBattleBarHp* battleBar = windows.battleBar;
-    engine::GameObject* bayraktarControls = scene.CreateGameObject("UIBayraktart", &ui->GetTransform());
-    bayraktarControls->SetActive(false);
     auto* freeUnitPopup =
         scene.CreateGameObject("FreeUnitPopup", &ui->GetTransform())->AddComponent<FreeUnitPopup>();
-    auto* upgradeWindow = scene.CreateGameObject("BayaktarUpgradeWindow", &ui->GetTransform())
-                              ->AddComponent<BayaktarUpgradeWindow>();
     auto* uiControll = scene.CreateGameObject("UIControll", &ui->GetTransform())->AddComponent<UIControll>();
     engine::GameObject* afkScreen = scene.CreateGameObject("AfkScreen", &ui->GetTransform());
     afkScreen->SetActive(false);
@@ -231,6 +227,8 @@ void MainScene::Build(engine::Scene& scene, const GameContent& content, const Ma
     const engine::Prefab range = FighterTemplate<RangeUnit>("RangeUnit", layout, assets);
 
     auto* battleManager = scene.CreateGameObject("BattleManager")->AddComponent<BattleManager>();
+    const DroneSceneObjects drone =
+        DroneScene::Build(scene, {&content, &layout.drone, ui, camera, battleManager, eventSystem});
     BattleManagerScene references;
     references.enemyGrid = enemyGrid;
     references.levelsData = &content.Levels();
@@ -239,9 +237,9 @@ void MainScene::Build(engine::Scene& scene, const GameContent& content, const Ma
     references.winWindow = winWindow;
     references.eventSystem = eventSystem;
     references.uiBattleBar = battleBar;
-    references.uiBayraktart = bayraktarControls;
+    references.uiBayraktart = drone.uiBayraktart;
     references.freeUnitPopup = freeUnitPopup;
-    references.bayaktarUpgradeWindow = upgradeWindow;
+    references.bayaktarUpgradeWindow = drone.upgradeWindow;
     references.afkScreen = afkScreen;
     references.gameConfig = &content.Config();
     references.uiControll = uiControll;

@@ -221,6 +221,9 @@ MainSceneLayout Parse(const json& root) {
     const json& arrow = Field(root, "", "arrow");
     layout.arrowUp = Vector(arrow, "/arrow", "up");
     layout.arrowHeight = NumberField(arrow, "/arrow", "height");
+    if (auto fault = ReadDroneSceneLayout(Field(root, "", "drone"), "/drone", layout.drone)) {
+        throw Fault(fault->path, fault->what);
+    }
     return layout;
 }
 

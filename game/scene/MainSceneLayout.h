@@ -8,6 +8,7 @@
 
 #include "engine/math/Math.h"
 #include "game/content/EnvironnementType.h"
+#include "game/scene/DroneSceneLayout.h"
 #include "game/scene/MainSceneUiLayout.h"
 #include "game/services/GameSound.h"
 
@@ -65,6 +66,7 @@ struct MainSceneLayout {
     float arrowHeight = 1.0f;
     // The windows, from ui.json next to the scene file.
     MainSceneUiLayout ui;
+    DroneSceneLayout drone;
 
     // The world position of a cell of a grid in the pose given (the normal one by default).
     static glm::vec3 CellWorldPosition(const Grid& grid, int index, const Pose* pose = nullptr);

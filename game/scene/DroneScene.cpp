@@ -1,0 +1,250 @@
+#include "game/scene/DroneScene.h"
+
+#include <string>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UITween.h"
+#include "game/combat/GameUnit.h"
+#include "game/content/GameContent.h"
+#include "game/content/UnitService.h"
+#include "game/drone/BayaktarUpgradeWindow.h"
+#include "game/drone/BayractarTutor.h"
+#include "game/drone/BayraktartController.h"
+#include "game/scene/DroneSceneLayout.h"
+
+namespace game {
+
+namespace {
+
+// The window comes over the battle HUD.
+constexpr int UpgradeCanvasOrder = 10;
+const glm::vec4 Dim{0.0f, 0.0f, 0.0f, 0.6f};
+const glm::vec4 Panel{0.16f, 0.2f, 0.26f, 1.0f};
+const glm::vec4 Gold{1.0f, 0.8f, 0.25f, 1.0f};
+const glm::vec4 Green{0.3f, 0.75f, 0.35f, 1.0f};
+const glm::vec4 White{1.0f};
+
+engine::RectTransform& Element(engine::GameObject& object, glm::vec2 anchorMin, glm::vec2 anchorMax,
+                               glm::vec2 position, glm::vec2 size) {
+    engine::RectTransform& rect = engine::RectTransform::Ensure(object);
+    rect.SetAnchors(anchorMin, anchorMax);
+    rect.SetAnchoredPosition(position);
+    rect.SetSizeDelta(size);
+    return rect;
+}
+
+engine::GameObject* Child(engine::Scene& scene, const char* name, engine::GameObject& parent) {
+    return scene.CreateGameObject(name, &parent.GetTransform());
+}
+
+// Fills its parent.
+engine::GameObject* Stretched(engine::Scene& scene, const char* name, engine::GameObject& parent) {
+    engine::GameObject* object = Child(scene, name, parent);
+    Element(*object, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+    return object;
+}
+
+engine::GameObject* Placed(engine::Scene& scene, const char* name, engine::GameObject& parent,
+                           const DroneSceneLayout::Element& layout) {
+    engine::GameObject* object = Child(scene, name, parent);
+    Element(*object, layout.anchor, layout.anchor, layout.position, layout.size);
+    return object;
+}
+
+engine::Image* AddImage(engine::GameObject& object, const char* sprite, glm::vec4 color, bool raycast) {
+    auto* image = object.AddComponent<engine::Image>();
+    image->SetSprite(sprite);
+    image->SetColor(color);
+    image->SetRaycastTarget(raycast);
+    return image;
+}
+
+engine::Label* AddLabel(engine::GameObject& object, std::string text, float size) {
+    auto* label = object.AddComponent<engine::Label>();
+    label->SetText(std::move(text));
+    label->SetFontSize(size);
+    return label;
+}
+
+engine::Button* AddButton(engine::Scene& scene, const char* name, engine::GameObject& parent,
+                          glm::vec2 position, glm::vec2 size, glm::vec4 color, const char* text) {
+    engine::GameObject* object = Child(scene, name, parent);
+    Element(*object, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+    AddImage(*object, "button", color, true);
+    auto* button = object->AddComponent<engine::Button>();
+    AddLabel(*Stretched(scene, "Text", *object), text, 56.0f);
+    return button;
+}
+
+const ProjectileTemplate* Rocket(const GameContent& content, const ProjectileTemplate& scene) {
+    const ProjectileTemplate* designed = content.FindProjectile(scene.name);
+    return designed != nullptr ? designed : &scene;
+}
+
+engine::GameObject* Model(engine::Scene& scene, const char* name, engine::GameObject& drone, const Unit* kind,
+                          glm::vec3 scale) {
+    engine::GameObject* model = Child(scene, name, drone);
+    model->GetTransform().SetLocalScale(scale);
+    if (kind != nullptr) {
+        GameUnit::Build(scene, *kind, model->GetTransform());
+    }
+    return model;
+}
+
+}  // namespace
+
+DroneSceneObjects DroneScene::Build(engine::Scene& scene, const DroneSceneContext& context) {
+    const DroneSceneLayout& layout = *context.layout;
+    const GameContent& content = *context.content;
+    const Unit* droneUnit = content.FindUnit(UnitService::BayraktarName);
+
+    // The battlefield's floor, so a tap between units still aims the strike.
+    engine::GameObject* ground = scene.CreateGameObject("StrikeGround");
+    ground->AddComponent<engine::BoxCollider>(layout.groundCenter, layout.groundSize);
+
+    engine::GameObject* drone = scene.CreateGameObject("Bayraktar");
+    drone->GetTransform().SetPosition(layout.restPosition);
+    auto* controller = drone->AddComponent<BayraktartController>();
+    engine::GameObject* model1 = Model(scene, "Model1", *drone, droneUnit, layout.baseModelScale);
+    engine::GameObject* model2 = Model(scene, "Model2", *drone, droneUnit, layout.upgradedModelScale);
+    std::vector<engine::Transform*> launchPoints;
+    for (size_t i = 0; i < layout.launchPoints.size(); ++i) {
+        engine::GameObject* point =
+            scene.CreateGameObject("LaunchPoint" + std::to_string(i), &drone->GetTransform());
+        point->GetTransform().SetLocalPosition(layout.launchPoints[i]);
+        launchPoints.push_back(&point->GetTransform());
+    }
+    std::vector<engine::TrailRenderer*> trails;
+    for (size_t i = 0; i < layout.trailPoints.size(); ++i) {
+        engine::GameObject* point =
+            scene.CreateGameObject("Trail" + std::to_string(i), &drone->GetTransform());
+        point->GetTransform().SetLocalPosition(layout.trailPoints[i]);
+        auto* trail = point->AddComponent<engine::TrailRenderer>();
+        trail->SetWidth(layout.trailWidth);
+        trail->SetTime(layout.trailTime);
+        trail->SetEnabled(false);
+        trails.push_back(trail);
+    }
+    engine::GameObject* end = scene.CreateGameObject("BayraktarEnd");
+    end->GetTransform().SetPosition(layout.endPosition);
+
+    engine::GameObject* aim = scene.CreateGameObject("BayraktarAim");
+    aim->GetTransform().SetPosition({0.0f, layout.aimHeight, 0.0f});
+    {
+        engine::GameObject* picture = Child(scene, "Sprite", *aim);
+        picture->GetTransform().SetLocalRotation(engine::Euler(90.0f, 0.0f, 0.0f));
+        auto* renderer = picture->AddComponent<engine::SpriteRenderer>();
+        renderer->SetDrawMode(engine::SpriteRenderer::DrawMode::Sized);
+        renderer->SetSize(glm::vec2(layout.aimSize));
+        renderer->SetColor({1.0f, 0.2f, 0.15f, 0.8f});
+        engine::RenderAssets& registry = engine::RenderAssets::Of(scene.GetEngine());
+        std::shared_ptr<const engine::Sprite> sprite = registry.FindSprite("droneAim");
+        if (!sprite) {
+            engine::Sprite blank;
+            blank.name = "droneAim";
+            sprite = registry.RegisterSprite(std::move(blank));
+        }
+        renderer->SetSprite(std::move(sprite));
+    }
+
+    // The battle controls and the tutorial.
+    engine::GameObject* hud = scene.CreateGameObject("DroneCanvas", &context.ui->GetTransform());
+    hud->AddComponent<engine::Canvas>();
+    engine::GameObject* uiBayraktart = Stretched(scene, "UIBayraktart", *hud);
+    engine::GameObject* uiRoot = Placed(scene, "BayraktarUI", *uiBayraktart, layout.button);
+    engine::GameObject* backLight = Child(scene, "BayraktarBackLight", *uiRoot);
+    Element(*backLight, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, layout.button.size * 0.2f);
+    AddImage(*backLight, "droneBackLight", Gold, false);
+    engine::GameObject* buttonObject = Stretched(scene, ButtonName, *uiRoot);
+    AddImage(*buttonObject, "droneButton", Panel, true);
+    auto* button = buttonObject->AddComponent<engine::Button>();
+    engine::GameObject* barObject = Stretched(scene, "BayraktarBar", *buttonObject);
+    engine::Image* bar = AddImage(*barObject, "droneBar", {0.2f, 0.6f, 1.0f, 0.5f}, false);
+    bar->SetImageType(engine::Image::Type::Filled);
+    bar->SetFillMethod(engine::Image::FillMethod::Vertical);
+    engine::Label* value = AddLabel(*Stretched(scene, "BayraktarValue", *buttonObject), "0/2", 72.0f);
+
+    engine::GameObject* tutorObject = Stretched(scene, "BayractarTutor", *hud);
+    auto* tutor = tutorObject->AddComponent<BayractarTutor>();
+    engine::GameObject* title = Placed(scene, "BayraktarTitle", *tutorObject, layout.title);
+    AddLabel(*title, "TAP AN ENEMY TO CALL THE DRONE!", 64.0f)->SetColor(Gold);
+    title->SetActive(false);
+    engine::GameObject* finger = Placed(scene, "BayraktarFinger", *tutorObject, layout.finger);
+    AddImage(*finger, "finger", White, false);
+    finger->SetActive(false);
+
+    // The upgrade offer.
+    engine::GameObject* offerCanvas =
+        scene.CreateGameObject("DroneUpgradeCanvas", &context.ui->GetTransform());
+    offerCanvas->AddComponent<engine::Canvas>()->SetSortingOrder(UpgradeCanvasOrder);
+    engine::GameObject* windowObject = Stretched(scene, "BayaktarUpgradeWindow", *offerCanvas);
+    // The dim back takes the taps that would reach the board.
+    AddImage(*windowObject, "", Dim, true);
+    auto* tween = windowObject->AddComponent<engine::UITween>();
+    tween->SetDuration(layout.windowTweenDuration);
+    auto* window = windowObject->AddComponent<BayaktarUpgradeWindow>();
+    engine::GameObject* panel = Placed(scene, "Panel", *windowObject, layout.window);
+    AddImage(*panel, "windowPanel", Panel, true);
+    const glm::vec2 panelSize = layout.window.size;
+    engine::GameObject* heading = Child(scene, "Title", *panel);
+    Element(*heading, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -120.0f}, {panelSize.x, 140.0f});
+    AddLabel(*heading, "DRONE UPGRADE", 80.0f)->SetColor(Gold);
+    engine::GameObject* text = Child(scene, "Text", *panel);
+    Element(*text, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 80.0f}, {panelSize.x * 0.9f, 300.0f});
+    AddLabel(*text, "3 ROCKETS PER STRIKE", 60.0f);
+    engine::Button* claim = AddButton(scene, ClaimName, *panel, {0.0f, -panelSize.y * 0.5f + 300.0f},
+                                      {560.0f, 170.0f}, Green, "CLAIM");
+    engine::Button* decline = AddButton(scene, NoThanksName, *panel, {0.0f, -panelSize.y * 0.5f + 110.0f},
+                                        {440.0f, 110.0f}, Panel, "NO, THANKS");
+    windowObject->SetActive(false);
+
+    BayraktartControllerScene droneLinks;
+    droneLinks.endTransform = &end->GetTransform();
+    droneLinks.rocketTemplate = Rocket(content, layout.baseRocket);
+    droneLinks.model2Rocket = Rocket(content, layout.upgradedRocket);
+    droneLinks.camera = context.camera;
+    droneLinks.aimSprite = aim;
+    droneLinks.uiValue = value;
+    droneLinks.uiValueBar = bar;
+    droneLinks.backLight = backLight;
+    droneLinks.trails = trails;
+    droneLinks.launchPoints = launchPoints;
+    droneLinks.tutor = tutor;
+    droneLinks.model1 = model1;
+    droneLinks.model2 = model2;
+    droneLinks.uiRoot = uiRoot;
+    droneLinks.bayracktarButton = button;
+    droneLinks.battleManager = context.battleManager;
+    droneLinks.eventSystem = context.eventSystem;
+    controller->SetSceneReferences(droneLinks);
+
+    BayractarTutorScene tutorLinks;
+    tutorLinks.timeScaleValue = layout.tutorTimeScale;
+    tutorLinks.finger = finger->GetComponent<engine::RectTransform>();
+    tutorLinks.uiBayraktarRoot = uiBayraktart;
+    tutorLinks.title = title;
+    tutorLinks.parentRect = tutorObject->GetComponent<engine::RectTransform>();
+    tutorLinks.bayraktartController = controller;
+    tutorLinks.battleManager = context.battleManager;
+    tutor->SetSceneReferences(tutorLinks);
+
+    BayaktarUpgradeWindowScene windowLinks;
+    windowLinks.tween = tween;
+    windowLinks.claimButton = claim;
+    windowLinks.noTHXButton = decline;
+    windowLinks.battleManager = context.battleManager;
+    window->SetSceneReferences(windowLinks);
+
+    uiBayraktart->SetActive(false);
+    return {uiBayraktart, window};
+}
+
+}  // namespace game

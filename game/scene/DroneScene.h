@@ -1,0 +1,45 @@
+#pragma once
+// Builds the drone into the scene "Main": the drone with its models, rockets and aim, its battle
+// controls, its tutorial and the upgrade window.
+
+#include "engine/core/Scene.h"
+
+namespace engine {
+class Camera;
+class EventSystem;
+}  // namespace engine
+
+namespace game {
+
+class BattleManager;
+class BayaktarUpgradeWindow;
+class GameContent;
+struct DroneSceneLayout;
+
+struct DroneSceneContext {
+    const GameContent* content = nullptr;
+    const DroneSceneLayout* layout = nullptr;
+    // The scene's UI object; the drone's canvases go under it.
+    engine::GameObject* ui = nullptr;
+    engine::Camera* camera = nullptr;
+    BattleManager* battleManager = nullptr;
+    engine::EventSystem* eventSystem = nullptr;
+};
+
+// What the battle manager is given.
+struct DroneSceneObjects {
+    engine::GameObject* uiBayraktart = nullptr;
+    BayaktarUpgradeWindow* upgradeWindow = nullptr;
+};
+
+class DroneScene {
+public:
+    // Control names, for bots and tests that tap by name.
+    static constexpr const char* ButtonName = "BayraktarButton";
+    static constexpr const char* ClaimName = "BayraktarClaimButton";
+    static constexpr const char* NoThanksName = "BayraktarNoThxButton";
+
+    static DroneSceneObjects Build(engine::Scene& scene, const DroneSceneContext& context);
+};
+
+}  // namespace game
