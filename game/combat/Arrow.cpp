@@ -6,7 +6,9 @@
 #include "game/board/AssetsManager.h"
 #include "game/board/ParticleManager.h"
 #include "game/combat/ArcArrow.h"
+#include "game/combat/GameUnit.h"
 #include "game/content/ProjectileTemplate.h"
+#include "game/content/UnitModel.h"
 
 namespace game {
 
@@ -37,6 +39,16 @@ Arrow* Arrow::Spawn(engine::Scene& scene, const ProjectileTemplate& projectile,
         arrow = object->AddComponent<Arrow>();
     }
     arrow->SetSpeed(projectile.speed);
+    if (projectile.model != nullptr) {
+        // Drawn in the plain look; a wreck has no meaning for a shot in flight.
+        const std::vector<engine::GameObject*> parts =
+            GameUnit::BuildParts(scene, *projectile.model, object->GetTransform(), nullptr);
+        for (size_t i = 0; i < parts.size(); ++i) {
+            if (projectile.model->parts[i].group == ModelPart::Group::Wreck) {
+                parts[i]->SetActive(false);
+            }
+        }
+    }
     if (assetsManager != nullptr && !projectile.impactParticle.empty()) {
         arrow->SetAdditionalParticle(assetsManager->GetParticle(projectile.impactParticle));
     }

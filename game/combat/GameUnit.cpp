@@ -4,6 +4,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderAssets.h"
 #include "game/board/AssetsManager.h"
 #include "game/combat/UnitAnimator.h"
 #include "game/combat/UnitTower.h"
@@ -18,7 +20,41 @@ engine::Transform* Point(engine::Scene& scene, const char* name, glm::vec3 local
     point->GetTransform().SetLocalPosition(local);
     return &point->GetTransform();
 }
+
+std::shared_ptr<const engine::Mesh> PartMesh(const ModelPart& part, engine::RenderAssets& assets) {
+    switch (part.shape) {
+        case ModelPart::Shape::Box:
+            return assets.BoxMesh(part.size);
+        case ModelPart::Shape::Cylinder:
+            return assets.CylinderMesh(part.radius, part.height);
+        case ModelPart::Shape::Sphere:
+            return assets.SphereMesh(part.radius);
+    }
+    return nullptr;
+}
 }  // namespace
+
+std::vector<engine::GameObject*> GameUnit::BuildParts(
+    engine::Scene& scene, const UnitModel& description, engine::Transform& parent,
+    const std::shared_ptr<const engine::Material>& material) {
+    engine::RenderAssets& assets = engine::RenderAssets::Of(scene.GetEngine());
+    std::vector<engine::GameObject*> parts;
+    parts.reserve(description.parts.size());
+    for (const ModelPart& part : description.parts) {
+        engine::Transform& partParent = part.parent >= 0 && part.parent < static_cast<int>(parts.size())
+                                            ? parts[static_cast<size_t>(part.parent)]->GetTransform()
+                                            : parent;
+        engine::GameObject* object = scene.CreateGameObject(part.name, &partParent);
+        object->GetTransform().SetLocalPosition(part.position);
+        object->GetTransform().SetLocalRotation(engine::Euler(part.rotation));
+        auto* renderer = object->AddComponent<engine::MeshRenderer>();
+        renderer->SetMesh(PartMesh(part, assets));
+        renderer->SetMaterial(material);
+        renderer->SetColor(glm::vec4(part.color, 1.0f));
+        parts.push_back(object);
+    }
+    return parts;
+}
 
 GameUnit* GameUnit::Build(engine::Scene& scene, const Unit& kind, engine::Transform& parent) {
     engine::GameObject* root = scene.CreateGameObject(kind.name, &parent);
@@ -34,16 +70,16 @@ GameUnit* GameUnit::Build(engine::Scene& scene, const Unit& kind, engine::Transf
         model->_arrowPoint = &root->GetTransform();
         return model;
     }
-    std::vector<engine::GameObject*> parts;
-    parts.reserve(description->parts.size());
-    for (const ModelPart& part : description->parts) {
-        engine::Transform& partParent = part.parent >= 0 && part.parent < static_cast<int>(parts.size())
-                                            ? parts[static_cast<size_t>(part.parent)]->GetTransform()
-                                            : root->GetTransform();
-        engine::GameObject* object = scene.CreateGameObject(part.name, &partParent);
-        object->GetTransform().SetLocalPosition(part.position);
-        object->GetTransform().SetLocalRotation(engine::Euler(part.rotation));
-        parts.push_back(object);
+    // The plain look of the kind; the merge hint swaps it for the outlined one and back.
+    model->_materialName = kind.isMachine ? AssetsManager::MachinesAtlas : AssetsManager::HumanoidAtlas;
+    const std::vector<engine::GameObject*> parts =
+        BuildParts(scene, *description, root->GetTransform(),
+                   engine::RenderAssets::Of(scene.GetEngine()).FindMaterial(model->_materialName));
+    model->_renderers.reserve(parts.size());
+    for (size_t i = 0; i < parts.size(); ++i) {
+        engine::GameObject* object = parts[i];
+        const ModelPart& part = description->parts[i];
+        model->_renderers.emplace_back(object->GetComponent<engine::MeshRenderer>());
         switch (part.group) {
             case ModelPart::Group::Live:
                 model->_liveObjects.emplace_back(object);
@@ -174,6 +210,14 @@ void GameUnit::PlayAdditionalAnimationDeath() {
 
 void GameUnit::UpdateMaterial(const NamedMaterial* material) {
     _materialName = material != nullptr ? material->name : std::string();
+    // A scene that names a material the renderer does not know draws the parts in their plain look.
+    std::shared_ptr<const engine::Material> look =
+        material != nullptr ? engine::RenderAssets::Of(GetEngine()).FindMaterial(material->name) : nullptr;
+    for (auto& renderer : _renderers) {
+        if (renderer) {
+            renderer->SetMaterial(look);
+        }
+    }
 }
 
 }  // namespace game

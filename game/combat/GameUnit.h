@@ -1,6 +1,7 @@
 #pragma once
 // A unit's visual model built from its kind's model description: parts, anchors, the shoot signal.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,13 +13,16 @@
 
 namespace engine {
 class Animator;
+class MeshRenderer;
 struct AnimationEvent;
+struct Material;
 }  // namespace engine
 
 namespace game {
 
 struct NamedMaterial;
 struct Unit;
+struct UnitModel;
 class UnitAnimator;
 class UnitTower;
 
@@ -34,6 +38,12 @@ public:
     // Builds the model of the kind under `parent`: one child object per part, grouped as the
     // description says, with its animators.
     static GameUnit* Build(engine::Scene& scene, const Unit& kind, engine::Transform& parent);
+    // One object per part of the description under `parent`, each drawing its solid (shared by shape
+    // through the engine's render assets) in the part's colour with `material`; none draws the plain
+    // look. Parents come before children, so part i is object i. Groups are left to the caller.
+    static std::vector<engine::GameObject*> BuildParts(
+        engine::Scene& scene, const UnitModel& description, engine::Transform& parent,
+        const std::shared_ptr<const engine::Material>& material);
 
     engine::Event<> OnShoot;
 
@@ -53,6 +63,8 @@ public:
     const std::vector<engine::Ref<engine::GameObject>>& LiveObjects() const { return _liveObjects; }
     const std::vector<engine::Ref<engine::GameObject>>& DeathObjects() const { return _deathObjects; }
     const std::vector<engine::Ref<engine::GameObject>>& InBattleObjects() const { return _inBattleObjects; }
+    // Every part's renderer, whichever group it is in; the merge hint's material goes to all of them.
+    const std::vector<engine::Ref<engine::MeshRenderer>>& Renderers() const { return _renderers; }
 
     // Raises OnShoot; the attack clips call it through their shoot event.
     void OnAnimationShoot();
@@ -78,6 +90,7 @@ private:
     std::vector<engine::Ref<engine::Animator>> _additionalAnimators;
     std::vector<engine::Ref<engine::Transform>> _launchPoints;
     engine::Ref<engine::Transform> _hitPoint;
+    std::vector<engine::Ref<engine::MeshRenderer>> _renderers;
     std::string _materialName;
     engine::Subscription _animationEvents;
 };

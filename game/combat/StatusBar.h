@@ -1,8 +1,15 @@
 #pragma once
-// The health bar floating above a unit: the health fraction, a trailing fraction, the side's tint.
+// The health bar floating above a unit: the health fraction, a trailing fraction, the side's tint,
+// drawn as three world sprites (a dark back, the trailing bar and the tinted fill over it).
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Math.h"
+
+namespace engine {
+class RenderAssets;
+class SpriteRenderer;
+}  // namespace engine
 
 namespace game {
 
@@ -10,6 +17,23 @@ class MergedUnit;
 
 class StatusBar : public engine::Component {
 public:
+    // Painted white pills, tinted by the renderers: the back hangs on its centre, the fills on the
+    // edge they grow from.
+    static constexpr const char* BackSpriteName = "StatusBarBack";
+    static constexpr const char* FillSpriteName = "StatusBarFill";
+    // World size of the whole bar and the margin of the back around the fills.
+    static constexpr float Width = 1.6f;
+    static constexpr float Height = 0.26f;
+    static constexpr float Inset = 0.05f;
+    static constexpr float InnerWidth = Width - 2.0f * Inset;
+    static constexpr float InnerHeight = Height - 2.0f * Inset;
+    static constexpr int BackOrder = 10;
+    static constexpr glm::vec4 BackColor{0.1f, 0.1f, 0.1f, 0.85f};
+    static constexpr glm::vec4 SlowColor{1.0f, 0.92f, 0.6f, 1.0f};
+
+    // The bar's sprites, unless registered already; the bar registers them itself when first set up.
+    static void RegisterSprites(engine::RenderAssets& assets);
+
     void Setup(const MergedUnit& unit);
     virtual void Refresh(float value, float maxValue);
 
@@ -25,10 +49,21 @@ public:
     // Tilt of the bar about the world x axis, in degrees.
     static constexpr float Tilt = -22.0f;
 
+    // The drawn layers; none before the first set-up.
+    engine::SpriteRenderer* Background() const { return _background.Get(); }
+    engine::SpriteRenderer* Image() const { return _image.Get(); }
+    engine::SpriteRenderer* SlowBar() const { return _slowBar.Get(); }
+
 protected:
     void OnUpdate() override;
 
 private:
+    void EnsureLayers();
+    void ShowFills();
+
+    engine::Ref<engine::SpriteRenderer> _background;
+    engine::Ref<engine::SpriteRenderer> _image;
+    engine::Ref<engine::SpriteRenderer> _slowBar;
     glm::quat _rotation{1.0f, 0.0f, 0.0f, 0.0f};
     float _value = 1.0f;
     float _prevValue = 1.0f;

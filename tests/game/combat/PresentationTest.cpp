@@ -2,9 +2,15 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/board/AssetsManager.h"
+#include "game/combat/GameUnit.h"
 #include "game/combat/StatusBar.h"
 #include "game/combat/UnitAnimator.h"
 #include "game/combat/UnitTower.h"
+#include "game/content/UnitModel.h"
 #include "tests/game/combat/BattleFixture.h"
 
 namespace combat_test {
@@ -22,20 +28,44 @@ TEST_F(PresentationTest, HealthBarsAreTintedBySideTiltedAndTrailTheLastHit) {
     EXPECT_EQ(ally->HealthBar()->Tint(), glm::vec4(0.0f, 1.0f, 0.0f, 1.0f));
     EXPECT_EQ(enemy->HealthBar()->Tint(), glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
 
+    for (game::BattleUnit* unit : {ally, enemy}) {
+        const game::StatusBar& drawn = *unit->HealthBar();
+        ASSERT_NE(drawn.Image(), nullptr);
+        EXPECT_EQ(drawn.Image()->Color(), drawn.Tint());
+        EXPECT_TRUE(drawn.Background()->IsVisible());
+        EXPECT_EQ(drawn.Background()->Size(), glm::vec2(game::StatusBar::Width, game::StatusBar::Height));
+        EXPECT_GT(drawn.Image()->SortingOrder(), drawn.SlowBar()->SortingOrder());
+        EXPECT_GT(drawn.SlowBar()->SortingOrder(), drawn.Background()->SortingOrder());
+    }
+
     game::StatusBar& bar = *enemy->HealthBar();  // in the lobby, where nobody hits it
+    // The drawn widths follow the fractions; both fills keep one edge where the full bar ends.
+    auto expectWidths = [&bar](float fill, float slow) {
+        EXPECT_NEAR(bar.Image()->Size().x, fill * game::StatusBar::InnerWidth, 1e-5f);
+        EXPECT_NEAR(bar.SlowBar()->Size().x, slow * game::StatusBar::InnerWidth, 1e-5f);
+        for (const engine::SpriteRenderer* layer : {bar.Image(), bar.SlowBar()}) {
+            EXPECT_FLOAT_EQ(layer->GetTransform().LocalPosition().x + layer->LocalRect().z,
+                            game::StatusBar::InnerWidth / 2.0f);
+        }
+    };
+    expectWidths(1.0f, 1.0f);
     bar.Refresh(60.0f, 100.0f);
     bar.Refresh(40.0f, 100.0f);  // a second hit at once: the trail restarts from the health before it
     EXPECT_FLOAT_EQ(bar.Fill(), 0.4f);
     EXPECT_FLOAT_EQ(bar.PrevValue(), 0.6f);
+    expectWidths(0.4f, 0.6f);
     bar.Refresh(-20.0f, 100.0f);
     EXPECT_FLOAT_EQ(bar.Fill(), 0.0f);
     EXPECT_FLOAT_EQ(bar.PrevValue(), 0.4f);
+    expectWidths(0.0f, 0.4f);
     RunFrames(60);
     // One second closes about two thirds of the gap; below zero the trail shows empty.
     EXPECT_NEAR(bar.PrevValue(), -0.2f + 0.6f * std::pow(1.0f - 1.0f / 60.0f, 60.0f), 1e-3f);
+    expectWidths(0.0f, bar.SlowFill());
     RunFrames(240);
     EXPECT_LT(bar.PrevValue(), 0.0f);
     EXPECT_FLOAT_EQ(bar.SlowFill(), 0.0f);
+    expectWidths(0.0f, 0.0f);
 
     Battle().StartBattle();
     RunFrames(30);  // both turn toward each other
@@ -43,6 +73,78 @@ TEST_F(PresentationTest, HealthBarsAreTintedBySideTiltedAndTrailTheLastHit) {
     for (game::BattleUnit* unit : {ally, enemy}) {
         EXPECT_TRUE(engine::ApproximatelyEqual(unit->HealthBar()->GetTransform().Rotation(), tilt));
     }
+}
+
+TEST_F(PresentationTest, ModelsDrawEveryPartInTheirKindsLookAndTheHintSwapsItOnAllOfThem) {
+    engine::RenderAssets& assets = engine::RenderAssets::Of(engine);
+    for (const char* name : {game::AssetsManager::HumanoidAtlas, game::AssetsManager::MachinesAtlas}) {
+        assets.RegisterMaterial({.name = name});
+        assets.RegisterMaterial({.name = std::string("Outlined") + name, .outlined = true});
+    }
+    LoadEmpty();
+    game::BattleUnit* first = PlaceAlly(AttackType::Melee, 0);
+    game::BattleUnit* second = PlaceAlly(AttackType::Melee, 1);
+    PlaceEnemies({"TITAN"}, {0});
+    game::BattleUnit* tank = EnemyOn(0);
+    ASSERT_TRUE(tank->data->isMachine);
+    ASSERT_EQ(first->data, second->data);
+
+    for (game::BattleUnit* unit : {first, tank}) {
+        SCOPED_TRACE(unit->data->name);
+        const game::GameUnit& model = *unit->GetGameUnit();
+        const game::UnitModel& description = *unit->data->modelTemplate;
+        const std::string plain = unit->data->isMachine ? "Mashines" : "Characters";
+        ASSERT_EQ(model.Renderers().size(), description.parts.size());
+        for (size_t i = 0; i < description.parts.size(); ++i) {
+            const engine::MeshRenderer* part = model.Renderers()[i].Get();
+            ASSERT_NE(part->GetMesh(), nullptr);
+            EXPECT_EQ(part->Color(), glm::vec4(description.parts[i].color, 1.0f));
+            EXPECT_EQ(part->GetMaterial(), assets.FindMaterial(plain));
+        }
+        game::NamedMaterial outlined{"Outlined" + plain};
+        unit->GetGameUnit()->UpdateMaterial(&outlined);
+        for (const auto& part : model.Renderers()) {
+            EXPECT_EQ(part->GetMaterial(), assets.FindMaterial(outlined.name));
+        }
+        game::NamedMaterial back{plain};
+        unit->GetGameUnit()->UpdateMaterial(&back);
+        for (const auto& part : model.Renderers()) {
+            EXPECT_FALSE(part->GetMaterial()->outlined);
+        }
+    }
+    // Identical parts draw one shared mesh.
+    for (size_t i = 0; i < first->GetGameUnit()->Renderers().size(); ++i) {
+        EXPECT_EQ(first->GetGameUnit()->Renderers()[i]->GetMesh(),
+                  second->GetGameUnit()->Renderers()[i]->GetMesh());
+    }
+
+    // The groups decide what is drawn: the battle's parts from its start, the wreck after death.
+    RunFrames(1);
+    const game::GameUnit& tankModel = *tank->GetGameUnit();
+    const game::UnitModel& tankParts = *tank->data->modelTemplate;
+    auto visible = [&](game::ModelPart::Group group) {
+        int shown = 0;
+        int total = 0;
+        for (size_t i = 0; i < tankParts.parts.size(); ++i) {
+            if (tankParts.parts[i].group == group) {
+                ++total;
+                shown += tankModel.Renderers()[i]->IsVisible() ? 1 : 0;
+            }
+        }
+        EXPECT_GT(total, 0);
+        return shown == total ? 1 : (shown == 0 ? 0 : -1);
+    };
+    using Group = game::ModelPart::Group;
+    EXPECT_EQ(visible(Group::Live), 1);
+    EXPECT_EQ(visible(Group::Battle), 0);
+    EXPECT_EQ(visible(Group::Wreck), 0);
+    Battle().StartBattle();
+    RunFrames(1);
+    EXPECT_EQ(visible(Group::Battle), 1);
+    tank->TakeDamage(1e6f);
+    RunFrames(1);
+    EXPECT_EQ(visible(Group::Live), 0);
+    EXPECT_EQ(visible(Group::Wreck), 1);
 }
 
 TEST_F(PresentationTest, TurretFollowsItsTargetWithoutTiltingAndIgnoresNoTarget) {

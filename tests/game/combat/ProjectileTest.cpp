@@ -2,9 +2,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/TrailRenderer.h"
 #include "game/combat/ArcArrow.h"
 #include "game/combat/Arrow.h"
 #include "game/content/ProjectileTemplate.h"
+#include "game/content/UnitModel.h"
 #include "tests/support/EngineFixture.h"
 
 namespace combat_test {
@@ -120,6 +123,50 @@ TEST_F(ProjectileTest, AShotAtATargetThatWasSwitchedOffStopsWithoutCallingBack) 
     Step(300);
     EXPECT_EQ(arrow->GetTransform().Position(), stopped);
     EXPECT_EQ(calls, 0);
+}
+
+TEST_F(ProjectileTest, ACopyDrawsItsModelAndATrailOnlyWhenItsTemplateHasOne) {
+    game::UnitModel model;
+    model.name = "Rocket";
+    game::ModelPart body;
+    body.name = "body";
+    body.shape = game::ModelPart::Shape::Cylinder;
+    body.radius = 0.1f;
+    body.height = 0.5f;
+    body.color = {0.8f, 0.2f, 0.1f};
+    game::ModelPart fin = body;
+    fin.name = "fin";
+    fin.shape = game::ModelPart::Shape::Box;
+    fin.size = {0.3f, 0.02f, 0.1f};
+    fin.parent = 0;
+    game::ModelPart wreck = fin;
+    wreck.name = "wreck";
+    wreck.group = game::ModelPart::Group::Wreck;
+    model.parts = {body, fin, wreck};
+
+    struct Case {
+        bool arc;
+        bool trail;
+    };
+    for (const Case c : {Case{false, true}, Case{true, false}}) {
+        SCOPED_TRACE(c.arc ? "arc" : "straight");
+        game::ProjectileTemplate projectile = c.arc ? arc : straight;
+        projectile.model = &model;
+        if (c.trail) {
+            projectile.trail = game::ProjectileTemplate::Trail{{1.0f, 0.9f, 0.5f}, 0.05f, 0.1f};
+        }
+        game::Arrow* arrow = Spawn(projectile, {0.0f, 1.0f, 0.0f});
+        const auto drawn = arrow->GetGameObject().GetComponentsInChildren<engine::MeshRenderer>(true);
+        ASSERT_EQ(drawn.size(), 3u);
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            ASSERT_NE(drawn[i]->GetMesh(), nullptr);
+            EXPECT_EQ(drawn[i]->Color(), glm::vec4(model.parts[i].color, 1.0f));
+            EXPECT_EQ(drawn[i]->IsVisible(), model.parts[i].group != game::ModelPart::Group::Wreck);
+        }
+        // The fin hangs on the body, so it turns with the flight.
+        EXPECT_EQ(drawn[1]->GetTransform().Parent(), &drawn[0]->GetTransform());
+        EXPECT_EQ(arrow->GetGameObject().GetComponent<engine::TrailRenderer>() != nullptr, c.trail);
+    }
 }
 
 }  // namespace
