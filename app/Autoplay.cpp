@@ -3,28 +3,37 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <system_error>
 
 #include "app/Options.h"
 #include "engine/anim/AnimationLoader.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Subscription.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/Runner.h"
+#include "engine/platform/sdk/HeadlessAdPresenter.h"
+#include "engine/platform/sdk/LocalAds.h"
+#include "engine/platform/sdk/LocalSdks.h"
 #include "engine/render/Camera.h"
 #include "engine/storage/MemoryPreferenceStore.h"
+#include "engine/storage/OpenPreferenceStore.h"
+#include "engine/storage/PreferenceCommitSystem.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/HouseAdView.h"
+#include "engine/ui/RectTransform.h"
 #include "game/board/GridController.h"
-#include "game/board/InputProvider.h"
-#include "game/board/UnitsProvider.h"
 #include "game/combat/BattleUnit.h"
 #include "game/content/ContentLoader.h"
 #include "game/flow/BattleManager.h"
-#include "game/drone/BayaktarUpgradeWindow.h"
-#include "game/flow/FreeUnitPopup.h"
-#include "game/ui/WinWindow.h"
 #include "game/profile/User.h"
 #include "game/scene/GameScenes.h"
 #include "game/scene/MainScene.h"
 #include "game/scene/MainSceneLayout.h"
+#include "game/scene/MainSceneUi.h"
+#include "game/ui/WinWindow.h"
 
 namespace app {
 
@@ -33,12 +42,36 @@ namespace {
 constexpr int MaxLobbyFrames = 600;
 // Frames for a dropped unit to fly to its cell and land.
 constexpr int LandingFrames = 60;
+// Frames the bot waits for a result window's button before it gives up on the level.
+constexpr int MaxResultFrames = 1200;
+// Game time is slowed while the drone's tutorial runs; a battle that has run this many frames is stuck
+// whatever its clock says.
+constexpr long MaxBattleFrames = 600L * 60L * 4L;
+// Up to this many frames of watching the wheel before the claim tap.
+constexpr unsigned ClaimWaitFrames = 60;
+
+// Pop-ups a player answers before touching the board, by the names of their buttons: the free unit
+// and the drone upgrade are taken, a newly opened kind's reveal is closed. When taking plays no video,
+// the offer is declined once its decline button shows.
+struct Offer {
+    const char* take;
+    const char* decline;
+};
+constexpr Offer Offers[] = {{"FreeUnitClaimButton", nullptr},
+                            {"NewUnitCloseButton", nullptr},
+                            {"BayraktarClaimButton", "BayraktarNoThxButton"}};
 
 std::string Format(const char* format, double a, double b = 0.0, double c = 0.0) {
     char buffer[160];
     std::snprintf(buffer, sizeof(buffer), format, a, b, c);
     return buffer;
 }
+
+// Where the game and its analytics live for one run: the named save folder, or memory only.
+struct AutoplayServices {
+    std::unique_ptr<engine::IPreferenceStore> store;
+    std::unique_ptr<engine::PreferenceCommitSystem> commits;
+};
 
 }  // namespace
 
@@ -64,8 +97,15 @@ int RunAutoplay(const Options& options) {
         std::fprintf(stderr, "mergefront: %s\n", layout.error.c_str());
         return 2;
     }
-    engine::MemoryPreferenceStore store;
-    game::User::SetStore(&store);
+    AutoplayServices services;
+    if (options.profileGiven) {
+        std::error_code error;
+        std::filesystem::create_directories(options.profileDir, error);
+        services.store = engine::OpenPreferenceStore(options.profileDir);
+    } else {
+        services.store = std::make_unique<engine::MemoryPreferenceStore>();
+    }
+    game::User::SetStore(services.store.get());
     int status = 0;
     {
         engine::EngineSettings settings;
@@ -79,11 +119,23 @@ int RunAutoplay(const Options& options) {
             status = 2;
         } else {
             engine::HeadlessPlatform platform({1080, 1920}, static_cast<float>(options.fixedStep));
+            if (options.profileGiven) {
+                services.commits = std::make_unique<engine::PreferenceCommitSystem>(engine, *services.store);
+                engine::InstallLocalSdks(engine, {options.profileDir, options.adFill, nullptr});
+            } else {
+                // Videos still play (at once, nobody watches), but nothing is written anywhere.
+                engine::LocalAdsSettings ads;
+                ads.fill = options.adFill;
+                ads.storeConsent = false;
+                engine.AddService<engine::IAds>(std::make_unique<engine::LocalAds>(
+                    engine, std::move(ads), std::make_unique<engine::HeadlessAdPresenter>()));
+            }
             engine::Runner runner(engine, platform);
             game::GameScenes::Register(engine, *loaded.content, *layout.layout);
-            Autoplay bot(engine, platform, runner);
+            Autoplay bot(engine, platform, runner, options.seed);
             status = bot.Play(options.autoplay, stdout) ? 0 : 1;
             engine.NotifyQuit();
+            services.commits.reset();
         }
     }
     game::User::SetStore(nullptr);
@@ -92,7 +144,8 @@ int RunAutoplay(const Options& options) {
 
 std::string Autoplay::Line(const AutoplayLevel& level) {
     return "level " + std::to_string(level.number) + ": " + (level.won ? "won " : "lost") +
-           Format("  coins %8.2f  battle %6.1f s", level.coins, level.battleSeconds);
+           Format("  coins %8.2f  battle %6.1f s", level.coins, level.battleSeconds) +
+           (level.claimed ? "  wheel claimed" : "");
 }
 
 std::string Autoplay::Summary(const std::vector<AutoplayLevel>& results) {
@@ -123,6 +176,33 @@ game::BattleManager* Autoplay::Battle() const {
     return _engine.GetScene().FindObjectOfType<game::BattleManager>();
 }
 
+int Autoplay::AllyCount() const {
+    const game::BattleManager* battle = Battle();
+    return battle == nullptr ? 0 : static_cast<int>(battle->GetAlly().size());
+}
+
+engine::EventSystem* Autoplay::Events() const {
+    return _engine.GetScene().FindObjectOfType<engine::EventSystem>(true);
+}
+
+bool Autoplay::IsShown(std::string_view control) const {
+    const engine::EventSystem* events = Events();
+    return events != nullptr && events->FindControl(control) != nullptr;
+}
+
+bool Autoplay::Tap(std::string_view control) {
+    engine::EventSystem* events = Events();
+    engine::RectTransform* rect = events != nullptr ? events->FindControl(control) : nullptr;
+    if (rect == nullptr || !events->IsActiveAndEnabled()) {
+        return false;
+    }
+    _platform.Press(rect->ScreenRect().Center());
+    Frames(1);
+    _platform.Release();
+    Frames(1);
+    return true;
+}
+
 bool Autoplay::WaitForLobby() {
     for (int frame = 0; frame < MaxLobbyFrames; ++frame) {
         game::BattleManager* battle = Battle();
@@ -137,28 +217,36 @@ bool Autoplay::WaitForLobby() {
 }
 
 void Autoplay::AnswerOffers() {
-    engine::Scene& scene = _engine.GetScene();
-    // A player takes whatever is given for free.
-    if (auto* popup = scene.FindObjectOfType<game::FreeUnitPopup>(true);
-        popup != nullptr && popup->IsShowing()) {
-        popup->Claim();
-        Frames(1);
+    // Ad layer first: a consent question or a house ad stands over everything else.
+    for (const char* button :
+         {engine::HouseAdView::ConsentAcceptButtonName, engine::HouseAdView::CloseButtonName}) {
+        if (Tap(button)) {
+            Frames(1);
+        }
     }
-    if (auto* upgrade = scene.FindObjectOfType<game::BayaktarUpgradeWindow>(true);
-        upgrade != nullptr && upgrade->IsShowing()) {
-        upgrade->GiveReward();
-        Frames(1);
+    for (const Offer& offer : Offers) {
+        // A pop-up may switch the UI's taps off while it slides in: wait that out, then answer it.
+        bool taken = false;
+        for (int frame = 0; frame < MaxResultFrames && IsShown(offer.take); ++frame) {
+            if ((!taken || offer.decline == nullptr) && Tap(offer.take)) {
+                taken = true;
+                Frames(LandingFrames);
+            } else if (taken && offer.decline != nullptr && Tap(offer.decline)) {
+                Frames(LandingFrames);
+            } else {
+                Frames(1);
+            }
+        }
     }
 }
 
 bool Autoplay::Buy() {
-    auto* provider = _engine.GetScene().FindObjectOfType<game::UnitsProvider>();
     game::BattleManager* battle = Battle();
-    if (provider == nullptr || battle == nullptr) {
+    if (battle == nullptr) {
         return false;
     }
     bool bought = false;
-    while (true) {
+    for (int attempt = 0; attempt < 64; ++attempt) {
         int melee = 0;
         int range = 0;
         for (const auto& ref : battle->GetAlly()) {
@@ -170,19 +258,23 @@ bool Autoplay::Buy() {
         const float rangeCost = game::User::RangeCost();
         // The cheaper kind; on equal prices the kind the army has fewer of, melee first.
         const bool wantRange = rangeCost < meleeCost || (rangeCost == meleeCost && range < melee);
-        const game::AttackType type = wantRange ? game::AttackType::Range : game::AttackType::Melee;
         const float cost = wantRange ? rangeCost : meleeCost;
-        const size_t before = battle->GetAlly().size();
+        // The bot pays for its units; the free-for-a-video look is left alone outside the tutorial.
         if (game::User::Balance() < cost) {
             return bought;
         }
-        provider->BuyUnit(type, cost, false, -1);
-        if (battle->GetAlly().size() == before) {
-            return bought;  // no free cell
+        const int before = AllyCount();
+        // The lobby hides both buy buttons once no cell is free.
+        if (!Tap(wantRange ? game::MainSceneUi::BuyRangeButton : game::MainSceneUi::BuyMeleeButton)) {
+            return bought;
         }
-        bought = true;
-        Frames(1);
+        if (AllyCount() > before) {
+            bought = true;
+            continue;
+        }
+        Frames(LandingFrames);  // a unit still flying makes the buttons ignore taps
     }
+    return bought;
 }
 
 bool Autoplay::MergeOnce() {
@@ -215,15 +307,23 @@ bool Autoplay::MergeOnce() {
     if (bestFrom == nullptr) {
         return false;
     }
-    const size_t before = battle->GetAlly().size();
+    const int before = AllyCount();
     Drag(*bestFrom, bestTo->SellNumber());
-    return Battle() != nullptr && Battle()->GetAlly().size() < before;
+    return AllyCount() < before;
+}
+
+void Autoplay::MergeAll() {
+    for (int merges = 0; merges < 64 && MergeOnce(); ++merges) {
+        AnswerOffers();
+    }
 }
 
 void Autoplay::Drag(const game::MergedUnit& unit, int toCell) {
+    AnswerOffers();
     engine::Scene& scene = _engine.GetScene();
     engine::Camera* camera = engine::Camera::Main(scene);
-    auto* grid = scene.Find("PlayerGrid")->GetComponent<game::GridController>();
+    engine::GameObject* gridObject = scene.Find("PlayerGrid");
+    auto* grid = gridObject != nullptr ? gridObject->GetComponent<game::GridController>() : nullptr;
     if (camera == nullptr || grid == nullptr || grid->GetSellByNumber(toCell) == nullptr) {
         return;
     }
@@ -237,17 +337,70 @@ void Autoplay::Drag(const game::MergedUnit& unit, int toCell) {
     Frames(LandingFrames);
 }
 
+bool Autoplay::PlayLobby() {
+    AnswerOffers();
+    switch (game::User::TutorStage()) {
+        case 0:
+            // The first battle is fought with the starting unit alone; the board is locked.
+            return true;
+        case 1:
+            // Only the melee button is offered; its tap leads to the merge the arrow points at.
+            if (!Tap(game::MainSceneUi::BuyMeleeButton)) {
+                return false;
+            }
+            Frames(LandingFrames);
+            AnswerOffers();
+            MergeAll();
+            return true;
+        case 2:
+            MergeAll();
+            return true;
+        case 3:
+            return true;
+        case 4:
+            // The ranged button closes the tutorial; the normal lobby follows at once.
+            if (!Tap(game::MainSceneUi::BuyRangeButton)) {
+                return false;
+            }
+            Frames(1);
+            break;
+        default:
+            break;
+    }
+    // Buy, merge, buy again with the room merges made, until nothing changes.
+    for (int round = 0; round < 64; ++round) {
+        const bool bought = Buy();
+        const int before = AllyCount();
+        MergeAll();
+        if (!bought && AllyCount() == before) {
+            break;
+        }
+    }
+    return true;
+}
+
 bool Autoplay::FightAndTakeResult(AutoplayLevel& level) {
     game::BattleManager* battle = Battle();
     if (battle == nullptr || battle->GetAlly().empty()) {
         return false;
     }
-    const double start = _engine.GetTime().PreciseGameTime();
-    battle->StartBattle();
-    double end = start;
     const engine::Ref<game::BattleManager> manager(battle);
-    while (manager && !manager->isBattleEnded) {
-        if (_engine.GetTime().PreciseGameTime() - start > MaxBattleSeconds) {
+    // A unit still landing makes the start button ignore the tap: wait and tap again.
+    for (int attempt = 0; attempt < 10 && manager && !manager->IsBattleProcess() && !manager->isBattleEnded;
+         ++attempt) {
+        AnswerOffers();
+        if (!Tap(game::MainSceneUi::StartButton)) {
+            Frames(LandingFrames);
+        }
+    }
+    if (!manager || !(manager->IsBattleProcess() || manager->isBattleEnded)) {
+        return false;
+    }
+    // The tap's first frame was the battle's first.
+    const double start = _engine.GetTime().PreciseGameTime() - _engine.GetTime().FrameTime();
+    double end = _engine.GetTime().PreciseGameTime();
+    for (long frame = 0; manager && !manager->isBattleEnded; ++frame) {
+        if (end - start > MaxBattleSeconds || frame > MaxBattleFrames) {
             return false;
         }
         Frames(1);
@@ -263,8 +416,35 @@ bool Autoplay::FightAndTakeResult(AutoplayLevel& level) {
     }
     level.won = window->Won();
     level.coins = window->Reward();
-    // The bot declines the multiplier wheel: no extra coins.
-    window->Leave(0.0f);
+    const engine::Ref<game::WinWindow> result(window);
+    // The window's callback pays the wheel's extra into the balance while the window is still there;
+    // what the next level's start does to the balance is not this level's.
+    float extra = 0.0f;
+    float last = game::User::Balance();
+    engine::Subscription paid = game::User::OnBalanceUpdated.Subscribe([&extra, &last, &result] {
+        const float now = game::User::Balance();
+        if (result) {
+            extra += std::max(0.0f, now - last);
+        }
+        last = now;
+    });
+    // Some of the time the bot watches the video for the wheel's extra, tapping while the highlight
+    // runs; otherwise it waits for the no-thanks button. A claim that plays no video leaves the window
+    // up, and the bot declines then.
+    if (_choices() % ClaimOneIn == 0) {
+        Frames(static_cast<int>(_choices() % ClaimWaitFrames));
+        level.claimed = Tap(game::MainSceneUi::ClaimButton);
+    }
+    for (int frame = 0; frame < MaxResultFrames && result && result->IsShowing(); ++frame) {
+        if (!Tap(game::MainSceneUi::NoThanksButton)) {
+            Frames(1);
+        }
+    }
+    if (result && result->IsShowing()) {
+        return false;
+    }
+    paid.Reset();
+    level.coins += extra;
     return true;
 }
 
@@ -277,18 +457,15 @@ bool Autoplay::Play(int levels, std::FILE* out) {
             return false;
         }
         AutoplayLevel level;
-        level.number = game::User::GetLevel() + 1;
-        AnswerOffers();
-        // Buy, merge, buy again with the room merges made, until nothing changes.
-        for (int round = 0; round < 64; ++round) {
-            const bool bought = Buy();
-            bool merged = false;
-            while (MergeOnce()) {
-                merged = true;
+        level.number = game::User::LvlCounter();
+        const int stage = game::User::TutorStage();
+        if (!PlayLobby()) {
+            if (out != nullptr) {
+                std::fprintf(out,
+                             "autoplay: level %d: the lobby offers nothing to tap at tutorial stage %d\n",
+                             level.number, stage);
             }
-            if (!bought && !merged) {
-                break;
-            }
+            return false;
         }
         if (!FightAndTakeResult(level)) {
             if (out != nullptr) {

@@ -1,13 +1,16 @@
 #pragma once
-// The autoplay bot: plays levels of the headless game through the pointer like a player would, and
-// reports one line per level.
+// The autoplay bot: plays levels of the headless game through the pointer like a player would (taps on
+// the lobby's and the result window's buttons, drags on the board), and reports one line per level.
 
 #include <cstdio>
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
 class Engine;
+class EventSystem;
 class HeadlessPlatform;
 class Runner;
 }  // namespace engine
@@ -24,24 +27,30 @@ struct Options;
 // Loads the units' animation data from the assets folder into the engine; false with the reason.
 bool InstallAnimations(engine::Engine& engine, const std::string& assetsDir, std::string& error);
 
-// `mergefront --autoplay N`: a fresh player's game on the headless backend, never the saved one, so
-// the same seed always plays the same levels. Returns the exit status.
+// `mergefront --autoplay N`: without --profile a fresh player's game kept in memory, so the same seed
+// always plays the same levels and the player's own save is never touched; with --profile DIR the game
+// saved there, continued and saved again, its analytics written to DIR/events.jsonl. Returns the exit
+// status.
 int RunAutoplay(const Options& options);
 
 struct AutoplayLevel {
     int number = 0;  // one-based level number of the level played
     bool won = false;
-    float coins = 0.0f;          // earned by hits in the battle
+    float coins = 0.0f;          // earned by hits in the battle, plus the wheel's extra when claimed
     float battleSeconds = 0.0f;  // game time from the start to the end of the battle
+    bool claimed = false;        // the bot tapped the wheel's claim button
 };
 
 class Autoplay {
 public:
     // A battle that has not ended after this much game time counts as stuck and stops the run.
     static constexpr float MaxBattleSeconds = 600.0f;
+    // The bot claims the wheel once in this many result windows, on average.
+    static constexpr unsigned ClaimOneIn = 3;
 
-    Autoplay(engine::Engine& engine, engine::HeadlessPlatform& platform, engine::Runner& runner)
-        : _engine(engine), _platform(platform), _runner(runner) {}
+    Autoplay(engine::Engine& engine, engine::HeadlessPlatform& platform, engine::Runner& runner,
+             unsigned seed)
+        : _engine(engine), _platform(platform), _runner(runner), _choices(seed) {}
 
     // Plays `levels` levels from whatever the game shows now, printing a line per level and a summary
     // to `out` (none when null). False when the game got stuck; the lines so far are kept.
@@ -53,12 +62,21 @@ public:
 
 private:
     bool WaitForLobby();
+    // Taps through whatever pop-up stands over the board (free unit, new kind, drone upgrade, ads).
     void AnswerOffers();
-    // Buys what it can afford while a cell is free; true when it bought anything.
+    // Plays the lobby up to the start tap, the introductory tutorial's way while it runs.
+    bool PlayLobby();
+    // Buys what it can afford with the lobby's buttons while a cell is free; true when it bought.
     bool Buy();
     // Drags one unit onto an identical one; true when a merge was made.
     bool MergeOnce();
+    void MergeAll();
     void Drag(const game::MergedUnit& unit, int toCell);
+    // Taps the centre of the named control when it is on screen and the UI takes taps; false otherwise.
+    bool Tap(std::string_view control);
+    bool IsShown(std::string_view control) const;
+    engine::EventSystem* Events() const;
+    int AllyCount() const;
     bool FightAndTakeResult(AutoplayLevel& level);
     game::BattleManager* Battle() const;
     void Frames(int count);
@@ -66,6 +84,7 @@ private:
     engine::Engine& _engine;
     engine::HeadlessPlatform& _platform;
     engine::Runner& _runner;
+    std::mt19937 _choices;
     std::vector<AutoplayLevel> _results;
 };
 

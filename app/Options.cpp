@@ -41,8 +41,8 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
     auto* framesOption =
         cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::PositiveNumber);
     auto* seedOption = cli.add_option("--seed", options.seed, "Seed of the game's random numbers");
-    cli.add_option("--profile", options.profileDir, "Save folder")
-        ->default_str("$XDG_DATA_HOME/mergefront or ~/.local/share/mergefront");
+    auto* profileOption = cli.add_option("--profile", options.profileDir, "Save folder")
+                              ->default_str("$XDG_DATA_HOME/mergefront or ~/.local/share/mergefront");
     cli.add_option("--fixed-step", options.fixedStep, "Headless frame step in seconds")
         ->check(CLI::Range(1e-4, 1.0));
     cli.add_option("--assets", options.assetsDir, "Load the game's data from this folder")
@@ -72,7 +72,8 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
         ->default_str("ready");
 
     cli.add_option("--autoplay", options.autoplay,
-                   "Headless: the bot plays N levels from a fresh profile and prints one line per level")
+                   "Headless: the bot plays N levels (in --profile's save, else a fresh one) and prints one "
+                   "line per level")
         ->check(CLI::PositiveNumber);
 
     try {
@@ -91,6 +92,7 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
         options.frames = frames;
     }
     options.seedGiven = seedOption->count() > 0;
+    options.profileGiven = profileOption->count() > 0;
     if (options.profileDir.empty()) {
         options.profileDir = DefaultProfileDir();
     }

@@ -14,14 +14,15 @@ struct Options {
     std::optional<long> frames;  // stop after this many frames
     unsigned seed = 0;
     bool seedGiven = false;
-    std::string profileDir;  // save folder
+    std::string profileDir;     // save folder
+    bool profileGiven = false;  // --profile named the folder (the bot plays in memory otherwise)
     double fixedStep = 1.0 / 60.0;
     std::string assetsDir;
     bool validate = false;  // check every data file and exit
     int windowWidth = 540;  // desktop window, logical pixels (portrait by default)
     int windowHeight = 960;
-    std::string screenshotPath;                     // desktop: write the last frame as a PNG and exit
-    int autoplay = 0;  // headless: the bot plays this many levels on a fresh profile
+    std::string screenshotPath;  // desktop: write the last frame as a PNG and exit
+    int autoplay = 0;            // headless: the bot plays this many levels on a fresh profile
     engine::AdFill adFill = engine::AdFill::Ready;  // --ads ready|unavailable: whether house ads have fill
 };
 

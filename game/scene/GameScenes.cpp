@@ -1,6 +1,7 @@
 #include "game/scene/GameScenes.h"
 
 #include "game/scene/MainScene.h"
+#include "game/services/AdsManager.h"
 #include "game/services/SDKInitialization.h"
 
 namespace game {
@@ -10,6 +11,8 @@ void GameScenes::Register(engine::Engine& engine, const GameContent& content, co
     engine::SceneManager& scenes = engine.GetSceneManager();
     scenes.RegisterScene(BootName, [](engine::Scene& scene) {
         scene.CreateGameObject("SDKInitialization")->AddComponent<SDKInitialization>();
+        // The ad manager keeps its object across every later load of "Main".
+        scene.CreateGameObject("AdsManager")->AddComponent<AdsManager>();
     });
     scenes.RegisterScene(MainScene::Name, [&content, &layout](engine::Scene& scene) {
         MainScene::Build(scene, content, layout);
