@@ -1,15 +1,14 @@
 #include "app/App.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 
 #include "app/Autoplay.h"
 #include "app/DesktopArt.h"
 #include "app/DesktopText.h"
 #include "app/EnvironmentScenery.h"
+#include "app/GameData.h"
 #include "app/Options.h"
-#include "engine/anim/AnimationLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/HeadlessPlatform.h"
@@ -18,13 +17,10 @@
 #include "engine/platform/sdk/LocalSdks.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/gl/GlRenderer.h"
-#include "engine/storage/OpenPreferenceStore.h"
 #include "engine/storage/PreferenceCommitSystem.h"
 #include "engine/ui/HouseAdPresenter.h"
 #include "game/content/ContentLoader.h"
-#include "game/profile/User.h"
 #include "game/scene/GameScenes.h"
-#include "game/scene/MainSceneLayout.h"
 
 namespace app {
 
@@ -45,96 +41,52 @@ int RunHeadless(const Options& options) {
     if (options.autoplay > 0) {
         return RunAutoplay(options);
     }
-    auto loaded = game::LoadContent(options.assetsDir);
-    if (!loaded.Ok()) {
-        std::fprintf(stderr, "mergefront: %s\n", loaded.error.c_str());
+    std::optional<GameData> data = LoadGameData(options);
+    if (!data) {
         return 2;
     }
-    const game::MainSceneLayoutResult layout =
-        game::LoadMainSceneLayout(std::filesystem::path(options.assetsDir) / "scene" / "main.json");
-    if (!layout.Ok()) {
-        std::fprintf(stderr, "mergefront: %s\n", layout.error.c_str());
-        return 2;
-    }
-
-    std::error_code error;
-    std::filesystem::create_directories(options.profileDir, error);
-    auto store = engine::OpenPreferenceStore(options.profileDir);
-    game::User::SetStore(store.get());
-
-    engine::EngineSettings settings;
-    if (options.seedGiven) {
-        settings.seed = options.seed;
-    }
-    auto animations = engine::LoadAnimationLibrary(std::filesystem::path(options.assetsDir) / "anim");
-    if (!animations.Ok()) {
-        std::fprintf(stderr, "mergefront: %s\n", animations.error.c_str());
-        game::User::SetStore(nullptr);
-        return 2;
-    }
-    engine::Engine engine(settings);
-    engine.AddService(std::move(animations.library));
+    ProfileBinding profile = ProfileBinding::InSaveFolder(options);
+    engine::Engine engine(EngineSettingsFor(options));
+    engine.AddService(std::move(data->animations));
     engine::HeadlessPlatform platform({1080, 1920}, static_cast<float>(options.fixedStep));
-    engine::PreferenceCommitSystem commits(engine, *store);
+    engine::PreferenceCommitSystem commits(engine, profile.Store());
     engine::Runner runner(engine, platform);
     engine::InstallLocalSdks(engine, {options.profileDir, options.adFill, nullptr});
-    game::GameScenes::Register(engine, *loaded.content, *layout.layout);
+    game::GameScenes::Register(engine, *data->content, data->layout);
 
     const long frames = options.frames.value_or(DefaultHeadlessFrames);
     const int ran = runner.RunFrames(static_cast<int>(frames));
     engine.NotifyQuit();
     engine::Log::Info("mergefront: ran " + std::to_string(ran) + " headless frames");
-    game::User::SetStore(nullptr);
     return 0;
 }
 
 // The player's run: a window, the GL renderer, real frame times. Without --frames it runs until the
 // window closes; with --screenshot the last frame is written as a PNG.
 int RunDesktop(const Options& options, engine::DesktopPlatform& platform) {
-    auto loaded = game::LoadContent(options.assetsDir);
-    if (!loaded.Ok()) {
-        std::fprintf(stderr, "mergefront: %s\n", loaded.error.c_str());
+    std::optional<GameData> data = LoadGameData(options);
+    if (!data) {
         return 2;
     }
-    const game::MainSceneLayoutResult layout =
-        game::LoadMainSceneLayout(std::filesystem::path(options.assetsDir) / "scene" / "main.json");
-    if (!layout.Ok()) {
-        std::fprintf(stderr, "mergefront: %s\n", layout.error.c_str());
-        return 2;
-    }
-
-    std::error_code error;
-    std::filesystem::create_directories(options.profileDir, error);
-    auto store = engine::OpenPreferenceStore(options.profileDir);
-    game::User::SetStore(store.get());
-
-    engine::EngineSettings settings;
-    if (options.seedGiven) {
-        settings.seed = options.seed;
-    }
+    ProfileBinding profile = ProfileBinding::InSaveFolder(options);
+    engine::EngineSettings settings = EngineSettingsFor(options);
     settings.screenSize = platform.ScreenSize();
-    auto animations = engine::LoadAnimationLibrary(std::filesystem::path(options.assetsDir) / "anim");
-    if (!animations.Ok()) {
-        std::fprintf(stderr, "mergefront: %s\n", animations.error.c_str());
-        game::User::SetStore(nullptr);
-        return 2;
-    }
     int status = 0;
     {
         engine::Engine engine(settings);
-        engine.AddService(std::move(animations.library));
-        engine::PreferenceCommitSystem commits(engine, *store);
+        engine.AddService(std::move(data->animations));
+        engine::PreferenceCommitSystem commits(engine, profile.Store());
         engine::GlRenderer renderer(engine);
         engine::Runner runner(engine, platform);
         EnvironmentScenery scenery(engine);
         // House ads, the consent dialog and the banner show on the engine's own UI overlay.
         engine::InstallLocalSdks(
             engine, {options.profileDir, options.adFill, std::make_unique<engine::HouseAdPresenter>(engine)});
-        RegisterFlagSprites(*loaded.content, engine::RenderAssets::Of(engine));
+        RegisterFlagSprites(*data->content, engine::RenderAssets::Of(engine));
         RegisterBoardArt(engine::RenderAssets::Of(engine));
-        RegisterEnvironmentIcons(*loaded.content, engine::RenderAssets::Of(engine));
+        RegisterEnvironmentIcons(*data->content, engine::RenderAssets::Of(engine));
         ConnectTypedText(platform, engine);
-        game::GameScenes::Register(engine, *loaded.content, *layout.layout);
+        game::GameScenes::Register(engine, *data->content, data->layout);
 
         // The first picture goes up before the sound device opens and the portraits are drawn: the
         // bootstrap scene needs neither. "Main" starts in the next frame, so its first sounds are heard.
@@ -145,7 +97,7 @@ int RunDesktop(const Options& options, engine::DesktopPlatform& platform) {
         }
         runner.RunFrames(1);
         InstallDesktopAudio(engine);
-        RenderUnitPortraits(renderer, *loaded.content, engine::RenderAssets::Of(engine));
+        RenderUnitPortraits(renderer, *data->content, engine::RenderAssets::Of(engine));
 
         if (frames < 0) {
             runner.Run();
@@ -169,7 +121,6 @@ int RunDesktop(const Options& options, engine::DesktopPlatform& platform) {
         }
         DisconnectTypedText(platform);
     }
-    game::User::SetStore(nullptr);
     return status;
 }
 

@@ -1,13 +1,11 @@
 #include "app/Autoplay.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <memory>
-#include <system_error>
 
+#include "app/GameData.h"
 #include "app/Options.h"
-#include "engine/anim/AnimationLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -19,14 +17,12 @@
 #include "engine/platform/sdk/LocalSdks.h"
 #include "engine/render/Camera.h"
 #include "engine/storage/MemoryPreferenceStore.h"
-#include "engine/storage/OpenPreferenceStore.h"
 #include "engine/storage/PreferenceCommitSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/HouseAdView.h"
 #include "engine/ui/RectTransform.h"
 #include "game/board/GridController.h"
 #include "game/combat/BattleUnit.h"
-#include "game/content/ContentLoader.h"
 #include "game/flow/BattleManager.h"
 #include "game/profile/User.h"
 #include "game/scene/GameScenes.h"
@@ -67,78 +63,37 @@ std::string Format(const char* format, double a, double b = 0.0, double c = 0.0)
     return buffer;
 }
 
-// Where the game and its analytics live for one run: the named save folder, or memory only.
-struct AutoplayServices {
-    std::unique_ptr<engine::IPreferenceStore> store;
-    std::unique_ptr<engine::PreferenceCommitSystem> commits;
-};
-
 }  // namespace
 
-bool InstallAnimations(engine::Engine& engine, const std::string& assetsDir, std::string& error) {
-    auto loaded = engine::LoadAnimationLibrary(std::filesystem::path(assetsDir) / "anim");
-    if (!loaded.Ok()) {
-        error = loaded.error;
-        return false;
-    }
-    engine.AddService(std::move(loaded.library));
-    return true;
-}
-
 int RunAutoplay(const Options& options) {
-    auto loaded = game::LoadContent(options.assetsDir);
-    if (!loaded.Ok()) {
-        std::fprintf(stderr, "mergefront: %s\n", loaded.error.c_str());
+    std::optional<GameData> data = LoadGameData(options);
+    if (!data) {
         return 2;
     }
-    const game::MainSceneLayoutResult layout =
-        game::LoadMainSceneLayout(std::filesystem::path(options.assetsDir) / "scene" / "main.json");
-    if (!layout.Ok()) {
-        std::fprintf(stderr, "mergefront: %s\n", layout.error.c_str());
-        return 2;
-    }
-    AutoplayServices services;
+    // Only a named save folder is played in; otherwise a fresh player's game kept in memory.
+    ProfileBinding profile = options.profileGiven
+                                 ? ProfileBinding::InSaveFolder(options)
+                                 : ProfileBinding(std::make_unique<engine::MemoryPreferenceStore>());
+    engine::Engine engine(EngineSettingsFor(options));
+    engine.AddService(std::move(data->animations));
+    engine::HeadlessPlatform platform({1080, 1920}, static_cast<float>(options.fixedStep));
+    std::unique_ptr<engine::PreferenceCommitSystem> commits;
     if (options.profileGiven) {
-        std::error_code error;
-        std::filesystem::create_directories(options.profileDir, error);
-        services.store = engine::OpenPreferenceStore(options.profileDir);
+        commits = std::make_unique<engine::PreferenceCommitSystem>(engine, profile.Store());
+        engine::InstallLocalSdks(engine, {options.profileDir, options.adFill, nullptr});
     } else {
-        services.store = std::make_unique<engine::MemoryPreferenceStore>();
+        // Videos still play (at once, nobody watches), but nothing is written anywhere.
+        engine::LocalAdsSettings ads;
+        ads.fill = options.adFill;
+        ads.storeConsent = false;
+        engine.AddService<engine::IAds>(std::make_unique<engine::LocalAds>(
+            engine, std::move(ads), std::make_unique<engine::HeadlessAdPresenter>()));
     }
-    game::User::SetStore(services.store.get());
-    int status = 0;
-    {
-        engine::EngineSettings settings;
-        if (options.seedGiven) {
-            settings.seed = options.seed;
-        }
-        engine::Engine engine(settings);
-        std::string error;
-        if (!InstallAnimations(engine, options.assetsDir, error)) {
-            std::fprintf(stderr, "mergefront: %s\n", error.c_str());
-            status = 2;
-        } else {
-            engine::HeadlessPlatform platform({1080, 1920}, static_cast<float>(options.fixedStep));
-            if (options.profileGiven) {
-                services.commits = std::make_unique<engine::PreferenceCommitSystem>(engine, *services.store);
-                engine::InstallLocalSdks(engine, {options.profileDir, options.adFill, nullptr});
-            } else {
-                // Videos still play (at once, nobody watches), but nothing is written anywhere.
-                engine::LocalAdsSettings ads;
-                ads.fill = options.adFill;
-                ads.storeConsent = false;
-                engine.AddService<engine::IAds>(std::make_unique<engine::LocalAds>(
-                    engine, std::move(ads), std::make_unique<engine::HeadlessAdPresenter>()));
-            }
-            engine::Runner runner(engine, platform);
-            game::GameScenes::Register(engine, *loaded.content, *layout.layout);
-            Autoplay bot(engine, platform, runner, options.seed);
-            status = bot.Play(options.autoplay, stdout) ? 0 : 1;
-            engine.NotifyQuit();
-            services.commits.reset();
-        }
-    }
-    game::User::SetStore(nullptr);
+    engine::Runner runner(engine, platform);
+    game::GameScenes::Register(engine, *data->content, data->layout);
+    Autoplay bot(engine, platform, runner, options.seed);
+    const int status = bot.Play(options.autoplay, stdout) ? 0 : 1;
+    engine.NotifyQuit();
     return status;
 }
 

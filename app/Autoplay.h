@@ -24,9 +24,6 @@ namespace app {
 
 struct Options;
 
-// Loads the units' animation data from the assets folder into the engine; false with the reason.
-bool InstallAnimations(engine::Engine& engine, const std::string& assetsDir, std::string& error);
-
 // `mergefront --autoplay N`: without --profile a fresh player's game kept in memory, so the same seed
 // always plays the same levels and the player's own save is never touched; with --profile DIR the game
 // saved there, continued and saved again, its analytics written to DIR/events.jsonl. Returns the exit

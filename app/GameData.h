@@ -1,0 +1,47 @@
+#pragma once
+// The shipped data every run needs (content, the scene's layout, animations), loaded and checked
+// before an engine starts, and the save folder a run plays in.
+
+#include <memory>
+#include <optional>
+
+#include "engine/anim/AnimationLibrary.h"
+#include "engine/core/Engine.h"
+#include "engine/storage/IPreferenceStore.h"
+#include "game/content/GameContent.h"
+#include "game/scene/MainSceneLayout.h"
+
+namespace app {
+
+struct Options;
+
+struct GameData {
+    std::unique_ptr<const game::GameContent> content;
+    game::MainSceneLayout layout;
+    std::unique_ptr<engine::AnimationLibrary> animations;  // handed to the engine as a service
+};
+
+// The engine's settings a run's options ask for (the seed).
+engine::EngineSettings EngineSettingsFor(const Options& options);
+
+// Loads everything from the options' assets folder. Broken shipped data prints "mergefront: <file>:
+// <path>: <fault>" and yields none: the game never starts half loaded.
+std::optional<GameData> LoadGameData(const Options& options);
+
+// The profile's store in the options' save folder (created if missing), bound to the profile until
+// the binding dies.
+class ProfileBinding {
+public:
+    explicit ProfileBinding(std::unique_ptr<engine::IPreferenceStore> store);
+    ~ProfileBinding();
+    ProfileBinding(const ProfileBinding&) = delete;
+    ProfileBinding& operator=(const ProfileBinding&) = delete;
+
+    static ProfileBinding InSaveFolder(const Options& options);
+    engine::IPreferenceStore& Store() { return *_store; }
+
+private:
+    std::unique_ptr<engine::IPreferenceStore> _store;
+};
+
+}  // namespace app
