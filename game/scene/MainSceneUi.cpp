@@ -177,6 +177,10 @@ MainSceneUiParts MainSceneUi::Build(engine::Scene& scene, const GameContent& con
     if (tutorial != nullptr) {
         tutorial->SetTutorialBack(back);
     }
+    // The HUD is drawn over the lobby, so the tutorial's shade never dims the balance or the level.
+    for (engine::GameObject* hud : {balance, level, strip}) {
+        hud->GetTransform().SetAsLastSibling();
+    }
 
     // The result window over everything else.
     engine::GameObject* window = Placed(scene, ui, "WinWindow", root);

@@ -24,96 +24,42 @@
 #include "engine/ui/RectTransform.h"
 #include "game/board/Environnement.h"
 #include "game/board/Sell.h"
+#include "game/combat/BattleUnit.h"
+#include "game/combat/GameUnit.h"
 #include "game/content/ContentLoader.h"
 #include "game/profile/User.h"
 #include "game/scene/GameScenes.h"
 #include "game/scene/MainSceneLayout.h"
 #include "game/ui/ToUiFormat.h"
-
-namespace test_desktop {
-void PinLoadedLibraries();
-}
+#include "tests/app/desktop/DesktopSceneFixture.h"
 
 namespace {
 
-bool Near(glm::u8vec4 pixel, glm::vec4 color, float tolerance) {
-    return glm::all(
-        glm::lessThan(glm::abs(glm::vec3(pixel) / 255.0f - glm::vec3(color)), glm::vec3(tolerance)));
-}
+using test_desktop::ColourCount;
+using test_desktop::DifferingPixels;
+using test_desktop::MeanBrightness;
+using test_desktop::Near;
+using test_desktop::PixelBox;
 
-// How many distinct colours a frame has, counted coarsely: a blank frame has one or two.
-int ColourCount(const engine::FrameImage& frame) {
-    std::vector<bool> seen(4096, false);
-    int count = 0;
-    for (std::size_t i = 0; i + 3 < frame.rgba.size(); i += 4) {
-        const int key = (frame.rgba[i] >> 4) << 8 | (frame.rgba[i + 1] >> 4) << 4 | (frame.rgba[i + 2] >> 4);
-        if (!seen[static_cast<std::size_t>(key)]) {
-            seen[static_cast<std::size_t>(key)] = true;
-            ++count;
+// Mean brightness of the brightest 0.5% of the box: the cores of a label's strokes.
+float BrightestShare(const engine::FrameImage& frame, PixelBox box) {
+    std::vector<float> values;
+    for (int y = box.top; y < box.bottom; ++y) {
+        for (int x = box.left; x < box.right; ++x) {
+            values.push_back(MeanBrightness(frame, {x, y, x + 1, y + 1}));
         }
     }
-    return count;
+    std::sort(values.begin(), values.end(), std::greater<float>());
+    const std::size_t count = std::max<std::size_t>(1, values.size() / 200);
+    float sum = 0.0f;
+    for (std::size_t i = 0; i < count && i < values.size(); ++i) {
+        sum += values[i];
+    }
+    return sum / static_cast<float>(count);
 }
 
-// A fresh profile's lobby, built as the desktop run builds it, in a hidden 540x960 window.
-class LobbyScreenshot : public testing::Test {
-protected:
-    void SetUp() override {
-        engine::DesktopSettings settings;
-        settings.hidden = true;
-        settings.vsync = false;
-        std::string reason;
-        platform = engine::DesktopPlatform::Open(settings, &reason);
-        if (platform == nullptr) {
-            GTEST_SKIP() << "no window: " << reason;
-        }
-        test_desktop::PinLoadedLibraries();
-        auto loaded = game::LoadContent(MF_ASSETS_DIR);
-        ASSERT_TRUE(loaded.Ok()) << loaded.error;
-        content = std::move(loaded.content);
-        auto layoutResult = game::LoadMainSceneLayout(std::string(MF_ASSETS_DIR) + "/scene/main.json");
-        ASSERT_TRUE(layoutResult.Ok()) << layoutResult.error;
-        layout = std::make_unique<game::MainSceneLayout>(*layoutResult.layout);
-        game::User::SetStore(&store);
-        engine::EngineSettings engineSettings;
-        engineSettings.screenSize = platform->ScreenSize();
-        engine = std::make_unique<engine::Engine>(engineSettings);
-        renderer = std::make_unique<engine::GlRenderer>(*engine);
-        runner = std::make_unique<engine::Runner>(*engine, *platform);
-        scenery = std::make_unique<app::EnvironmentScenery>(*engine);
-        engine::RenderAssets& assets = engine::RenderAssets::Of(*engine);
-        app::RegisterFlagSprites(*content, assets);
-        app::RegisterBoardArt(assets);
-        app::RegisterEnvironmentIcons(*content, assets);
-        app::RenderUnitPortraits(*renderer, *content, assets);
-        game::GameScenes::Register(*engine, *content, *layout);
-    }
-    void TearDown() override {
-        scenery.reset();
-        runner.reset();
-        renderer.reset();
-        engine.reset();
-        platform.reset();
-        game::User::SetStore(nullptr);
-    }
-
-    engine::FrameImage Capture(int frames) {
-        runner->RunFrames(frames - 1);
-        renderer->RequestCapture();
-        runner->RunFrame();
-        auto frame = renderer->TakeCapture();
-        return frame.has_value() ? *frame : engine::FrameImage{};
-    }
-
-    engine::MemoryPreferenceStore store;
-    std::unique_ptr<const game::GameContent> content;
-    std::unique_ptr<game::MainSceneLayout> layout;
-    std::unique_ptr<engine::DesktopPlatform> platform;
-    std::unique_ptr<engine::Engine> engine;
-    std::unique_ptr<engine::GlRenderer> renderer;
-    std::unique_ptr<engine::Runner> runner;
-    std::unique_ptr<app::EnvironmentScenery> scenery;
-};
+// A fresh profile's lobby.
+class LobbyScreenshot : public test_desktop::DesktopSceneFixture {};
 
 TEST_F(LobbyScreenshot, ShowsBothGridsWhereTheCameraProjectsTheirCells) {
     const engine::FrameImage frame = Capture(30);
@@ -134,6 +80,69 @@ TEST_F(LobbyScreenshot, ShowsBothGridsWhereTheCameraProjectsTheirCells) {
             << "cell " << cell->number << " off screen";
         EXPECT_FALSE(Near(frame.Pixel(x, y), renderer->ClearColor(), 0.03f))
             << "cell " << cell->number << " not drawn";
+    }
+}
+
+TEST_F(LobbyScreenshot, ShowsEveryUnitWhereTheCameraProjectsIt) {
+    Capture(30);
+    FreezeGameTime();
+    const engine::FrameImage frame = Capture(2);
+    Keep(frame, "lobby_units.png");
+    const std::vector<game::BattleUnit*> units = engine->GetScene().FindObjectsOfType<game::BattleUnit>();
+    ASSERT_GE(units.size(), 2u) << "the starting unit and the level's enemies";
+    EXPECT_EQ(
+        std::count_if(units.begin(), units.end(), [](const game::BattleUnit* u) { return !u->IsEnemy; }), 1)
+        << "a fresh profile starts with one unit";
+    for (game::BattleUnit* unit : units) {
+        SCOPED_TRACE(unit->data->name + (unit->IsEnemy ? " (enemy)" : " (ally)"));
+        game::GameUnit* model = unit->GetGameUnit();
+        ASSERT_NE(model, nullptr);
+        const auto at = PixelOf(model->HitPoint());
+        ASSERT_TRUE(at.has_value());
+        ASSERT_TRUE(at->x >= 0 && at->x < frame.width && at->y >= 0 && at->y < frame.height) << "off screen";
+        // What the model adds to the picture lies where the camera projects it.
+        model->GetGameObject().SetActive(false);
+        const engine::FrameImage without = Capture(1);
+        model->GetGameObject().SetActive(true);
+        const int near = DifferingPixels(frame, without, PixelBox::Around(*at, 30));
+        const int anywhere = DifferingPixels(frame, without, {0, 0, frame.width, frame.height});
+        EXPECT_GT(near, 40) << "the model is not drawn at " << at->x << "," << at->y;
+        EXPECT_GE(near * 10, anywhere * 9) << "the model is drawn elsewhere";
+    }
+}
+
+TEST_F(LobbyScreenshot, TutorialBackdropDimsTheBoardButNotTheStartButtonOrTheHud) {
+    Capture(30);
+    FreezeGameTime();
+    const engine::FrameImage shaded = Capture(2);
+    Keep(shaded, "lobby_tutorial.png");
+    engine::GameObject* back = engine->GetScene().Find("TutorBack");
+    ASSERT_NE(back, nullptr);
+    ASSERT_TRUE(back->ActiveInHierarchy()) << "a fresh profile starts in the tutorial";
+    back->SetActive(false);
+    const engine::FrameImage clear = Capture(1);
+    back->SetActive(true);
+
+    const PixelBox board{0, shaded.height / 4, shaded.width, shaded.height * 3 / 5};
+    EXPECT_LT(MeanBrightness(shaded, board), 0.8f * MeanBrightness(clear, board));
+    // Drawn over the shade: the start button the stage points at, whole, and the HUD's labels, whose
+    // strokes keep their brightness while the field behind them is dimmed.
+    struct Case {
+        const char* name;
+        bool label;
+    };
+    for (const Case c : {Case{"StartButton", false}, Case{"BalanceLabel", true}, Case{"LevelLabel", true}}) {
+        SCOPED_TRACE(c.name);
+        const engine::GameObject* object = engine->GetScene().Find(c.name);
+        ASSERT_NE(object, nullptr);
+        const PixelBox box =
+            PixelBox::Of(*object->GetComponent<engine::RectTransform>(), shaded.height).ClippedTo(shaded);
+        ASSERT_GT(box.Area(), 100);
+        if (c.label) {
+            EXPECT_GT(BrightestShare(shaded, box), 0.9f * BrightestShare(clear, box));
+        } else {
+            EXPECT_LT(DifferingPixels(shaded, clear, box), box.Area() / 20);
+        }
     }
 }
 
@@ -158,8 +167,8 @@ TEST_F(LobbyScreenshot, BalanceLabelIsReadableWhereItStands) {
         frame.WritePng(std::string(folder) + "/lobby_test.png");
     }
     // Glyph strokes stand apart from the backdrop's brightness: at least a character's worth of them,
-    // and far from filling the box. On a first launch the tutorial's shade lies over the whole HUD, so
-    // the strokes are told apart by a modest step in brightness.
+    // and far from filling the box. The HUD is drawn over the tutorial's shade, so on a first launch too
+    // the strokes stand well apart.
     std::vector<float> brightness;
     for (int y = top; y < bottom; ++y) {
         for (int x = left; x < right; ++x) {
@@ -171,7 +180,7 @@ TEST_F(LobbyScreenshot, BalanceLabelIsReadableWhereItStands) {
     std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2), sorted.end());
     const float backdrop = sorted[sorted.size() / 2];
     const auto strokes = std::count_if(brightness.begin(), brightness.end(),
-                                       [backdrop](float b) { return std::abs(b - backdrop) > 0.08f; });
+                                       [backdrop](float b) { return std::abs(b - backdrop) > 0.3f; });
     EXPECT_GT(strokes, 25) << "no legible text for \"" << label->Text() << "\"";
     EXPECT_LT(strokes, static_cast<long>(brightness.size() / 2));
 }

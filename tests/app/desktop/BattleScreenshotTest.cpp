@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "game/board/UnitsProvider.h"
+#include "game/combat/Arrow.h"
+#include "game/combat/BattleUnit.h"
+#include "game/combat/StatusBar.h"
+#include "game/flow/BattleManager.h"
+#include "game/scene/MainSceneUi.h"
+#include "game/ui/WinWindow.h"
+#include "tests/app/desktop/DesktopSceneFixture.h"
+
+namespace {
+
+using test_desktop::DifferingPixels;
+using test_desktop::PixelBox;
+
+// A fresh profile's first level, fought by the starting unit and two ranged units bought for it.
+class BattleScreenshot : public test_desktop::DesktopSceneFixture {
+protected:
+    template <class T>
+    T* One() const {
+        const std::vector<T*> found = engine->GetScene().template FindObjectsOfType<T>(true);
+        return found.empty() ? nullptr : found.front();
+    }
+
+    // Returns the lobby's last frame.
+    engine::FrameImage StartBattle() {
+        Capture(30);
+        game::UnitsProvider* provider = One<game::UnitsProvider>();
+        EXPECT_NE(provider, nullptr);
+        if (provider != nullptr) {
+            provider->BuyUnit(game::AttackType::Range, 0.0f, false, -1);
+            provider->BuyUnit(game::AttackType::Range, 0.0f, false, -1);
+        }
+        // Frames last as long as the machine takes to draw them: wait for the bought units to land.
+        const auto landed = [this] {
+            for (game::BattleUnit* unit : engine->GetScene().FindObjectsOfType<game::BattleUnit>()) {
+                if (unit->IsFly()) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        EXPECT_TRUE(runner->RunUntil(landed, 5000));
+        const engine::FrameImage lobby = Capture(2);
+        engine::GameObject* start = engine->GetScene().Find(game::MainSceneUi::StartButton);
+        EXPECT_NE(start, nullptr);
+        if (start != nullptr) {
+            EXPECT_TRUE(start->GetComponent<engine::Button>()->Click());
+        }
+        game::BattleManager* battle = One<game::BattleManager>();
+        EXPECT_TRUE(battle != nullptr && battle->IsBattleProcess());
+        return lobby;
+    }
+
+    // The frame pixels of the middle of a bar layer.
+    std::optional<glm::ivec2> PixelOf(const engine::SpriteRenderer& layer) const {
+        const glm::vec4 rect = layer.LocalRect();
+        const glm::vec4 middle((rect.x + rect.z) / 2.0f, (rect.y + rect.w) / 2.0f, 0.0f, 1.0f);
+        return DesktopSceneFixture::PixelOf(glm::vec3(layer.LocalToWorld() * middle));
+    }
+    using DesktopSceneFixture::PixelOf;
+
+    // Pixels of the box close to a pure side colour: green for allies, red for enemies.
+    static int SidePixels(const engine::FrameImage& frame, PixelBox box, bool enemy) {
+        box = box.ClippedTo(frame);
+        int count = 0;
+        for (int y = box.top; y < box.bottom; ++y) {
+            for (int x = box.left; x < box.right; ++x) {
+                const glm::vec3 c = glm::vec3(frame.Pixel(x, y)) / 255.0f;
+                const float side = enemy ? c.r : c.g;
+                const float others = enemy ? std::max(c.g, c.b) : std::max(c.r, c.b);
+                count += side > 0.6f && others < 0.3f ? 1 : 0;
+            }
+        }
+        return count;
+    }
+};
+
+TEST_F(BattleScreenshot, MidBattleShowsHealthBarsInTheSidesColoursAndProjectilesInFlight) {
+    StartBattle();
+    const auto flying = [this] {
+        std::vector<game::Arrow*> arrows;
+        for (game::Arrow* arrow : engine->GetScene().FindObjectsOfType<game::Arrow>()) {
+            if (arrow->GetGameObject().ActiveInHierarchy() && arrow->HasTarget()) {
+                arrows.push_back(arrow);
+            }
+        }
+        return arrows;
+    };
+    ASSERT_TRUE(runner->RunUntil([&] { return flying().size() >= 2; }, 600)) << "nobody fired";
+    FreezeGameTime();
+    const engine::FrameImage frame = Capture(2);
+    Keep(frame, "battle.png");
+
+    int bars = 0;
+    for (game::BattleUnit* unit : engine->GetScene().FindObjectsOfType<game::BattleUnit>()) {
+        const game::StatusBar* bar = unit->HealthBar();
+        if (bar == nullptr || !bar->GetGameObject().ActiveInHierarchy() || bar->Fill() < 0.2f) {
+            continue;
+        }
+        SCOPED_TRACE(unit->data->name + (unit->IsEnemy ? " (enemy)" : " (ally)"));
+        const auto at = PixelOf(*bar->Image());
+        ASSERT_TRUE(at.has_value());
+        EXPECT_GE(SidePixels(frame, PixelBox::Around(*at, 3), unit->IsEnemy), 5)
+            << "no bar at " << at->x << "," << at->y;
+        EXPECT_EQ(SidePixels(frame, PixelBox::Around(*at, 3), !unit->IsEnemy), 0);
+        ++bars;
+    }
+    EXPECT_GE(bars, 4) << "three allies and the enemies of the first level";
+
+    const std::vector<game::Arrow*> arrows = flying();
+    for (game::Arrow* arrow : arrows) {
+        arrow->GetGameObject().SetActive(false);
+    }
+    const engine::FrameImage without = Capture(1);
+    int drawn = 0;
+    for (game::Arrow* arrow : arrows) {
+        if (const auto at = PixelOf(arrow->GetTransform().Position())) {
+            drawn += DifferingPixels(frame, without, PixelBox::Around(*at, 4)) > 0 ? 1 : 0;
+        }
+    }
+    EXPECT_GE(drawn, 2) << "of " << arrows.size() << " projectiles in flight";
+}
+
+TEST_F(BattleScreenshot, TheWonBattlesResultWindowCoversTheField) {
+    const engine::FrameImage lobby = StartBattle();
+    runner->RunFrames(5);
+    for (game::BattleUnit* unit : engine->GetScene().FindObjectsOfType<game::BattleUnit>()) {
+        if (unit->IsEnemy && unit->IsAllive()) {
+            unit->TakeDamage(1e6f);
+        }
+    }
+    game::WinWindow* window = One<game::WinWindow>();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(runner->RunUntil([window] { return window->IsShowing(); }, 10000));
+    const float shown = engine->GetTime().RealTime();
+    runner->RunUntil(
+        [&] { return engine->GetTime().RealTime() > shown + 2.0f * layout->ui.windowTweenDuration; }, 10000);
+    const engine::FrameImage frame = Capture(1);
+    Keep(frame, "result.png");
+
+    const engine::GameObject* header = engine->GetScene().Find("Header");
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->GetComponent<engine::Label>()->Text(), game::WinWindow::WinHeader);
+    const PixelBox box =
+        PixelBox::Of(*window->GetGameObject().GetComponent<engine::RectTransform>(), frame.height);
+    ASSERT_GT(box.ClippedTo(frame).Area(), frame.width * frame.height / 10);
+    EXPECT_GT(DifferingPixels(frame, lobby, box), box.ClippedTo(frame).Area() / 2);
+}
+
+}  // namespace
