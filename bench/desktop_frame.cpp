@@ -2,6 +2,9 @@
 //  - the heaviest battle at 540x960: 30 top-stage units from the shipped models on both grids, each
 //    with its health bar, 24 projectiles with trails, 8 hit bursts and the battle HUD on the canvas;
 //    the frame is timed through to the finished picture (glFinish) and reports its draw calls;
+//  - the real scene "Main" mid-battle at 540x960: a full player grid (bought through the units
+//    provider, both lines) against a full enemy grid of the last stages, fighting with the game's own
+//    units, health bars, projectiles and HUD;
 //  - the cold start: window, GL context, renderer with its font, content load, scene "Main" built
 //    and the first frame presented.
 // Without a display both skip with a message.
@@ -32,12 +35,15 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "game/board/UnitsProvider.h"
+#include "game/combat/BattleUnit.h"
 #include "game/content/ContentLoader.h"
 #include "game/content/Level.h"
 #include "game/content/LevelsData.h"
 #include "game/content/Unit.h"
 #include "game/content/UnitModel.h"
 #include "game/content/UnitsData.h"
+#include "game/flow/BattleManager.h"
 #include "game/profile/User.h"
 #include "game/scene/GameScenes.h"
 #include "game/scene/MainSceneLayout.h"
@@ -257,6 +263,94 @@ void HeaviestBattleFrame(benchmark::State& state) {
     state.counters["height"] = platform->ScreenSize().y;
 }
 BENCHMARK(HeaviestBattleFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void RealSceneMidBattleFrame(benchmark::State& state) {
+    std::string reason;
+    auto platform = OpenWindow(reason);
+    if (platform == nullptr) {
+        static std::string error;
+        error = reason + ": run under xvfb-run";
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    auto loaded = game::LoadContent(MF_ASSETS_DIR);
+    const game::MainSceneLayoutResult layout =
+        game::LoadMainSceneLayout(std::string(MF_ASSETS_DIR) + "/scene/main.json");
+    if (!loaded.Ok() || !layout.Ok()) {
+        static std::string error;
+        error = loaded.Ok() ? layout.error : loaded.error;
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    engine::MemoryPreferenceStore store;
+    game::User::SetStore(&store);
+    {
+        engine::EngineSettings settings;
+        settings.screenSize = platform->ScreenSize();
+        engine::Engine engine(settings);
+        engine::GlRenderer renderer(engine);
+        engine::Runner runner(engine, *platform);
+        game::GameScenes::Register(engine, *loaded.content, *layout.layout);
+        runner.RunFrames(3);
+        engine::Scene& scene = engine.GetScene();
+        auto* provider = scene.FindObjectsOfType<game::UnitsProvider>().front();
+        auto* battle = scene.FindObjectsOfType<game::BattleManager>().front();
+        battle->RemoveAllUnits();
+        for (int cell = 0; cell < 15; ++cell) {
+            game::User::Remove(cell);  // the starting unit's saved place
+        }
+        for (int i = 0; i < 15; ++i) {
+            provider->BuyUnit(i % 2 == 0 ? game::AttackType::Range : game::AttackType::Melee, 0.0f, false,
+                              -1);
+        }
+        std::vector<const game::Unit*> strongest;
+        for (const game::Unit* unit : loaded.content->Units().units) {
+            if (unit->nextStage == nullptr && unit->modelTemplate != nullptr &&
+                unit->attackType != game::AttackType::None) {
+                strongest.push_back(unit);
+            }
+        }
+        for (int i = 0; i < 15 && !strongest.empty(); ++i) {
+            battle->CreateEnemyByName(strongest[static_cast<std::size_t>(i) % strongest.size()]->name);
+        }
+        runner.RunUntil(
+            [&scene] {
+                for (const game::BattleUnit* unit : scene.FindObjectsOfType<game::BattleUnit>()) {
+                    if (unit->IsFly()) {
+                        return false;
+                    }
+                }
+                return true;
+            },
+            5000);
+        battle->StartBattle();
+        runner.RunFrames(60);  // the armies close in and the first shots fly
+        glFinish();
+        for (auto _ : state) {
+            runner.RunFrame();
+            glFinish();
+        }
+        if (const char* folder = std::getenv("MF_SCREENSHOT_DIR"); folder != nullptr) {
+            renderer.RequestCapture();
+            runner.RunFrame();
+            if (auto frame = renderer.TakeCapture()) {
+                frame->WritePng(std::string(folder) + "/real_battle.png");
+            }
+        }
+        int fighters = 0;
+        for (const game::BattleUnit* unit : scene.FindObjectsOfType<game::BattleUnit>()) {
+            fighters += unit->IsAllive() ? 1 : 0;
+        }
+        const engine::GlFrameStats& stats = renderer.LastFrameStats();
+        state.counters["draw_calls"] = stats.drawCalls;
+        state.counters["triangles"] = stats.triangles;
+        state.counters["mesh_instances"] = stats.meshInstances;
+        state.counters["fighters_alive"] = fighters;
+    }
+    game::User::SetStore(nullptr);
+}
+// A fixed count of frames, so the timed ones stay inside the battle, which lasts a few seconds.
+BENCHMARK(RealSceneMidBattleFrame)->Unit(benchmark::kMillisecond)->Iterations(150);
 
 void ColdStartToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
