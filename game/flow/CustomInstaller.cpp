@@ -12,7 +12,7 @@
 #include "game/board/UnitsProvider.h"
 #include "game/content/UnitService.h"
 #include "game/flow/BattleManager.h"
-#include "game/flow/BonusDinoControll.h"
+#include "game/ui/BonusDinoControll.h"
 #include "game/ui/TutorialController.h"
 
 namespace game {

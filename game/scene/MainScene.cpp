@@ -26,14 +26,15 @@
 #include "game/content/GameContent.h"
 #include "game/content/UnitService.h"
 #include "game/flow/BattleManager.h"
-#include "game/flow/BonusDinoControll.h"
 #include "game/flow/CustomInstaller.h"
 #include "game/flow/FreeUnitPopup.h"
 #include "game/flow/UIControll.h"
 #include "game/scene/DroneScene.h"
+#include "game/scene/ExtrasScene.h"
 #include "game/scene/MainSceneLayout.h"
 #include "game/scene/MainSceneUi.h"
 #include "game/services/AudioManager.h"
+#include "game/ui/BonusDinoControll.h"
 #include "game/ui/TutorialController.h"
 #include "game/ui/UIBattleBarHp.h"
 #include "game/ui/WinWindow.h"
@@ -172,7 +173,7 @@ void MainScene::Build(engine::Scene& scene, const GameContent& content, const Ma
         "AudioSource", [](engine::GameObject& root) { root.AddComponent<engine::AudioSource>(); }));
     auto* environnementChange = services->AddComponent<EnvironnementChangeControll>();
     auto* tutorial = services->AddComponent<TutorialController>();
-    auto* bonusDino = services->AddComponent<BonusDinoControll>();
+    auto* bonusDino = ExtrasScene::Build(scene, *camera, layout.extras);
     auto* eventSystem = scene.CreateGameObject("EventSystem")->AddComponent<engine::EventSystem>();
 
     std::vector<Environnement*> environnements;

@@ -221,6 +221,7 @@ MainSceneLayout Parse(const json& root) {
     const json& arrow = Field(root, "", "arrow");
     layout.arrowUp = Vector(arrow, "/arrow", "up");
     layout.arrowHeight = NumberField(arrow, "/arrow", "height");
+    layout.extras = ParseExtrasSceneLayout(Field(root, "", "extras"), "/extras");
     if (auto fault = ReadDroneSceneLayout(Field(root, "", "drone"), "/drone", layout.drone)) {
         throw Fault(fault->path, fault->what);
     }
@@ -262,6 +263,8 @@ MainSceneLayoutResult LoadMainSceneLayout(const std::filesystem::path& file) {
     } catch (const Fault& fault) {
         result.error = file.string() + ": " + fault.what();
     } catch (const nlohmann::json::exception& fault) {
+        result.error = file.string() + ": " + fault.what();
+    } catch (const std::runtime_error& fault) {
         result.error = file.string() + ": " + fault.what();
     }
     return result;

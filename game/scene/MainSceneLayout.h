@@ -8,6 +8,7 @@
 
 #include "engine/math/Math.h"
 #include "game/content/EnvironnementType.h"
+#include "game/scene/ExtrasSceneLayout.h"
 #include "game/scene/DroneSceneLayout.h"
 #include "game/scene/MainSceneUiLayout.h"
 #include "game/services/GameSound.h"
@@ -64,6 +65,8 @@ struct MainSceneLayout {
     std::vector<GameSound> sounds;
     glm::vec3 arrowUp{0.0f, 1.0f, 0.0f};
     float arrowHeight = 1.0f;
+    // The settings window, the bonus runner and the developer panel.
+    ExtrasSceneLayout extras;
     // The windows, from ui.json next to the scene file.
     MainSceneUiLayout ui;
     DroneSceneLayout drone;

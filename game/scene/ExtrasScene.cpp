@@ -1,0 +1,324 @@
+#include "game/scene/ExtrasScene.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UITween.h"
+#include "game/scene/ExtrasSceneLayout.h"
+#include "game/ui/BonusDinoControll.h"
+#include "game/ui/BonusPopup.h"
+#include "game/ui/CheatMenuController.h"
+#include "game/ui/CheatMenuOpener.h"
+#include "game/ui/SettingsWindow.h"
+#include "game/ui/ToggleButton.h"
+#include "game/ui/UnitSelector.h"
+
+namespace game {
+
+namespace {
+
+constexpr glm::vec4 Backdrop{0.0f, 0.0f, 0.0f, 0.6f};
+constexpr glm::vec4 Panel{0.16f, 0.2f, 0.28f, 1.0f};
+constexpr glm::vec4 Accept{0.25f, 0.7f, 0.3f, 1.0f};
+constexpr glm::vec4 Plain{0.35f, 0.4f, 0.5f, 1.0f};
+constexpr glm::vec4 Track{0.1f, 0.12f, 0.16f, 1.0f};
+
+engine::RectTransform& Rect(engine::GameObject& object, glm::vec2 anchor, glm::vec2 position,
+                            glm::vec2 size) {
+    engine::RectTransform& rect = engine::RectTransform::Ensure(object);
+    rect.SetAnchors(anchor, anchor);
+    rect.SetAnchoredPosition(position);
+    rect.SetSizeDelta(size);
+    return rect;
+}
+
+engine::GameObject* Element(engine::Scene& scene, const std::string& name, engine::GameObject& parent,
+                            glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+    engine::GameObject* object = scene.CreateGameObject(name, &parent.GetTransform());
+    Rect(*object, anchor, position, size);
+    return object;
+}
+
+// Covers the whole parent.
+engine::GameObject* Stretched(engine::Scene& scene, const std::string& name, engine::GameObject& parent) {
+    engine::GameObject* object = scene.CreateGameObject(name, &parent.GetTransform());
+    engine::RectTransform& rect = engine::RectTransform::Ensure(*object);
+    rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    rect.SetSizeDelta({0.0f, 0.0f});
+    return object;
+}
+
+engine::Image* AddImage(engine::GameObject& object, glm::vec4 color) {
+    auto* image = object.AddComponent<engine::Image>();
+    image->SetColor(color);
+    return image;
+}
+
+engine::Label* AddText(engine::Scene& scene, engine::GameObject& parent, const std::string& text,
+                       float fontSize) {
+    engine::GameObject* object = Stretched(scene, parent.Name() + "Label", parent);
+    auto* label = object->AddComponent<engine::Label>();
+    label->SetText(text);
+    label->SetFontSize(fontSize);
+    return label;
+}
+
+engine::Button* MakeButton(engine::Scene& scene, const std::string& name, engine::GameObject& parent,
+                           glm::vec2 anchor, glm::vec2 position, glm::vec2 size, const std::string& caption,
+                           glm::vec4 color) {
+    engine::GameObject* object = Element(scene, name, parent, anchor, position, size);
+    AddImage(*object, color);
+    auto* button = object->AddComponent<engine::Button>();
+    if (!caption.empty()) {
+        AddText(scene, *object, caption, 48.0f);
+    }
+    return button;
+}
+
+engine::InputField* MakeField(engine::Scene& scene, const std::string& name, engine::GameObject& parent,
+                              glm::vec2 position, glm::vec2 size, const std::string& placeholder) {
+    engine::GameObject* object = Element(scene, name, parent, {0.5f, 0.5f}, position, size);
+    AddImage(*object, {0.95f, 0.95f, 0.95f, 1.0f});
+    auto* field = object->AddComponent<engine::InputField>();
+    engine::Label* text = AddText(scene, *object, "", 40.0f);
+    text->SetColor({0.05f, 0.05f, 0.05f, 1.0f});
+    engine::GameObject* hint = Stretched(scene, name + "Placeholder", *object);
+    auto* hintLabel = hint->AddComponent<engine::Label>();
+    hintLabel->SetText(placeholder);
+    hintLabel->SetFontSize(40.0f);
+    hintLabel->SetColor({0.5f, 0.5f, 0.5f, 1.0f});
+    field->SetTextComponent(text);
+    field->SetPlaceholder(hintLabel);
+    return field;
+}
+
+engine::UITween* AddTween(engine::GameObject& object, float duration) {
+    auto* tween = object.AddComponent<engine::UITween>();
+    tween->SetDuration(duration);
+    return tween;
+}
+
+ToggleButton* MakeToggle(engine::Scene& scene, const std::string& name, engine::GameObject& parent,
+                         glm::vec2 position, const ExtrasSceneLayout::Settings& layout) {
+    engine::GameObject* object = Element(scene, name, parent, {0.5f, 0.5f}, position, layout.toggleSize);
+    AddImage(*object, Track);
+    object->AddComponent<engine::Button>();
+    engine::GameObject* dot =
+        Element(scene, name + "Dot", *object, {0.5f, 0.5f}, {layout.toggleOffX, 0.0f}, layout.dotSize);
+    AddImage(*dot, layout.toggleOffColor)->SetRaycastTarget(false);
+    auto* toggle = object->AddComponent<ToggleButton>();
+    toggle->SetSceneReferences(&engine::RectTransform::Ensure(*dot), layout.toggleOnColor, layout.toggleOnX,
+                               layout.switchAnimationSpeed, layout.toggleOffColor);
+    return toggle;
+}
+
+void BuildSettings(engine::Scene& scene, engine::GameObject& canvas,
+                   const ExtrasSceneLayout::Settings& layout) {
+    // Before the window, so the open window covers its button.
+    engine::Button* open = MakeButton(scene, ExtrasScene::SettingsButtonName, canvas, layout.buttonAnchor,
+                                      layout.buttonPosition, layout.buttonSize, "", Plain);
+    AddText(scene, open->GetGameObject(), "Settings", 40.0f);
+    engine::GameObject* window = Stretched(scene, ExtrasScene::SettingsWindowName, canvas);
+    // The dim backdrop takes every tap that misses the panel, so nothing below reacts.
+    AddImage(*window, Backdrop);
+    engine::GameObject* panel =
+        Element(scene, "SettingsPanel", *window, {0.5f, 0.5f}, {0.0f, 0.0f}, layout.panelSize);
+    AddImage(*panel, Panel);
+    engine::UITween* tween = AddTween(*panel, layout.tweenDuration);
+    engine::GameObject* title =
+        Element(scene, "SettingsTitle", *panel, {0.5f, 1.0f}, {0.0f, -70.0f}, {layout.panelSize.x, 100.0f});
+    AddText(scene, *title, "Settings", 64.0f);
+
+    const float left = -layout.panelSize.x * 0.25f;
+    const float right = layout.panelSize.x * 0.25f;
+    engine::GameObject* sound =
+        Element(scene, "SoundCaption", *panel, {0.5f, 0.5f}, {left, 90.0f}, {360.0f, 90.0f});
+    AddText(scene, *sound, "Sound", 48.0f);
+    ToggleButton* soundToggle = MakeToggle(scene, "SoundToggle", *panel, {right, 90.0f}, layout);
+    engine::GameObject* vibration =
+        Element(scene, "VibrationCaption", *panel, {0.5f, 0.5f}, {left, -40.0f}, {360.0f, 90.0f});
+    AddText(scene, *vibration, "Vibration", 48.0f);
+    ToggleButton* vibrationToggle = MakeToggle(scene, "VibrationToggle", *panel, {right, -40.0f}, layout);
+
+    SettingsWindowScene links;
+    links.backButton = MakeButton(scene, "SettingsBackButton", *panel, {0.5f, 0.0f}, {0.0f, 90.0f},
+                                  {360.0f, 110.0f}, "Back", Accept);
+    links.closeButton = MakeButton(scene, "SettingsCloseButton", *panel, {1.0f, 1.0f}, {-60.0f, -60.0f},
+                                   {90.0f, 90.0f}, "X", Plain);
+    links.tween = tween;
+    links.soundToggle = soundToggle;
+    links.vibrationToggle = vibrationToggle;
+    auto* settings = window->AddComponent<SettingsWindow>();
+    settings->SetSceneReferences(links);
+    window->SetActive(false);
+
+    open->AddListener(settings, [settings] { settings->Show(); });
+}
+
+BonusPopup* BuildBonusPopup(engine::Scene& scene, engine::GameObject& canvas,
+                            const ExtrasSceneLayout::Bonus& layout) {
+    engine::GameObject* root = Stretched(scene, ExtrasScene::BonusPopupName, canvas);
+    AddImage(*root, Backdrop);
+    engine::GameObject* panel =
+        Element(scene, "BonusPanel", *root, {0.5f, 0.5f}, {0.0f, 0.0f}, layout.popupSize);
+    AddImage(*panel, Panel);
+    engine::UITween* tween = AddTween(*panel, layout.tweenDuration);
+    engine::GameObject* title =
+        Element(scene, "BonusTitle", *panel, {0.5f, 1.0f}, {0.0f, -80.0f}, {layout.popupSize.x, 110.0f});
+    AddText(scene, *title, "Bonus!", 72.0f);
+    engine::GameObject* value =
+        Element(scene, "BonusRewardValue", *panel, {0.5f, 0.5f}, {0.0f, 60.0f}, {layout.popupSize.x, 140.0f});
+    BonusPopupScene links;
+    links.tween = tween;
+    links.rewardValueLabel = AddText(scene, *value, "0", 110.0f);
+    links.claimButton = MakeButton(scene, "BonusClaimButton", *panel, {0.5f, 0.0f}, {0.0f, 230.0f},
+                                   {420.0f, 130.0f}, "Claim", Accept);
+    links.noTHXButton = MakeButton(scene, "BonusNoThanksButton", *panel, {0.5f, 0.0f}, {0.0f, 80.0f},
+                                   {360.0f, 90.0f}, "No, thanks", Plain);
+    auto* popup = root->AddComponent<BonusPopup>();
+    popup->SetSceneReferences(links);
+    root->SetActive(false);
+    return popup;
+}
+
+BonusDinoControll* BuildRunner(engine::Scene& scene, engine::Camera& camera, engine::GameObject& canvas,
+                               BonusPopup* popup, const ExtrasSceneLayout::Bonus& layout) {
+    // The finger's area covers the canvas with no size of its own, so the pointer's anchored position
+    // (from the bottom-left corner) is the runner's point on the canvas.
+    engine::GameObject* area = Stretched(scene, "BonusFingerArea", canvas);
+    engine::GameObject* finger =
+        Element(scene, "BonusFinger", *area, {0.0f, 0.0f}, {0.0f, 0.0f}, layout.fingerSize);
+    engine::RectTransform& fingerRect = engine::RectTransform::Ensure(*finger);
+    fingerRect.SetPivot({0.5f, 0.0f});
+    AddImage(*finger, {1.0f, 0.85f, 0.2f, 1.0f})->SetRaycastTarget(false);
+    AddText(scene, *finger, "TAP", 48.0f);
+    finger->SetActive(false);
+
+    engine::GameObject* endPoint = scene.CreateGameObject("BonusRunnerEnd");
+    endPoint->GetTransform().SetPosition(layout.end);
+
+    engine::GameObject* runner = scene.CreateGameObject(ExtrasScene::BonusRunnerName);
+    runner->GetTransform().SetPosition(layout.start);
+    const glm::vec3 heading = layout.end - layout.start;
+    if (glm::dot(heading, heading) > 1e-8f) {
+        runner->GetTransform().SetRotation(engine::LookRotation(glm::normalize(heading)));
+    }
+    runner->AddComponent<engine::BoxCollider>(layout.colliderCenter, layout.colliderSize);
+    engine::RenderAssets& assets = engine::RenderAssets::Of(scene.GetEngine());
+    int index = 0;
+    for (const ExtrasSceneLayout::ModelPart& part : layout.model) {
+        engine::GameObject* piece =
+            scene.CreateGameObject("BonusRunnerPart" + std::to_string(index++), &runner->GetTransform());
+        piece->GetTransform().SetLocalPosition(part.position);
+        auto* renderer = piece->AddComponent<engine::MeshRenderer>();
+        renderer->SetMesh(assets.BoxMesh(part.size));
+        renderer->SetColor(part.color);
+    }
+    auto* dino = runner->AddComponent<BonusDinoControll>();
+    BonusDinoControllScene links;
+    links.endPoint = &endPoint->GetTransform();
+    links.speed = layout.speed;
+    links.bonusPopup = popup;
+    links.bonusFingerUI = &fingerRect;
+    links.parentRect = &engine::RectTransform::Ensure(*area);
+    links.camera = &camera;
+    dino->SetSceneReferences(links);
+    // Idle until a run starts, so it cannot be tapped before.
+    runner->SetActive(false);
+    return dino;
+}
+
+void BuildCheatMenu(engine::Scene& scene, BonusDinoControll* runner, const ExtrasSceneLayout& layout) {
+    // Its own canvas: the panel draws over everything, and its hidden opener lies under everything, so
+    // any real control in that corner keeps its taps.
+    auto* top = scene.CreateGameObject("DeveloperCanvas")->AddComponent<engine::Canvas>();
+    top->SetSortingOrder(layout.sortingOrder + 100);
+    auto* bottom = scene.CreateGameObject("DeveloperOpenerCanvas")->AddComponent<engine::Canvas>();
+    bottom->SetSortingOrder(-100);
+
+    engine::GameObject* panel = Element(scene, ExtrasScene::CheatMenuName, top->GetGameObject(), {0.5f, 1.0f},
+                                        {0.0f, -330.0f}, {1000.0f, 420.0f});
+    AddImage(*panel, {Panel.r, Panel.g, Panel.b, 0.9f});
+    const glm::vec2 wide{300.0f, 100.0f};
+    CheatMenuControllerScene links;
+    links.addAllyUnit = MakeButton(scene, "CheatAddAllyButton", *panel, {0.5f, 0.5f}, {-330.0f, 140.0f}, wide,
+                                   "Add ally", Plain);
+    links.addEnemyUnit = MakeButton(scene, "CheatAddEnemyButton", *panel, {0.5f, 0.5f}, {0.0f, 140.0f}, wide,
+                                    "Add enemy", Plain);
+    links.clearAllUnitButton = MakeButton(scene, "CheatClearButton", *panel, {0.5f, 0.5f}, {330.0f, 140.0f},
+                                          wide, "Clear all", Plain);
+    links.goldField = MakeField(scene, "CheatGoldField", *panel, {-170.0f, 20.0f}, {620.0f, 100.0f}, "Coins");
+    links.goldButton = MakeButton(scene, "CheatGoldButton", *panel, {0.5f, 0.5f}, {330.0f, 20.0f}, wide,
+                                  "Set coins", Accept);
+    engine::Button* bonusRun = MakeButton(scene, "CheatBonusRunButton", *panel, {0.5f, 0.5f},
+                                          {-330.0f, -110.0f}, wide, "Bonus run", Plain);
+    engine::Button* close =
+        MakeButton(scene, "CheatCloseButton", *panel, {0.5f, 0.5f}, {330.0f, -110.0f}, wide, "Close", Plain);
+
+    engine::GameObject* selectorObject = Element(scene, ExtrasScene::UnitSelectorName, top->GetGameObject(),
+                                                 {0.5f, 1.0f}, {0.0f, -680.0f}, {1000.0f, 240.0f});
+    AddImage(*selectorObject, Panel);
+    engine::InputField* name = MakeField(scene, "UnitSelectorField", *selectorObject, {-170.0f, 50.0f},
+                                         {620.0f, 100.0f}, "Unit name");
+    engine::Button* apply = MakeButton(scene, "UnitSelectorApply", *selectorObject, {0.5f, 0.5f},
+                                       {330.0f, 50.0f}, wide, "Add", Accept);
+    engine::Button* closeSelector = MakeButton(scene, "UnitSelectorClose", *selectorObject, {0.5f, 0.5f},
+                                               {330.0f, -70.0f}, {300.0f, 90.0f}, "Close", Plain);
+    auto* selector = selectorObject->AddComponent<UnitSelector>();
+    selector->SetSceneReferences(apply, closeSelector, name);
+    links.unitSelector = selector;
+    auto* controller = panel->AddComponent<CheatMenuController>();
+    controller->SetSceneReferences(links);
+
+    const int reward = layout.bonus.developerReward;
+    bonusRun->AddListener(runner, [runner, reward] {
+        if (runner->CanStart()) {
+            runner->Activate(reward);
+        }
+    });
+    close->AddListener(panel, [panel, selectorObject] {
+        selectorObject->SetActive(false);
+        panel->SetActive(false);
+    });
+    selectorObject->SetActive(false);
+    panel->SetActive(false);
+
+    engine::GameObject* opener = Element(scene, ExtrasScene::CheatMenuOpenerName, bottom->GetGameObject(),
+                                         {0.0f, 1.0f}, {0.0f, 0.0f}, layout.cheatMenu.openerSize);
+    engine::RectTransform::Ensure(*opener).SetPivot({0.0f, 1.0f});
+    // Invisible, but it still catches the taps.
+    AddImage(*opener, {0.0f, 0.0f, 0.0f, 0.0f});
+    auto* hidden = opener->AddComponent<engine::Button>();
+    opener->AddComponent<CheatMenuOpener>()->SetSceneReferences(hidden, panel, layout.cheatMenu.openTaps,
+                                                                layout.cheatMenu.openWindow);
+}
+
+}  // namespace
+
+BonusDinoControll* ExtrasScene::Build(engine::Scene& scene, engine::Camera& camera,
+                                      const ExtrasSceneLayout& layout) {
+    auto* canvas = scene.CreateGameObject("ExtrasCanvas")->AddComponent<engine::Canvas>();
+    canvas->SetSortingOrder(layout.sortingOrder);
+    engine::GameObject& root = canvas->GetGameObject();
+    // The finger goes under the windows, so an open pop-up covers it.
+    engine::GameObject* fingerLayer = Stretched(scene, "BonusFingerLayer", root);
+    BuildSettings(scene, root, layout.settings);
+    BonusPopup* popup = BuildBonusPopup(scene, root, layout.bonus);
+    BonusDinoControll* runner = BuildRunner(scene, camera, *fingerLayer, popup, layout.bonus);
+    if (layout.cheatMenu.enabled) {
+        BuildCheatMenu(scene, runner, layout);
+    }
+    return runner;
+}
+
+}  // namespace game

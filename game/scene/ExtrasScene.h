@@ -1,0 +1,32 @@
+#pragma once
+// Builds the settings window with its lobby button, the bonus runner with its pop-up and finger, and
+// the developer panel into the scene "Main".
+
+#include "engine/core/Scene.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace game {
+
+class BonusDinoControll;
+struct ExtrasSceneLayout;
+
+class ExtrasScene {
+public:
+    // Control names, as bots and tests tap them.
+    static constexpr const char* SettingsButtonName = "SettingsButton";
+    static constexpr const char* SettingsWindowName = "SettingsWindow";
+    static constexpr const char* BonusRunnerName = "BonusRunner";
+    static constexpr const char* BonusPopupName = "BonusPopup";
+    static constexpr const char* CheatMenuName = "CheatMenu";
+    static constexpr const char* CheatMenuOpenerName = "CheatMenuOpener";
+    static constexpr const char* UnitSelectorName = "UnitSelector";
+
+    // The camera projects the runner for its finger. Returns the runner, a service of the scene.
+    static BonusDinoControll* Build(engine::Scene& scene, engine::Camera& camera,
+                                    const ExtrasSceneLayout& layout);
+};
+
+}  // namespace game
