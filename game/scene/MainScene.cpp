@@ -27,8 +27,7 @@
 #include "game/content/UnitService.h"
 #include "game/flow/BattleManager.h"
 #include "game/flow/CustomInstaller.h"
-#include "game/flow/FreeUnitPopup.h"
-#include "game/flow/UIControll.h"
+#include "game/scene/CollectionScene.h"
 #include "game/scene/DroneScene.h"
 #include "game/scene/ExtrasScene.h"
 #include "game/scene/MainSceneLayout.h"
@@ -208,9 +207,8 @@ void MainScene::Build(engine::Scene& scene, const GameContent& content, const Ma
     const MainSceneUiParts windows = MainSceneUi::Build(scene, content, layout, camera, playerGrid, tutorial);
     WinWindow* winWindow = windows.winWindow;
     UIBattleBarHp* battleBar = windows.battleBar;
-    auto* freeUnitPopup =
-        scene.CreateGameObject("FreeUnitPopup", &ui->GetTransform())->AddComponent<FreeUnitPopup>();
-    auto* uiControll = scene.CreateGameObject("UIControll", &ui->GetTransform())->AddComponent<UIControll>();
+    const CollectionScene::Objects collection =
+        CollectionScene::Build(scene, {&ui->GetTransform(), eventSystem, &layout.collection});
     engine::GameObject* afkScreen = scene.CreateGameObject("AfkScreen", &ui->GetTransform());
     afkScreen->SetActive(false);
 
@@ -239,11 +237,11 @@ void MainScene::Build(engine::Scene& scene, const GameContent& content, const Ma
     references.eventSystem = eventSystem;
     references.uiBattleBar = battleBar;
     references.uiBayraktart = drone.uiBayraktart;
-    references.freeUnitPopup = freeUnitPopup;
+    references.freeUnitPopup = collection.freeUnitPopup;
     references.bayaktarUpgradeWindow = drone.upgradeWindow;
     references.afkScreen = afkScreen;
     references.gameConfig = &content.Config();
-    references.uiControll = uiControll;
+    references.uiControll = collection.uiControll;
     references.deletingSell = deletingSell;
     references.inputProvider = input;
     battleManager->SetSceneReferences(std::move(references));

@@ -225,6 +225,9 @@ MainSceneLayout Parse(const json& root) {
     if (auto fault = ReadDroneSceneLayout(Field(root, "", "drone"), "/drone", layout.drone)) {
         throw Fault(fault->path, fault->what);
     }
+    if (auto fault = CollectionSceneLayout::Read(Field(root, "", "collection"), "/collection", layout.collection)) {
+        throw Fault(fault->path, fault->what);
+    }
     return layout;
 }
 

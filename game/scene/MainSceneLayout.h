@@ -9,6 +9,7 @@
 #include "engine/math/Math.h"
 #include "game/content/EnvironnementType.h"
 #include "game/scene/ExtrasSceneLayout.h"
+#include "game/scene/CollectionSceneLayout.h"
 #include "game/scene/DroneSceneLayout.h"
 #include "game/scene/MainSceneUiLayout.h"
 #include "game/services/GameSound.h"
@@ -67,9 +68,10 @@ struct MainSceneLayout {
     float arrowHeight = 1.0f;
     // The settings window, the bonus runner and the developer panel.
     ExtrasSceneLayout extras;
+    DroneSceneLayout drone;
+    CollectionSceneLayout collection;
     // The windows, from ui.json next to the scene file.
     MainSceneUiLayout ui;
-    DroneSceneLayout drone;
 
     // The world position of a cell of a grid in the pose given (the normal one by default).
     static glm::vec3 CellWorldPosition(const Grid& grid, int index, const Pose* pose = nullptr);

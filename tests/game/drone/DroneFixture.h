@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "game/collection/FreeUnitPopup.h"
 #include "game/combat/BattleUnit.h"
 #include "game/content/ContentLoader.h"
 #include "game/drone/BayaktarUpgradeWindow.h"
@@ -67,6 +68,12 @@ protected:
         game::User::SetBayraktarShown(tutorialDone);
         engine.GetSceneManager().LoadScene(SceneName);
         RunFrames(2);
+        // A level that offers a free unit waits for its claim, as a player gives it.
+        if (auto* offer = engine.GetScene().FindObjectOfType<game::FreeUnitPopup>(true);
+            offer != nullptr && offer->IsShowing()) {
+            offer->Claim();
+            RunFrames(30);
+        }
     }
 
     // Clears the field and puts these enemies on the enemy grid's first free cells, then starts the battle.

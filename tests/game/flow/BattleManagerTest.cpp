@@ -6,7 +6,7 @@
 #include "game/board/InputProvider.h"
 #include "game/board/MergeHelper.h"
 #include "game/combat/GameUnit.h"
-#include "game/flow/FreeUnitPopup.h"
+#include "game/collection/FreeUnitPopup.h"
 #include "game/ui/TutorialController.h"
 #include "game/ui/WinWindow.h"
 #include "tests/game/scene/MainSceneFixture.h"

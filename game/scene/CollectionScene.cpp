@@ -1,0 +1,250 @@
+#include "game/scene/CollectionScene.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/UITween.h"
+#include "game/collection/CollectionWindow.h"
+#include "game/collection/FreeUnitPopup.h"
+#include "game/collection/NewUnitPopup.h"
+#include "game/collection/UICollectionCard.h"
+#include "game/collection/UIControll.h"
+#include "game/scene/CollectionSceneLayout.h"
+
+namespace game {
+
+namespace {
+
+constexpr glm::vec4 Backdrop{0.0f, 0.0f, 0.0f, 0.7f};
+constexpr glm::vec4 PanelColor{0.16f, 0.2f, 0.26f, 1.0f};
+constexpr glm::vec4 CardColor{0.26f, 0.31f, 0.38f, 1.0f};
+constexpr glm::vec4 ButtonColor{0.95f, 0.62f, 0.12f, 1.0f};
+constexpr glm::vec4 LockColor{0.05f, 0.05f, 0.07f, 0.75f};
+constexpr glm::vec4 TextColor{1.0f, 1.0f, 1.0f, 1.0f};
+
+// A UI element in its parent's rect: anchored between the two corners, offset and sized from there.
+engine::GameObject* Element(engine::Scene& scene, const std::string& name, engine::Transform& parent,
+                            glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 position,
+                            glm::vec2 sizeDelta) {
+    engine::GameObject* object = scene.CreateGameObject(name, &parent);
+    engine::RectTransform& rect = engine::RectTransform::Ensure(*object);
+    rect.SetAnchors(anchorMin, anchorMax);
+    rect.SetAnchoredPosition(position);
+    rect.SetSizeDelta(sizeDelta);
+    return object;
+}
+
+engine::GameObject* Fill(engine::Scene& scene, const std::string& name, engine::Transform& parent) {
+    return Element(scene, name, parent, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+}
+
+engine::Image* AddImage(engine::GameObject& object, glm::vec4 color, bool raycastTarget = true) {
+    auto* image = object.AddComponent<engine::Image>();
+    image->SetColor(color);
+    image->SetRaycastTarget(raycastTarget);
+    return image;
+}
+
+engine::Label* AddLabel(engine::Scene& scene, const std::string& name, engine::Transform& parent,
+                        const std::string& text, float fontSize, glm::vec2 position, glm::vec2 size,
+                        glm::vec2 anchor = {0.5f, 0.5f}) {
+    engine::GameObject* object = Element(scene, name, parent, anchor, anchor, position, size);
+    auto* label = object->AddComponent<engine::Label>();
+    label->SetText(text);
+    label->SetFontSize(fontSize);
+    label->SetColor(TextColor);
+    return label;
+}
+
+engine::Button* AddButton(engine::Scene& scene, const std::string& name, engine::Transform& parent,
+                          const std::string& caption, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
+                          glm::vec4 color = ButtonColor) {
+    engine::GameObject* object = Element(scene, name, parent, anchor, anchor, position, size);
+    AddImage(*object, color);
+    auto* button = object->AddComponent<engine::Button>();
+    if (!caption.empty()) {
+        AddLabel(scene, name + "Label", object->GetTransform(), caption, 48.0f, {0.0f, 0.0f}, size);
+    }
+    return button;
+}
+
+engine::UITween* AddTween(engine::GameObject& object, float duration) {
+    auto* tween = object.AddComponent<engine::UITween>();
+    tween->SetDuration(duration);
+    return tween;
+}
+
+NewUnitPopup* BuildNewUnitPopup(engine::Scene& scene, engine::Transform& canvas, const CollectionScene::Context& context,
+                                const CollectionSceneLayout& layout) {
+    engine::GameObject* root = Fill(scene, CollectionScene::NewUnitPopupName, canvas);
+    auto* popup = root->AddComponent<NewUnitPopup>();
+    NewUnitPopupScene links;
+    links.tween = AddTween(*root, layout.popupTweenDuration);
+    // A tap beside the card closes it too.
+    engine::GameObject* back = Fill(scene, CollectionScene::NewUnitBackButtonName, root->GetTransform());
+    AddImage(*back, Backdrop);
+    links.backButton = back->AddComponent<engine::Button>();
+    engine::GameObject* card = Element(scene, "NewUnitCard", root->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f},
+                                       {0.0f, 60.0f}, {760.0f, 1000.0f});
+    AddImage(*card, PanelColor);
+    AddLabel(scene, "NewUnitHeader", card->GetTransform(), "NEW UNIT!", 72.0f, {0.0f, -80.0f},
+             {700.0f, 100.0f}, {0.5f, 1.0f});
+    engine::GameObject* backIcon = Element(scene, "NewUnitBackIcon", card->GetTransform(), {0.5f, 0.5f},
+                                           {0.5f, 0.5f}, {0.0f, 80.0f}, {560.0f, 420.0f});
+    links.backIcon = AddImage(*backIcon, {1.0f, 1.0f, 1.0f, 0.5f}, false);
+    engine::GameObject* unitImage = Element(scene, "NewUnitImage", card->GetTransform(), {0.5f, 0.5f},
+                                            {0.5f, 0.5f}, {0.0f, 80.0f}, {420.0f, 420.0f});
+    links.unitImage = AddImage(*unitImage, TextColor, false);
+    links.titleLabel =
+        AddLabel(scene, "NewUnitTitle", card->GetTransform(), "", 64.0f, {0.0f, -200.0f}, {700.0f, 90.0f});
+    AddLabel(scene, "NewUnitDamageCaption", card->GetTransform(), "DAMAGE", 40.0f, {-170.0f, -300.0f},
+             {300.0f, 60.0f});
+    links.damageValueLabel = AddLabel(scene, "NewUnitDamage", card->GetTransform(), "", 52.0f,
+                                      {-170.0f, -360.0f}, {300.0f, 70.0f});
+    AddLabel(scene, "NewUnitHealthCaption", card->GetTransform(), "HEALTH", 40.0f, {170.0f, -300.0f},
+             {300.0f, 60.0f});
+    links.healthValueLabel =
+        AddLabel(scene, "NewUnitHealth", card->GetTransform(), "", 52.0f, {170.0f, -360.0f}, {300.0f, 70.0f});
+    links.closeButton = AddButton(scene, CollectionScene::NewUnitCloseButtonName, root->GetTransform(), "OK",
+                                  {0.5f, 0.5f}, {0.0f, -600.0f}, {420.0f, 140.0f});
+    links.eventSystem = context.eventSystem;
+    popup->SetSceneReferences(links);
+    root->SetActive(false);
+    return popup;
+}
+
+// One collection card: its nation's icon behind the unit's picture, the name under it, the lock over
+// everything while the kind is not collected.
+engine::Prefab CardTemplate() {
+    return engine::Prefab("UICollectionCard", [](engine::GameObject& root) {
+        engine::Scene& scene = root.GetScene();
+        engine::RectTransform::Ensure(root);
+        AddImage(root, CardColor, false);
+        auto* card = root.AddComponent<UICollectionCard>();
+        engine::Transform& parent = root.GetTransform();
+        UICollectionCardScene links;
+        engine::GameObject* bg = Fill(scene, "BgIcon", parent);
+        links.bgIcon = AddImage(*bg, {1.0f, 1.0f, 1.0f, 0.45f}, false);
+        engine::GameObject* unitImage =
+            Element(scene, "UnitImage", parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 20.0f}, {300.0f, 300.0f});
+        links.unitImage = AddImage(*unitImage, TextColor, false);
+        links.nameLabel =
+            AddLabel(scene, "Name", parent, "", 36.0f, {0.0f, 40.0f}, {280.0f, 60.0f}, {0.5f, 0.0f});
+        engine::GameObject* stats = Fill(scene, "Stats", parent);
+        links.statsGroup = stats;
+        links.damageValueLabel = AddLabel(scene, "Damage", stats->GetTransform(), "", 30.0f, {-70.0f, 90.0f},
+                                          {130.0f, 44.0f}, {0.5f, 0.0f});
+        links.healthValueLabel = AddLabel(scene, "Health", stats->GetTransform(), "", 30.0f, {70.0f, 90.0f},
+                                          {130.0f, 44.0f}, {0.5f, 0.0f});
+        stats->SetActive(false);
+        engine::GameObject* lock = Fill(scene, "LockGroup", parent);
+        AddImage(*lock, LockColor, false);
+        AddLabel(scene, "LockMark", lock->GetTransform(), "?", 120.0f, {0.0f, 20.0f}, {200.0f, 200.0f});
+        links.lokGroup = lock;
+        card->SetSceneReferences(links);
+    });
+}
+
+CollectionWindow* BuildCollectionWindow(engine::Scene& scene, engine::Transform& canvas,
+                                        const CollectionSceneLayout& layout) {
+    engine::GameObject* root = Fill(scene, CollectionScene::CollectionWindowName, canvas);
+    auto* window = root->AddComponent<CollectionWindow>();
+    CollectionWindowScene links;
+    links.tween = AddTween(*root, layout.windowTweenDuration);
+    AddImage(*root, Backdrop);
+    engine::GameObject* panel = Element(scene, "CollectionPanel", root->GetTransform(), {0.04f, 0.06f},
+                                        {0.96f, 0.94f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+    AddImage(*panel, PanelColor);
+    engine::Transform& area = panel->GetTransform();
+    AddLabel(scene, "CollectionTitle", area, "COLLECTION", 72.0f, {0.0f, -70.0f}, {700.0f, 100.0f},
+             {0.5f, 1.0f});
+    links.backButton = AddButton(scene, CollectionScene::CollectionBackButtonName, area, "X", {1.0f, 1.0f},
+                                 {-80.0f, -70.0f}, {110.0f, 110.0f});
+    links.meleeButton = AddButton(scene, CollectionScene::MeleeTabName, area, "MELEE", {0.5f, 1.0f},
+                                  {-210.0f, -200.0f}, {400.0f, 110.0f});
+    links.rangeButton = AddButton(scene, CollectionScene::RangeTabName, area, "RANGED", {0.5f, 1.0f},
+                                  {210.0f, -200.0f}, {400.0f, 110.0f});
+    links.closeButtons.push_back(AddButton(scene, CollectionScene::CollectionCloseButtonName, area, "CLOSE",
+                                           {0.5f, 0.0f}, {0.0f, 100.0f}, {420.0f, 120.0f}));
+    // The scroll view between the tabs and the close button; each tab's container is its content.
+    engine::GameObject* view = Element(scene, "CollectionScroll", area, {0.0f, 0.0f}, {1.0f, 1.0f},
+                                       {0.0f, -45.0f}, {-40.0f, -470.0f});
+    AddImage(*view, {0.0f, 0.0f, 0.0f, 0.15f});
+    auto* scroll = view->AddComponent<engine::ScrollRect>();
+    links.scrollRect = scroll;
+    for (auto [name, target] :
+         {std::pair{"MeleeRoot", &links.meleeRoot}, std::pair{"RangeRoot", &links.rangeRoot}}) {
+        engine::GameObject* content = Element(scene, name, view->GetTransform(), {0.0f, 1.0f}, {1.0f, 1.0f},
+                                              {0.0f, 0.0f}, {0.0f, 0.0f});
+        auto& rect = *content->GetComponent<engine::RectTransform>();
+        rect.SetPivot({0.5f, 1.0f});
+        *target = &rect;
+    }
+    links.cardTemplate = CardTemplate();
+    links.grid.columns = layout.cardColumns;
+    links.grid.cardSize = layout.cardSize;
+    links.grid.spacing = layout.cardSpacing;
+    links.grid.padding = layout.cardPadding;
+    window->SetSceneReferences(std::move(links));
+    root->SetActive(false);
+    return window;
+}
+
+FreeUnitPopup* BuildFreeUnitPopup(engine::Scene& scene, engine::Transform& canvas, const CollectionScene::Context& context,
+                                  const CollectionSceneLayout& layout) {
+    engine::GameObject* root = Fill(scene, CollectionScene::FreeUnitPopupName, canvas);
+    auto* popup = root->AddComponent<FreeUnitPopup>();
+    FreeUnitPopupScene links;
+    links.tween = AddTween(*root, layout.popupTweenDuration);
+    AddImage(*root, Backdrop);
+    engine::GameObject* card = Element(scene, "FreeUnitCard", root->GetTransform(), {0.5f, 0.5f},
+                                       {0.5f, 0.5f}, {0.0f, 60.0f}, {760.0f, 900.0f});
+    AddImage(*card, PanelColor);
+    AddLabel(scene, "FreeUnitHeader", card->GetTransform(), "FREE UNIT!", 72.0f, {0.0f, -80.0f},
+             {700.0f, 100.0f}, {0.5f, 1.0f});
+    engine::GameObject* unitImage = Element(scene, "FreeUnitImage", card->GetTransform(), {0.5f, 0.5f},
+                                            {0.5f, 0.5f}, {0.0f, 0.0f}, {460.0f, 460.0f});
+    links.unitImage = AddImage(*unitImage, TextColor, false);
+    links.claimButton = AddButton(scene, CollectionScene::FreeUnitClaimButtonName, root->GetTransform(),
+                                  "CLAIM", {0.5f, 0.5f}, {0.0f, -560.0f}, {460.0f, 150.0f});
+    links.eventSystem = context.eventSystem;
+    popup->SetSceneReferences(links);
+    root->SetActive(false);
+    return popup;
+}
+
+}  // namespace
+
+CollectionScene::Objects CollectionScene::Build(engine::Scene& scene, const CollectionScene::Context& context) {
+    const CollectionSceneLayout fallback;
+    const CollectionSceneLayout& layout = context.layout != nullptr ? *context.layout : fallback;
+    engine::GameObject* canvasObject = scene.CreateGameObject("CollectionCanvas", context.parent);
+    auto* canvas = canvasObject->AddComponent<engine::Canvas>();
+    canvas->SetSortingOrder(layout.sortingOrder);
+    engine::Transform& root = canvasObject->GetTransform();
+
+    const CollectionSceneLayout::Place& place = layout.collectionButton;
+    engine::Button* collectionButton =
+        AddButton(scene, CollectionButtonName, root, "COLLECTION", place.anchor, place.position, place.size);
+    // Later siblings draw on top: the window over the button, the pop-ups over the window.
+    CollectionWindow* window = BuildCollectionWindow(scene, root, layout);
+    NewUnitPopup* newUnitPopup = BuildNewUnitPopup(scene, root, context, layout);
+    FreeUnitPopup* freeUnitPopup = BuildFreeUnitPopup(scene, root, context, layout);
+
+    auto* uiControll = scene.CreateGameObject("UIControll", &root)->AddComponent<UIControll>();
+    UIControllScene links;
+    links.collectionButton = collectionButton;
+    links.collectionWindow = window;
+    links.newUnitPopup = newUnitPopup;
+    uiControll->SetSceneReferences(links);
+    return {uiControll, freeUnitPopup};
+}
+
+}  // namespace game
