@@ -40,11 +40,14 @@ NO_FLAGS = dict(overrideAnimationIdle=False, isBomb=False, isGible=False, needAd
                 randomiseArrowShootPosition=False, randomiseTarget=False, randomiseAttackSpeed=False)
 
 # name, nation, attackSpeed, attackRange, speed, uiOffset, animator, model builder, flags
+# A walking soldier comes to rest about 2.35 from a unit that stands in its cell, so every melee
+# reach is kept above 2.4; a shorter one leaves the soldier standing in front of a rifleman without
+# ever striking him (the lone starting VRAPTOR lost level 1 that way).
 MELEE_LINE = [
-    ("VRAPTOR", "Ukraine", 1.0, 2.2, 4.5, SOLDIER_UI_OFFSET, "SoldierMelee", ("soldier", "bayonet", 0), {}),
-    ("STORMER", "Cheh", 0.9, 2.3, 5.0, SOLDIER_UI_OFFSET, "SoldierMelee", ("soldier", "assault", 1),
+    ("VRAPTOR", "Ukraine", 1.0, 2.5, 4.5, SOLDIER_UI_OFFSET, "SoldierMelee", ("soldier", "bayonet", 0), {}),
+    ("STORMER", "Cheh", 0.9, 2.6, 5.0, SOLDIER_UI_OFFSET, "SoldierMelee", ("soldier", "assault", 1),
      dict(randomiseAttackSpeed=True)),
-    ("CLEAVER", "France", 1.1, 2.4, 4.5, SOLDIER_UI_OFFSET, "SoldierMelee", ("soldier", "axe", 2),
+    ("CLEAVER", "France", 1.1, 2.7, 4.5, SOLDIER_UI_OFFSET, "SoldierMelee", ("soldier", "axe", 2),
      dict(isGible=True)),
     ("BOOMER", "UK", 1.4, 3.2, 4.0, SOLDIER_UI_OFFSET, "SoldierThrow", ("soldier", "grenadier", 0),
      dict(isBomb=True, overrideAnimationIdle=True)),
@@ -128,13 +131,16 @@ EARLY_LEVELS = 9
 # health x sum of damage per second). Within a run the share climbs toward the boss. Shares above 1
 # are fair: an army whose worth sits in a few merged units keeps its full damage until a unit falls,
 # so the player's merged army beats a Lanchester-equal enemy army spread over more, lower units.
-RUN_SHARE_FIRST = 0.90
-RUN_SHARE_LAST = 1.25
-BOSS_SHARE = 1.50
+# Tuned against the autoplay bot (it claims the wheel one time in three and keeps the coins of its
+# lost battles, so it runs ahead of this model): about four battles in five are won over levels
+# 1-40 and no level needs more than about four attempts.
+RUN_SHARE_FIRST = 1.40
+RUN_SHARE_LAST = 1.90
+BOSS_SHARE = 2.30
 ENEMY_TOP_OFFSET = -1         # enemy armies are built from the stages just below the player's best unit
 ENEMY_TOLERANCE = 0.04        # how close an enemy army lands to its target strength
 BOSS_UNIT_SHARE = 0.35        # the boss's own unit: one stage above the player's best, if it stays this small
-BREATHER_SHARE = 0.72
+BREATHER_SHARE = 1.10
 DRONE_TUTOR_SHARE = 0.85      # level 5: the drone tutorial must end in a win
 EARLY_SHARES = {3: 0.5, 4: 0.62}  # the first free-buying levels stay gentle
 
