@@ -3,60 +3,24 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "game/scene/LayoutJson.h"
+
 namespace game {
 
 namespace {
 
 using json = nlohmann::json;
 using Fault = CollectionSceneLayout::Fault;
+using layout_json::Field;
+using layout_json::NotNegative;
+using layout_json::Number;
+using layout_json::Size2;
+using layout_json::Vector2;
 
 // Thrown inside Read only; Read hands it back as a value.
 struct Broken {
     Fault fault;
 };
-
-const json& Field(const json& object, const std::string& path, const char* key) {
-    if (!object.is_object()) {
-        throw Broken{{path, "expected an object"}};
-    }
-    auto it = object.find(key);
-    if (it == object.end()) {
-        throw Broken{{path + "/" + key, "missing"}};
-    }
-    return *it;
-}
-
-float Number(const json& object, const std::string& path, const char* key) {
-    const json& value = Field(object, path, key);
-    if (!value.is_number() || !std::isfinite(value.get<double>())) {
-        throw Broken{{path + "/" + key, "expected a number"}};
-    }
-    return value.get<float>();
-}
-
-float NotNegative(const json& object, const std::string& path, const char* key) {
-    const float value = Number(object, path, key);
-    if (value < 0.0f) {
-        throw Broken{{path + "/" + key, "must not be negative"}};
-    }
-    return value;
-}
-
-glm::vec2 Pair(const json& object, const std::string& path, const char* key) {
-    const json& value = Field(object, path, key);
-    if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) {
-        throw Broken{{path + "/" + key, "expected 2 numbers"}};
-    }
-    return {value[0].get<float>(), value[1].get<float>()};
-}
-
-glm::vec2 Size(const json& object, const std::string& path, const char* key) {
-    const glm::vec2 size = Pair(object, path, key);
-    if (!(size.x > 0.0f && size.y > 0.0f)) {
-        throw Broken{{path + "/" + key, "sizes must be positive"}};
-    }
-    return size;
-}
 
 int Integer(const json& object, const std::string& path, const char* key, int minimum) {
     const json& value = Field(object, path, key);
@@ -76,16 +40,16 @@ std::optional<Fault> CollectionSceneLayout::Read(const json& section, const std:
         read.sortingOrder = Integer(section, path, "sortingOrder", 0);
         const std::string button = path + "/collectionButton";
         const json& place = Field(section, path, "collectionButton");
-        read.collectionButton.anchor = Pair(place, button, "anchor");
-        read.collectionButton.position = Pair(place, button, "position");
-        read.collectionButton.size = Size(place, button, "size");
+        read.collectionButton.anchor = Vector2(place, button, "anchor");
+        read.collectionButton.position = Vector2(place, button, "position");
+        read.collectionButton.size = Size2(place, button, "size");
         read.popupTweenDuration = NotNegative(section, path, "popupTweenDuration");
         read.windowTweenDuration = NotNegative(section, path, "windowTweenDuration");
         const std::string cards = path + "/cards";
         const json& grid = Field(section, path, "cards");
         read.cardColumns = Integer(grid, cards, "columns", 1);
-        read.cardSize = Size(grid, cards, "size");
-        read.cardSpacing = Pair(grid, cards, "spacing");
+        read.cardSize = Size2(grid, cards, "size");
+        read.cardSpacing = Vector2(grid, cards, "spacing");
         if (read.cardSpacing.x < 0.0f || read.cardSpacing.y < 0.0f) {
             throw Broken{{cards + "/spacing", "must not be negative"}};
         }
@@ -94,6 +58,8 @@ std::optional<Fault> CollectionSceneLayout::Read(const json& section, const std:
         return std::nullopt;
     } catch (const Broken& broken) {
         return broken.fault;
+    } catch (const layout_json::LayoutFault& fault) {
+        return Fault{fault.path, fault.problem};
     }
 }
 

@@ -3,43 +3,18 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "game/scene/LayoutJson.h"
+
 namespace game {
 
 namespace {
 
 using nlohmann::json;
 
-struct Fault {
-    std::string path;
-    std::string what;
-};
-
-const json& Field(const json& object, const std::string& path, const char* key) {
-    if (!object.is_object()) {
-        throw Fault{path, "expected an object"};
-    }
-    auto it = object.find(key);
-    if (it == object.end()) {
-        throw Fault{path + "/" + key, "missing"};
-    }
-    return *it;
-}
-
-float Number(const json& object, const std::string& path, const char* key) {
-    const json& value = Field(object, path, key);
-    if (!value.is_number()) {
-        throw Fault{path + "/" + key, "expected a number"};
-    }
-    return value.get<float>();
-}
-
-float Positive(const json& object, const std::string& path, const char* key) {
-    const float value = Number(object, path, key);
-    if (!(value > 0.0f)) {
-        throw Fault{path + "/" + key, "must be positive"};
-    }
-    return value;
-}
+using Fault = layout_json::LayoutFault;
+using layout_json::Field;
+using layout_json::Number;
+using layout_json::Positive;
 
 template <int N>
 glm::vec<N, float> Vector(const json& value, const std::string& path) {
@@ -154,7 +129,7 @@ std::optional<DroneSceneLayoutFault> ReadDroneSceneLayout(const json& block, con
         }
         layout = std::move(read);
     } catch (const Fault& fault) {
-        return DroneSceneLayoutFault{fault.path, fault.what};
+        return DroneSceneLayoutFault{fault.path, fault.problem};
     }
     return std::nullopt;
 }

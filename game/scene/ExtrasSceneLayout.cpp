@@ -4,49 +4,25 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "game/scene/LayoutJson.h"
+
 namespace game {
 
 namespace {
 
 using nlohmann::json;
 
+using layout_json::Field;
+using layout_json::NotNegative;
+using layout_json::Number;
+using layout_json::Numbers;
+using layout_json::Positive;
+using layout_json::Size2;
+using layout_json::Vector2;
+using layout_json::Vector3;
+
 [[noreturn]] void Fail(const std::string& path, const std::string& what) {
-    throw std::runtime_error(path + ": " + what);
-}
-
-const json& Field(const json& object, const std::string& path, const char* key) {
-    if (!object.is_object()) {
-        Fail(path, "expected an object");
-    }
-    auto it = object.find(key);
-    if (it == object.end()) {
-        Fail(path + "/" + key, "missing");
-    }
-    return *it;
-}
-
-float Number(const json& object, const std::string& path, const char* key) {
-    const json& value = Field(object, path, key);
-    if (!value.is_number() || !std::isfinite(value.get<double>())) {
-        Fail(path + "/" + key, "expected a number");
-    }
-    return value.get<float>();
-}
-
-float Positive(const json& object, const std::string& path, const char* key) {
-    const float value = Number(object, path, key);
-    if (value <= 0.0f) {
-        Fail(path + "/" + key, "must be positive");
-    }
-    return value;
-}
-
-float NotNegative(const json& object, const std::string& path, const char* key) {
-    const float value = Number(object, path, key);
-    if (value < 0.0f) {
-        Fail(path + "/" + key, "must not be negative");
-    }
-    return value;
+    throw layout_json::LayoutFault(path, what);
 }
 
 int Integer(const json& object, const std::string& path, const char* key, int minimum) {
@@ -59,40 +35,6 @@ int Integer(const json& object, const std::string& path, const char* key, int mi
         Fail(path + "/" + key, "must be from " + std::to_string(minimum) + " to 1000000000");
     }
     return static_cast<int>(number);
-}
-
-std::vector<float> Numbers(const json& object, const std::string& path, const char* key, size_t count) {
-    const json& value = Field(object, path, key);
-    const std::string at = path + "/" + key;
-    if (!value.is_array() || value.size() != count) {
-        Fail(at, "expected " + std::to_string(count) + " numbers");
-    }
-    std::vector<float> numbers;
-    for (size_t i = 0; i < count; ++i) {
-        if (!value[i].is_number() || !std::isfinite(value[i].get<double>())) {
-            Fail(at + "/" + std::to_string(i), "expected a number");
-        }
-        numbers.push_back(value[i].get<float>());
-    }
-    return numbers;
-}
-
-glm::vec2 Vector2(const json& object, const std::string& path, const char* key) {
-    const std::vector<float> v = Numbers(object, path, key, 2);
-    return {v[0], v[1]};
-}
-
-glm::vec2 Size2(const json& object, const std::string& path, const char* key) {
-    const glm::vec2 size = Vector2(object, path, key);
-    if (size.x <= 0.0f || size.y <= 0.0f) {
-        Fail(path + "/" + key, "sizes must be positive");
-    }
-    return size;
-}
-
-glm::vec3 Vector3(const json& object, const std::string& path, const char* key) {
-    const std::vector<float> v = Numbers(object, path, key, 3);
-    return {v[0], v[1], v[2]};
 }
 
 glm::vec3 Size3(const json& object, const std::string& path, const char* key) {

@@ -5,75 +5,27 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "game/scene/LayoutJson.h"
+
 namespace game {
 
 namespace {
 
 using nlohmann::json;
 
-// A fault at a JSON path; caught once at the top and turned into the load's message.
-struct Fault : std::runtime_error {
-    Fault(const std::string& path, const std::string& what) : std::runtime_error(path + ": " + what) {}
-};
-
-const json& Field(const json& object, const std::string& path, const char* key) {
-    if (!object.is_object()) {
-        throw Fault(path, "expected an object");
-    }
-    auto it = object.find(key);
-    if (it == object.end()) {
-        throw Fault(path + "/" + key, "missing");
-    }
-    return *it;
-}
-
-float Number(const json& value, const std::string& path) {
-    if (!value.is_number()) {
-        throw Fault(path, "expected a number");
-    }
-    return value.get<float>();
-}
-
-float NumberField(const json& object, const std::string& path, const char* key) {
-    return Number(Field(object, path, key), path + "/" + key);
-}
-
-std::string String(const json& value, const std::string& path) {
-    if (!value.is_string() || value.get<std::string>().empty()) {
-        throw Fault(path, "expected a non-empty string");
-    }
-    return value.get<std::string>();
-}
-
-std::vector<float> Numbers(const json& value, const std::string& path, size_t count) {
-    if (!value.is_array() || value.size() != count) {
-        throw Fault(path, "expected " + std::to_string(count) + " numbers");
-    }
-    std::vector<float> numbers;
-    for (size_t i = 0; i < count; ++i) {
-        numbers.push_back(Number(value[i], path + "/" + std::to_string(i)));
-    }
-    return numbers;
-}
-
-glm::vec3 Vector(const json& object, const std::string& path, const char* key) {
-    const std::vector<float> v = Numbers(Field(object, path, key), path + "/" + key, 3);
-    return {v[0], v[1], v[2]};
-}
-
-glm::vec2 Size(const json& object, const std::string& path, const char* key) {
-    const std::vector<float> v = Numbers(Field(object, path, key), path + "/" + key, 2);
-    if (v[0] <= 0.0f || v[1] <= 0.0f) {
-        throw Fault(path + "/" + key, "sizes must be positive");
-    }
-    return {v[0], v[1]};
-}
+using Fault = layout_json::LayoutFault;
+using layout_json::Field;
+using layout_json::Number;
+using layout_json::Numbers;
+using layout_json::Size2;
+using layout_json::String;
+using layout_json::Vector3;
 
 MainSceneLayout::Pose ReadPose(const json& object, const std::string& path) {
     MainSceneLayout::Pose pose;
-    pose.position = Vector(object, path, "position");
-    pose.rotation = Vector(object, path, "rotation");
-    pose.scale = Vector(object, path, "scale");
+    pose.position = Vector3(object, path, "position");
+    pose.rotation = Vector3(object, path, "rotation");
+    pose.scale = Vector3(object, path, "scale");
     return pose;
 }
 
@@ -82,7 +34,7 @@ MainSceneLayout::Grid ReadGrid(const json& object, const std::string& path) {
     grid.pose = ReadPose(object, path);
     grid.columnsX = Numbers(Field(object, path, "columnsX"), path + "/columnsX", MainSceneLayout::Columns);
     grid.rowsZ = Numbers(Field(object, path, "rowsZ"), path + "/rowsZ", MainSceneLayout::Rows);
-    grid.cellY = NumberField(object, path, "cellY");
+    grid.cellY = Number(object, path, "cellY");
     return grid;
 }
 
@@ -114,10 +66,10 @@ Enum ParseName(const json& value, const std::string& path, const char* const (&n
 MainSceneLayout Parse(const json& root) {
     MainSceneLayout layout;
     const json& camera = Field(root, "", "camera");
-    layout.camera.position = Vector(camera, "/camera", "position");
-    layout.camera.rotation = Vector(camera, "/camera", "rotation");
-    layout.camera.fieldOfView = NumberField(camera, "/camera", "fieldOfView");
-    layout.camera.moveDuration = NumberField(camera, "/camera", "moveDuration");
+    layout.camera.position = Vector3(camera, "/camera", "position");
+    layout.camera.rotation = Vector3(camera, "/camera", "rotation");
+    layout.camera.fieldOfView = Number(camera, "/camera", "fieldOfView");
+    layout.camera.moveDuration = Number(camera, "/camera", "moveDuration");
     if (layout.camera.fieldOfView <= 0.0f || layout.camera.fieldOfView >= 180.0f) {
         throw Fault("/camera/fieldOfView", "must lie between 0 and 180 degrees");
     }
@@ -127,12 +79,12 @@ MainSceneLayout Parse(const json& root) {
     layout.playerGrid = ReadGrid(Field(root, "", "playerGrid"), "/playerGrid");
     layout.enemyGrid = ReadGrid(Field(root, "", "enemyGrid"), "/enemyGrid");
     layout.deletingSell = ReadPose(Field(root, "", "deletingSell"), "/deletingSell");
-    layout.removalSpriteSize = Size(Field(root, "", "deletingSell"), "/deletingSell", "spriteSize");
-    layout.cellSpriteSize = Size(root, "", "sellSpriteSize");
+    layout.removalSpriteSize = Size2(Field(root, "", "deletingSell"), "/deletingSell", "spriteSize");
+    layout.cellSpriteSize = Size2(root, "", "sellSpriteSize");
 
     const json& unit = Field(root, "", "unit");
-    layout.unitColliderCenter = Vector(unit, "/unit", "colliderCenter");
-    layout.unitColliderSize = Vector(unit, "/unit", "colliderSize");
+    layout.unitColliderCenter = Vector3(unit, "/unit", "colliderCenter");
+    layout.unitColliderSize = Vector3(unit, "/unit", "colliderSize");
 
     layout.sprites = Strings(Field(root, "", "sprites"), "/sprites");
     layout.materials = Strings(Field(root, "", "materials"), "/materials");
@@ -144,7 +96,7 @@ MainSceneLayout Parse(const json& root) {
         const std::string path = "/particles/" + std::to_string(i);
         MainSceneLayout::Particle particle;
         particle.name = String(Field(particles[i], path, "name"), path + "/name");
-        particle.duration = NumberField(particles[i], path, "duration");
+        particle.duration = Number(particles[i], path, "duration");
         if (particle.duration < 0.0f) {
             throw Fault(path + "/duration", "must not be negative");
         }
@@ -196,7 +148,7 @@ MainSceneLayout Parse(const json& root) {
         }
         seen[static_cast<size_t>(sound.SoundType)] = true;
         const std::string clip = String(Field(sounds[i], path, "clip"), path + "/clip");
-        const float length = NumberField(sounds[i], path, "length");
+        const float length = Number(sounds[i], path, "length");
         if (length <= 0.0f) {
             throw Fault(path + "/length", "must be positive");
         }
@@ -206,7 +158,7 @@ MainSceneLayout Parse(const json& root) {
         if (!engine::ParseHapticPreset(haptic, sound.Haptic)) {
             throw Fault(path + "/haptic", "unknown haptic preset \"" + haptic + "\"");
         }
-        sound.Volume = NumberField(sounds[i], path, "volume");
+        sound.Volume = Number(sounds[i], path, "volume");
         if (sound.Volume < 0.0f || sound.Volume > 1.0f) {
             throw Fault(path + "/volume", "must lie between 0 and 1");
         }
@@ -219,13 +171,14 @@ MainSceneLayout Parse(const json& root) {
     }
 
     const json& arrow = Field(root, "", "arrow");
-    layout.arrowUp = Vector(arrow, "/arrow", "up");
-    layout.arrowHeight = NumberField(arrow, "/arrow", "height");
+    layout.arrowUp = Vector3(arrow, "/arrow", "up");
+    layout.arrowHeight = Number(arrow, "/arrow", "height");
     layout.extras = ParseExtrasSceneLayout(Field(root, "", "extras"), "/extras");
     if (auto fault = ReadDroneSceneLayout(Field(root, "", "drone"), "/drone", layout.drone)) {
         throw Fault(fault->path, fault->what);
     }
-    if (auto fault = CollectionSceneLayout::Read(Field(root, "", "collection"), "/collection", layout.collection)) {
+    if (auto fault =
+            CollectionSceneLayout::Read(Field(root, "", "collection"), "/collection", layout.collection)) {
         throw Fault(fault->path, fault->what);
     }
     return layout;

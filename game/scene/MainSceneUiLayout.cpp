@@ -5,42 +5,18 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "game/scene/LayoutJson.h"
+
 namespace game {
 
 namespace {
 
 using nlohmann::json;
 
-struct Fault : std::runtime_error {
-    Fault(const std::string& path, const std::string& what) : std::runtime_error(path + ": " + what) {}
-};
-
-const json& Field(const json& object, const std::string& path, const char* key) {
-    if (!object.is_object()) {
-        throw Fault(path, "expected an object");
-    }
-    auto it = object.find(key);
-    if (it == object.end()) {
-        throw Fault(path + "/" + key, "missing");
-    }
-    return *it;
-}
-
-float Number(const json& value, const std::string& path) {
-    if (!value.is_number()) {
-        throw Fault(path, "expected a number");
-    }
-    return value.get<float>();
-}
-
-glm::vec2 Pair(const json& object, const std::string& path, const char* key) {
-    const json& value = Field(object, path, key);
-    const std::string at = path + "/" + key;
-    if (!value.is_array() || value.size() != 2) {
-        throw Fault(at, "expected 2 numbers");
-    }
-    return {Number(value[0], at + "/0"), Number(value[1], at + "/1")};
-}
+using Fault = layout_json::LayoutFault;
+using layout_json::Field;
+using layout_json::Number;
+using layout_json::Vector2;
 
 MainSceneUiLayout Parse(const json& root) {
     MainSceneUiLayout layout;
@@ -51,9 +27,9 @@ MainSceneUiLayout Parse(const json& root) {
             throw Fault(path, "missing");
         }
         MainSceneUiLayout::Rect rect;
-        rect.anchor = Pair(rects[name], path, "anchor");
-        rect.position = Pair(rects[name], path, "position");
-        rect.size = Pair(rects[name], path, "size");
+        rect.anchor = Vector2(rects[name], path, "anchor");
+        rect.position = Vector2(rects[name], path, "position");
+        rect.size = Vector2(rects[name], path, "size");
         if (rect.size.x <= 0.0f || rect.size.y <= 0.0f) {
             throw Fault(path + "/size", "expected a positive width and height");
         }

@@ -1,0 +1,41 @@
+#pragma once
+// Reading the scene files' JSON: typed fields that throw a LayoutFault naming the JSON path on the
+// first thing that is wrong, so every scene file reports faults the same way.
+
+#include <cstddef>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/math/Math.h"
+
+namespace game::layout_json {
+
+using nlohmann::json;
+
+// A fault at a JSON path ("/camera/fieldOfView"); what() reads "<path>: <problem>".
+struct LayoutFault : std::runtime_error {
+    LayoutFault(std::string path, std::string problem);
+    std::string path;
+    std::string problem;
+};
+
+// The member `key` of an object at `path`.
+const json& Field(const json& object, const std::string& path, const char* key);
+// A finite number.
+float Number(const json& value, const std::string& path);
+float Number(const json& object, const std::string& path, const char* key);
+float Positive(const json& object, const std::string& path, const char* key);
+float NotNegative(const json& object, const std::string& path, const char* key);
+// Exactly `count` numbers.
+std::vector<float> Numbers(const json& value, const std::string& path, std::size_t count);
+std::vector<float> Numbers(const json& object, const std::string& path, const char* key, std::size_t count);
+glm::vec2 Vector2(const json& object, const std::string& path, const char* key);
+glm::vec3 Vector3(const json& object, const std::string& path, const char* key);
+// Two numbers, both above zero.
+glm::vec2 Size2(const json& object, const std::string& path, const char* key);
+// A non-empty string.
+std::string String(const json& value, const std::string& path);
+
+}  // namespace game::layout_json
