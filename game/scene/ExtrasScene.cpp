@@ -19,6 +19,7 @@
 #include "game/ui/BonusPopup.h"
 #include "game/ui/CheatMenuController.h"
 #include "game/ui/CheatMenuOpener.h"
+#include "game/ui/HideInBattle.h"
 #include "game/ui/SettingsWindow.h"
 #include "game/ui/ToggleButton.h"
 #include "game/ui/UnitSelector.h"
@@ -128,6 +129,7 @@ void BuildSettings(engine::Scene& scene, engine::GameObject& canvas,
     engine::Button* open = MakeButton(scene, ExtrasScene::SettingsButtonName, canvas, layout.buttonAnchor,
                                       layout.buttonPosition, layout.buttonSize, "", Plain);
     AddText(scene, open->GetGameObject(), "Settings", 40.0f);
+    open->GetGameObject().AddComponent<HideInBattle>();
     engine::GameObject* window = Stretched(scene, ExtrasScene::SettingsWindowName, canvas);
     // The dim backdrop takes every tap that misses the panel, so nothing below reacts.
     AddImage(*window, Backdrop);

@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/board/InputProvider.h"
+#include "game/flow/BattleManager.h"
 #include "game/profile/User.h"
 #include "game/scene/ExtrasScene.h"
 #include "game/ui/SettingsWindow.h"
@@ -54,6 +55,14 @@ TEST_F(SettingsWindowTest, ANewProfileOpensWithBothSwitchesOnAndHoldsTheBoardOff
     RunSeconds(layout.layout->extras.settings.tweenDuration + 0.1f);
     EXPECT_FALSE(Shown(game::ExtrasScene::SettingsWindowName));
     EXPECT_FALSE(game::InputProvider::isUIShown);
+}
+
+// The button belongs to the lobby: in battle it would cover the battle bar and the result window.
+TEST_F(SettingsWindowTest, TheButtonLeavesTheScreenWhenTheBattleStarts) {
+    EXPECT_TRUE(Shown(game::ExtrasScene::SettingsButtonName));
+    game::BattleManager::OnBattleStart.Invoke();
+    RunFrames(1);
+    EXPECT_FALSE(Shown(game::ExtrasScene::SettingsButtonName));
 }
 
 TEST_F(SettingsWindowTest, ASwitchStoresItsFlagAtOnceAndReportsTheNewState) {
