@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
@@ -99,6 +100,10 @@ TEST_F(BattleScreenshot, MidBattleShowsHealthBarsInTheSidesColoursAndProjectiles
     };
     ASSERT_TRUE(runner->RunUntil([&] { return flying().size() >= 2; }, 600)) << "nobody fired";
     FreezeGameTime();
+    // Hit and buy puffs drift in front of the bars at moments that depend on the frame times.
+    for (engine::ParticleSystem* puff : engine->GetScene().FindObjectsOfType<engine::ParticleSystem>()) {
+        puff->GetGameObject().SetActive(false);
+    }
     const engine::FrameImage frame = Capture(2);
     Keep(frame, "battle.png");
 
