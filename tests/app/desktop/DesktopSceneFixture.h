@@ -26,10 +26,9 @@
 #include "game/profile/User.h"
 #include "game/scene/GameScenes.h"
 #include "game/scene/MainSceneLayout.h"
+#include "tests/support/DesktopLeakSuppressions.h"
 
 namespace test_desktop {
-
-void PinLoadedLibraries();
 
 inline bool Near(glm::u8vec4 pixel, glm::vec4 color, float tolerance) {
     return glm::all(

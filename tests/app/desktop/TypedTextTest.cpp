@@ -11,10 +11,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
-
-namespace test_desktop {
-void PinLoadedLibraries();
-}
+#include "tests/support/DesktopLeakSuppressions.h"
 
 namespace {
 

@@ -10,10 +10,9 @@
 #include "engine/platform/Runner.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "tests/support/DesktopLeakSuppressions.h"
 
 namespace test_desktop {
-
-void PinLoadedLibraries();
 
 class DesktopFixture : public testing::Test {
 protected:

@@ -2,6 +2,8 @@
 // leak checker would report them at exit on every GL test. The libraries are pinned once a window is
 // open so their frames can still be named when the report is made after SDL has unloaded them.
 
+#include "tests/support/DesktopLeakSuppressions.h"
+
 #include <dlfcn.h>
 #include <link.h>
 
@@ -24,7 +26,6 @@ extern "C" const char* __lsan_default_suppressions() {
 
 namespace test_desktop {
 
-// Keeps every library loaded now in memory until exit, so the leak report can still name them.
 void PinLoadedLibraries() {
     dl_iterate_phdr(
         [](dl_phdr_info* info, std::size_t, void*) {
