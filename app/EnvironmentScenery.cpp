@@ -44,7 +44,8 @@ float Scatter(std::uint32_t& state) {
 void Solid(engine::Scene& scene, engine::Transform& parent, std::shared_ptr<const engine::Mesh> mesh,
            glm::vec3 at, glm::vec3 scale, float yaw, glm::vec3 color) {
     engine::GameObject* object = scene.CreateGameObject("Prop", &parent);
-    object->GetTransform().SetPositionAndRotation(at, engine::Euler(0.0f, yaw, 0.0f));
+    object->GetTransform().SetLocalPosition(at);
+    object->GetTransform().SetLocalRotation(engine::Euler(0.0f, yaw, 0.0f));
     object->GetTransform().SetLocalScale(scale);
     auto* renderer = object->AddComponent<engine::MeshRenderer>();
     renderer->SetMesh(std::move(mesh));
@@ -56,7 +57,7 @@ void DressVariant(engine::Scene& scene, engine::RenderAssets& assets, game::Envi
     engine::Transform& parent = root->GetTransform();
     const game::EnvironnementType type = variant.EnvironnementType;
     const Palette palette = PaletteFor(type);
-    // The field's cells lie on the ground at y 0, across x -8..8 and z -16..15.
+    // The variant stands on the field's floor; the cells lie there, across x -8..8 and z -16..15.
     Solid(scene, parent, assets.BoxMesh({1.0f, 1.0f, 1.0f}), {0.0f, -0.5f, -5.0f}, {90.0f, 1.0f, 140.0f},
           0.0f, palette.ground);
     std::uint32_t state = 0x5EED0000u + static_cast<std::uint32_t>(type);

@@ -7,11 +7,11 @@ namespace game {
 
 void SimpleCameraMove::Move(bool isCloser) {
     engine::TweenManager::Of(GetEngine())
-        .Move(GetTransform(), isCloser ? CloserValue : AlienateScaleValue, _duration);
+        .LocalMove(GetTransform(), isCloser ? CloserValue : AlienateScaleValue, _duration);
 }
 
 void SimpleCameraMove::Set() {
-    GetTransform().SetPosition(AlienateValue);
+    GetTransform().SetLocalPosition(AlienateValue);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
-// Moves the camera between its fixed framings: lobby, battle, and both for the expanded grid.
+// Moves the camera between its fixed framings: lobby, battle, and both for the expanded grid. The
+// framings are local to the camera's parent, the rig standing on the field's floor.
 
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"

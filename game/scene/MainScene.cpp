@@ -118,8 +118,12 @@ engine::Prefab FighterTemplate(const char* name, const MainSceneLayout& layout, 
 void MainScene::Build(engine::Scene& scene, const GameContent& content, const MainSceneLayout& layout) {
     // Creation order is start order: the camera and the services first, then the battle manager, and
     // the units provider after it (its restore needs the grids the battle manager may have expanded).
-    engine::GameObject* cameraObject = scene.CreateGameObject("Main Camera");
-    cameraObject->GetTransform().SetPosition(layout.camera.position);
+    // The camera's framings are heights above the field, so it hangs from a rig on the ground.
+    const float ground = layout.GroundHeight();
+    engine::GameObject* rig = scene.CreateGameObject("CameraRig");
+    rig->GetTransform().SetPosition({0.0f, ground, 0.0f});
+    engine::GameObject* cameraObject = scene.CreateGameObject("Main Camera", &rig->GetTransform());
+    cameraObject->GetTransform().SetLocalPosition(layout.camera.position);
     cameraObject->GetTransform().SetRotation(engine::Euler(layout.camera.rotation));
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->SetMain(true);
@@ -177,7 +181,9 @@ void MainScene::Build(engine::Scene& scene, const GameContent& content, const Ma
 
     std::vector<Environnement*> environnements;
     for (const auto& variant : layout.environnements) {
-        auto* environnement = scene.CreateGameObject(variant.name)->AddComponent<Environnement>();
+        engine::GameObject* variantObject = scene.CreateGameObject(variant.name);
+        variantObject->GetTransform().SetPosition({0.0f, ground, 0.0f});
+        auto* environnement = variantObject->AddComponent<Environnement>();
         environnement->EnvironnementType = variant.type;
         environnements.push_back(environnement);
     }
@@ -185,7 +191,7 @@ void MainScene::Build(engine::Scene& scene, const GameContent& content, const Ma
 
     // The battlefield the melee fighters walk on: the ground under both grids, normal or expanded.
     auto* battlefield = scene.CreateGameObject("Battlefield")->AddComponent<engine::NavMeshSurface>();
-    battlefield->ground.push_back({glm::vec3(0.0f, 0.0f, 2.0f), glm::vec2(30.0f, 44.0f)});
+    battlefield->ground.push_back({glm::vec3(0.0f, ground, 2.0f), glm::vec2(30.0f, 44.0f)});
 
     std::vector<Sell*> enemySells;
     GridController* enemyGrid =

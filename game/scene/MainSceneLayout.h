@@ -8,9 +8,9 @@
 
 #include "engine/math/Math.h"
 #include "game/content/EnvironnementType.h"
-#include "game/scene/ExtrasSceneLayout.h"
 #include "game/scene/CollectionSceneLayout.h"
 #include "game/scene/DroneSceneLayout.h"
+#include "game/scene/ExtrasSceneLayout.h"
 #include "game/scene/MainSceneUiLayout.h"
 #include "game/services/GameSound.h"
 
@@ -75,6 +75,9 @@ struct MainSceneLayout {
 
     // The world position of a cell of a grid in the pose given (the normal one by default).
     static glm::vec3 CellWorldPosition(const Grid& grid, int index, const Pose* pose = nullptr);
+    // The field's floor: the height the player's cells lie at. What stands on the ground (the
+    // battlefield, the scenery, the camera's rig) stands there.
+    float GroundHeight() const { return CellWorldPosition(playerGrid, 0).y; }
 };
 
 struct MainSceneLayoutResult {

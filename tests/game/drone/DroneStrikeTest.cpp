@@ -128,7 +128,7 @@ TEST_F(DroneStrikeTest, ATapOnTheFieldAimsWhereItHitsTheGround) {
     StartBattleAgainst({"TITAN"});
     RunSeconds(2.0f * Config().bayraktarReloadTime + 0.1f);
     const engine::Camera* camera = engine::Camera::Main(engine.GetScene());
-    const glm::vec3 ground{3.0f, 0.0f, -4.0f};
+    const glm::vec3 ground{3.0f, layout.layout->GroundHeight(), -4.0f};
     Tap(glm::vec2(camera->WorldToScreenPoint(ground)));
     ASSERT_FALSE(Drone().CanStart());
     EXPECT_NEAR(Drone().TapPoint().x, ground.x, 1e-2f);

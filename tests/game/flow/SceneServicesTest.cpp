@@ -21,13 +21,13 @@ TEST_F(SceneServicesTest, TheBattleCameraFramingDependsOnTheGrid) {
         User::SetExpandGrid(expanded);
         LoadMain();
         auto* camera = Find<game::SimpleCameraMove>();
-        const glm::vec3 lobby = camera->GetTransform().Position();
+        const glm::vec3 lobby = camera->GetTransform().LocalPosition();
         EXPECT_EQ(lobby, expanded ? camera->AlienateValue : layout.layout->camera.position);
         Battle().StartBattle();
         RunFrames(30);
-        EXPECT_FALSE(engine::ApproximatelyEqual(camera->GetTransform().Position(), lobby));
+        EXPECT_FALSE(engine::ApproximatelyEqual(camera->GetTransform().LocalPosition(), lobby));
         RunFrames(31);
-        EXPECT_TRUE(engine::ApproximatelyEqual(camera->GetTransform().Position(),
+        EXPECT_TRUE(engine::ApproximatelyEqual(camera->GetTransform().LocalPosition(),
                                                expanded ? camera->AlienateScaleValue : camera->CloserValue));
     }
 }

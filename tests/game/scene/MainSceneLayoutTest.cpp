@@ -6,6 +6,7 @@
 
 #include "engine/render/Camera.h"
 #include "game/board/DeletingSell.h"
+#include "game/board/MergedUnit.h"
 #include "game/board/SimpleCameraMove.h"
 #include "game/scene/MainSceneLayout.h"
 #include "tests/support/EngineFixture.h"
@@ -69,7 +70,8 @@ TEST_F(MainSceneLayoutTest, EveryFramingShowsBothArmies) {
     const float margin = 60.0f;
     for (const Framing& framing : framings) {
         SCOPED_TRACE(framing.name);
-        object->GetTransform().SetPosition(framing.camera);
+        // The framings are heights above the field: the camera hangs from a rig on the ground.
+        object->GetTransform().SetPosition(framing.camera + glm::vec3(0.0f, layout.GroundHeight(), 0.0f));
         std::vector<glm::vec3> points;
         for (int i = 0; i < 15; ++i) {
             for (float height : {0.0f, 2.0f}) {
@@ -105,8 +107,8 @@ TEST_F(MainSceneLayoutTest, GridsAreNumberedTheSameWayAndExpandIntoALargerCopy) 
             const glm::vec3 p = MainSceneLayout::CellWorldPosition(layout.playerGrid, i, player);
             const glm::vec3 e = MainSceneLayout::CellWorldPosition(layout.enemyGrid, i, enemy);
             EXPECT_NEAR(p.x, e.x, 1e-3f) << i;
-            EXPECT_NEAR(p.y, 0.0f, 1e-4f) << i;
-            EXPECT_NEAR(e.y, 0.0f, 1e-4f) << i;
+            EXPECT_NEAR(p.y, layout.GroundHeight(), 1e-4f) << i;
+            EXPECT_NEAR(e.y, layout.GroundHeight(), 1e-4f) << i;
             if (i >= 5) {
                 // Row r lies further toward -z (away from the camera) than row r - 1.
                 EXPECT_LT(p.z, MainSceneLayout::CellWorldPosition(layout.playerGrid, i - 5, player).z);
@@ -127,6 +129,28 @@ TEST_F(MainSceneLayoutTest, GridsAreNumberedTheSameWayAndExpandIntoALargerCopy) 
     const glm::vec3 expanded = spacing(&expandedPlayer);
     EXPECT_NEAR(expanded.x / normal.x, expanded.z / normal.z, 1e-3f);
     EXPECT_GT(expanded.x, normal.x);
+}
+
+// A held unit rises to the drag height, so the field stands just below it: the unit hovers over the
+// cell it will land on. Whatever stands on the field stands on the cells' floor.
+TEST_F(MainSceneLayoutTest, TheFieldStandsJustBelowTheDragHeight) {
+    const float ground = layout.GroundHeight();
+    const float lift = game::MergedUnit::LocationHeight - ground;
+    EXPECT_GT(lift, 0.5f);
+    EXPECT_LT(lift, 2.5f);
+    const glm::vec3 removal = RemovalCell(layout.playerGrid.pose, layout.deletingSell.position);
+    const glm::vec3 expandedRemoval = RemovalCell(Expanded(layout.playerGrid, {11.2f, 3.0120869f, -36.2f}),
+                                                  game::DeletingSell::ExpandedLocalPosition);
+    for (float y : {removal.y, expandedRemoval.y}) {
+        EXPECT_GE(y, ground);
+        EXPECT_LT(y, game::MergedUnit::LocationHeight);
+    }
+    EXPECT_NEAR(layout.drone.groundCenter.y + layout.drone.groundSize.y / 2.0f, ground, 1e-4f);
+    EXPECT_GT(layout.drone.aimHeight, ground);
+    EXPECT_LT(layout.drone.aimHeight, ground + 0.5f);
+    EXPECT_GT(layout.drone.restPosition.y, ground + 5.0f);
+    EXPECT_NEAR(layout.extras.bonus.start.y, ground, 1e-4f);
+    EXPECT_NEAR(layout.extras.bonus.end.y, ground, 1e-4f);
 }
 
 class MainSceneLayoutFaultTest : public ::testing::Test {

@@ -237,7 +237,7 @@ TEST_F(MainSceneTest, TheExpandedGridComesAtTheNextSceneStart) {
         engine::ApproximatelyEqual(PlayerGrid().GetTransform().Position(), {11.2f, 3.0120869f, -36.2f}));
     EXPECT_EQ(PlayerGrid().GetTransform().LocalScale(), glm::vec3(5.0f, 1.0f, 7.0f));
     auto* camera = Find<game::SimpleCameraMove>();
-    EXPECT_TRUE(engine::ApproximatelyEqual(camera->GetTransform().Position(), camera->AlienateValue));
+    EXPECT_TRUE(engine::ApproximatelyEqual(camera->GetTransform().LocalPosition(), camera->AlienateValue));
     // The board comes back on the expanded grid: the restore ran after the expansion.
     ASSERT_NE(UnitOn(4), nullptr);
     EXPECT_TRUE(engine::ApproximatelyEqual(UnitOn(4)->Positon(), CellPosition(4)));
@@ -317,15 +317,17 @@ TEST_F(MainSceneTest, AReleasedUnitFliesAtTwentyUnitsASecondAndBlocksPicksMeanwh
     platform.Release();
     RunFrames(1);
     ASSERT_TRUE(unit->IsFly());
-    // Straight down from the drag height: 11.4 units at 20 per second is 0.57 s, 34.2 frames.
+    // Straight down from the drag height to the field, at 20 units per second.
     const glm::vec3 released = unit->Positon();
     EXPECT_NEAR(released.y, game::MergedUnit::LocationHeight, 0.5f);
+    const int flightFrames = static_cast<int>((released.y - own.y) / 20.0f * 60.0f);
+    ASSERT_GE(flightFrames, 3);
 
     platform.Press(Screen(UnitOn(0)->Positon() + glm::vec3(0.0f, 1.0f, 0.0f)));
     RunFrames(1);
     EXPECT_FALSE(input->IsSelected());  // another unit is still flying
     platform.Release();
-    RunFrames(30);
+    RunFrames(flightFrames - 3);
     EXPECT_TRUE(unit->IsFly());
     RunFrames(5);
     EXPECT_FALSE(unit->IsFly());
@@ -334,6 +336,36 @@ TEST_F(MainSceneTest, AReleasedUnitFliesAtTwentyUnitsASecondAndBlocksPicksMeanwh
     EXPECT_TRUE(engine::ApproximatelyEqual(unit->Positon(), own));
     EXPECT_EQ(User::SavedUnits().at(2), "VRAPTOR");
     EXPECT_EQ(store.GetInt("Lenght"), 2);
+}
+
+// The held unit rises to the drag height yet stays under the finger, and the cell the finger points
+// at is the cell it lands on, across the whole grid, normal or expanded.
+TEST_F(MainSceneTest, AHeldUnitHangsUnderTheFingerOverTheCellItWillLandOn) {
+    for (bool expanded : {false, true}) {
+        SCOPED_TRACE(expanded ? "expanded" : "normal");
+        store.DeleteAll();
+        User::SetTutorStage(-1);
+        User::SetExpandGrid(expanded);
+        LoadMain();
+        game::MergedUnit* unit = UnitOn(2);
+        ASSERT_NE(unit, nullptr);
+        platform.Press(Screen(unit->Positon() + glm::vec3(0.0f, 1.0f, 0.0f)));
+        RunFrames(1);
+        ASSERT_TRUE(Find<game::InputProvider>()->IsSelected());
+        for (int cell = 0; cell < 15; ++cell) {
+            SCOPED_TRACE(cell);
+            const glm::vec2 finger = Screen(CellPosition(cell));
+            platform.SetPointerPosition(finger);
+            RunFrames(20);
+            EXPECT_NEAR(unit->Positon().y, game::MergedUnit::LocationHeight, 1e-3f);
+            EXPECT_LT(glm::distance(Screen(unit->Positon()), finger), 3.0f);
+            EXPECT_EQ(PlayerGrid().GetNearSell(unit->Positon())->number, cell);
+        }
+        platform.Release();
+        RunFrames(30);
+        EXPECT_EQ(UnitOn(14), unit);
+        EXPECT_EQ(UnitOn(2), nullptr);
+    }
 }
 
 TEST_F(MainSceneTest, ADamagedSaveSkipsWhatItCannotPlaceAndPlaysOn) {
