@@ -1,11 +1,14 @@
 #include "game/combat/GameUnit.h"
 
+#include <algorithm>
+
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderAssets.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/board/AssetsManager.h"
 #include "game/combat/UnitAnimator.h"
 #include "game/combat/UnitTower.h"
@@ -65,11 +68,13 @@ GameUnit* GameUnit::Build(engine::Scene& scene, const Unit& kind, engine::Transf
     model->_unitAnimator->SetAnimator(animator);
     model->_animationEvents = animator->OnEvent().Subscribe(model, &GameUnit::OnAnimationEvent);
     const UnitModel* description = kind.modelTemplate;
+    model->_description = description;
     if (description == nullptr) {
         model->_hitPoint = &root->GetTransform();
         model->_arrowPoint = &root->GetTransform();
         return model;
     }
+    root->GetTransform().SetLocalScale(glm::vec3(description->scale));
     // The plain look of the kind; the merge hint swaps it for the outlined one and back.
     model->_materialName = kind.isMachine ? AssetsManager::MachinesAtlas : AssetsManager::HumanoidAtlas;
     const std::vector<engine::GameObject*> parts =
@@ -218,6 +223,86 @@ void GameUnit::UpdateMaterial(const NamedMaterial* material) {
             renderer->SetMaterial(look);
         }
     }
+}
+
+bool GameUnit::TakesSideColor(const ModelPart& part) {
+    if (part.name == "head" || part.name.ends_with("Head")) {
+        return false;
+    }
+    const float high = std::max({part.color.r, part.color.g, part.color.b});
+    const float low = std::min({part.color.r, part.color.g, part.color.b});
+    // Boots, wheels, weapons and glass stay dark; flags, armbands and flames keep their colour.
+    return high >= 0.2f && (high < 0.6f || (high - low) / high <= 0.55f);
+}
+
+void GameUnit::RegisterGroundSprites(engine::RenderAssets& assets) {
+    if (assets.FindSprite(RingSpriteName) == nullptr) {
+        engine::Sprite ring;
+        ring.name = RingSpriteName;
+        ring.size = {128.0f, 128.0f};
+        engine::SpriteLayer line;
+        line.shape = engine::SpriteLayer::Shape::Circle;
+        line.area = {0.03f, 0.03f, 0.97f, 0.97f};
+        line.lineWidth = 0.11f;
+        ring.recipe.push_back(line);
+        assets.RegisterSprite(std::move(ring));
+    }
+    if (assets.FindSprite(ShadowSpriteName) == nullptr) {
+        // Stacked discs, each a little darker toward the middle: a shadow with a soft edge.
+        engine::Sprite shadow;
+        shadow.name = ShadowSpriteName;
+        shadow.size = {128.0f, 128.0f};
+        for (int step = 0; step < 5; ++step) {
+            engine::SpriteLayer disc;
+            disc.shape = engine::SpriteLayer::Shape::Circle;
+            const float inset = 0.08f * static_cast<float>(step);
+            disc.area = {inset, inset, 1.0f - inset, 1.0f - inset};
+            disc.color = {0.0f, 0.0f, 0.0f, 0.16f};
+            shadow.recipe.push_back(disc);
+        }
+        assets.RegisterSprite(std::move(shadow));
+    }
+}
+
+void GameUnit::MarkSide(glm::vec4 color) {
+    _sideColor = color;
+    if (_description != nullptr) {
+        for (size_t i = 0; i < _renderers.size() && i < _description->parts.size(); ++i) {
+            const ModelPart& part = _description->parts[i];
+            engine::MeshRenderer* renderer = _renderers[i].Get();
+            if (renderer == nullptr || !TakesSideColor(part)) {
+                continue;
+            }
+            // The uniform's own light and dark shades survive in the side's colour.
+            const float light = glm::dot(part.color, glm::vec3(0.3f, 0.59f, 0.11f));
+            const glm::vec3 uniform = glm::vec3(color) * (0.75f + 0.5f * light);
+            renderer->SetColor(glm::vec4(glm::mix(part.color, uniform, 0.85f), 1.0f));
+        }
+    }
+    if (!_shadow) {
+        engine::RenderAssets& assets = engine::RenderAssets::Of(GetEngine());
+        RegisterGroundSprites(assets);
+        const bool soldier =
+            _description == nullptr || _description->skeleton == UnitModel::Skeleton::Humanoid;
+        const float scale = _description != nullptr ? _description->scale : 1.0f;
+        // Sizes in world units, whatever the model's own scale; a vehicle's shadow fills its cell.
+        const float shadowSize = (soldier ? 1.5f : 2.6f) / scale;
+        const float ringSize = 2.3f / scale;
+        auto flat = [&](const char* name, const char* sprite, float size, float height, int order) {
+            engine::GameObject* object = GetScene().CreateGameObject(name, &GetTransform());
+            object->GetTransform().SetLocalPosition({0.0f, height / scale, 0.0f});
+            object->GetTransform().SetLocalRotation(engine::Euler(90.0f, 0.0f, 0.0f));
+            auto* renderer = object->AddComponent<engine::SpriteRenderer>();
+            renderer->SetSprite(assets.FindSprite(sprite));
+            renderer->SetDrawMode(engine::SpriteRenderer::DrawMode::Sized);
+            renderer->SetSize({size, size});
+            renderer->SetSortingOrder(order);
+            return renderer;
+        };
+        _shadow = flat("Shadow", ShadowSpriteName, shadowSize, 0.02f, 1);
+        _sideRing = flat("SideRing", RingSpriteName, ringSize, 0.04f, 2);
+    }
+    _sideRing->SetColor({glm::vec3(color), 0.9f});
 }
 
 }  // namespace game

@@ -14,12 +14,15 @@
 namespace engine {
 class Animator;
 class MeshRenderer;
+class RenderAssets;
+class SpriteRenderer;
 struct AnimationEvent;
 struct Material;
 }  // namespace engine
 
 namespace game {
 
+struct ModelPart;
 struct NamedMaterial;
 struct Unit;
 struct UnitModel;
@@ -73,6 +76,19 @@ public:
     void PlayAdditionalAnimation();
     void PlayAdditionalAnimationDeath();
     void UpdateMaterial(const NamedMaterial* material);
+
+    // Dresses the model in its army's colour: the uniform parts (not skin, dark gear or bright
+    // markings) take the colour, and a ring in it and a soft shadow lie under the model.
+    void MarkSide(glm::vec4 color);
+    glm::vec4 SideColor() const { return _sideColor; }
+    engine::SpriteRenderer* SideRing() const { return _sideRing.Get(); }
+    engine::SpriteRenderer* Shadow() const { return _shadow.Get(); }
+    // The pictures of the ring and the shadow, unless registered already.
+    static void RegisterGroundSprites(engine::RenderAssets& assets);
+    static constexpr const char* RingSpriteName = "SideRing";
+    static constexpr const char* ShadowSpriteName = "BlobShadow";
+    // Whether a part of a model is part of the uniform that takes the side's colour.
+    static bool TakesSideColor(const ModelPart& part);
     const std::string& MaterialName() const { return _materialName; }
 
 protected:
@@ -93,6 +109,10 @@ private:
     std::vector<engine::Ref<engine::MeshRenderer>> _renderers;
     std::string _materialName;
     engine::Subscription _animationEvents;
+    const UnitModel* _description = nullptr;
+    glm::vec4 _sideColor{1.0f};
+    engine::Ref<engine::SpriteRenderer> _sideRing;
+    engine::Ref<engine::SpriteRenderer> _shadow;
 };
 
 }  // namespace game

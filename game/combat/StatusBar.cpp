@@ -9,6 +9,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TweenManager.h"
 #include "game/board/MergedUnit.h"
+#include "game/combat/SideColors.h"
+#include "game/content/Unit.h"
+#include "game/content/UnitModel.h"
 
 namespace game {
 
@@ -82,12 +85,16 @@ void StatusBar::ShowFills() {
 void StatusBar::Setup(const MergedUnit& unit) {
     EnsureLayers();
     Refresh(100.0f, 100.0f);
-    _tint = unit.IsEnemy ? glm::vec4(1.0f, 0.0f, 0.0f, 1.0f) : glm::vec4(0.0f, 1.0f, 0.0f, 1.0f);
+    _tint = SideColors::For(unit.IsEnemy);
     _image->SetColor(_tint);
     engine::Transform& transform = GetTransform();
     transform.SetRotation(engine::Euler(Tilt, 0.0f, 0.0f));
     glm::vec3 local = transform.LocalPosition();
-    local.y = unit.data != nullptr ? unit.data->uiOffset : local.y;
+    // The offset is in the model's own units: a model drawn larger carries its bar higher.
+    if (unit.data != nullptr) {
+        local.y = unit.data->uiOffset *
+                  (unit.data->modelTemplate != nullptr ? unit.data->modelTemplate->scale : 1.0f);
+    }
     transform.SetLocalPosition(local);
     _rotation = transform.Rotation();
 }

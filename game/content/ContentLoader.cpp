@@ -435,6 +435,10 @@ private:
             r.Fail("name", Quote(model->name) + " does not match the file name " + Quote(stem));
         }
         model->skeleton = r.EnumField(root, "", "skeleton", SkeletonNames);
+        if (r.Has(root, "scale")) {
+            model->scale = r.Float(root, "", "scale");
+            r.Positive(model->scale, "scale");
+        }
         const Json& parts = r.Array(root, "", "parts");
         if (parts.empty()) {
             r.Fail("parts", "a model needs at least one part");

@@ -16,6 +16,7 @@ struct UnitModel {
 
     std::string name;
     Skeleton skeleton = Skeleton::None;
+    float scale = 1.0f;                   // the whole model is drawn at this size
     std::vector<ModelPart> parts;         // parents come before their children
     glm::vec3 hitPoint{0.0f};             // where projectiles aim and hit effects play
     glm::vec3 arrowPoint{0.0f};           // where a projectile leaves when there are no launch points

@@ -24,6 +24,8 @@ SCORCH = "#3A3430"
 TYRE = "#1E1E1E"
 
 
+HUMANOID_SCALE = 1.5
+
 def P(name, shape, pos, color, parent=None, group="body", size=None, radius=None, height=None, rot=None):
     part = {"name": name, "shape": shape}
     if shape == "box":
@@ -114,7 +116,8 @@ def soldier(name, nation, kit, skin=0):
         arrow = [0.32, 1.55, 0.75]
     else:
         raise ValueError(kit)
-    return {"name": name, "skeleton": "Humanoid", "parts": parts,
+    # Soldiers are drawn larger than life so that they read against their cells next to the vehicles.
+    return {"name": name, "skeleton": "Humanoid", "scale": HUMANOID_SCALE, "parts": parts,
             "points": {"hit": [0, 1.1, 0], "arrow": arrow}, **extra}
 
 

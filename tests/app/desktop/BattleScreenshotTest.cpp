@@ -13,6 +13,8 @@
 #include "game/board/UnitsProvider.h"
 #include "game/combat/Arrow.h"
 #include "game/combat/BattleUnit.h"
+#include "game/combat/GameUnit.h"
+#include "game/combat/SideColors.h"
 #include "game/combat/StatusBar.h"
 #include "game/flow/BattleManager.h"
 #include "game/scene/MainSceneUi.h"
@@ -71,16 +73,13 @@ protected:
     }
     using DesktopSceneFixture::PixelOf;
 
-    // Pixels of the box close to a pure side colour: green for allies, red for enemies.
+    // Pixels of the box close to a side's colour: blue for allies, orange for enemies.
     static int SidePixels(const engine::FrameImage& frame, PixelBox box, bool enemy) {
         box = box.ClippedTo(frame);
         int count = 0;
         for (int y = box.top; y < box.bottom; ++y) {
             for (int x = box.left; x < box.right; ++x) {
-                const glm::vec3 c = glm::vec3(frame.Pixel(x, y)) / 255.0f;
-                const float side = enemy ? c.r : c.g;
-                const float others = enemy ? std::max(c.g, c.b) : std::max(c.r, c.b);
-                count += side > 0.6f && others < 0.3f ? 1 : 0;
+                count += test_desktop::Near(frame.Pixel(x, y), game::SideColors::For(enemy), 0.15f) ? 1 : 0;
             }
         }
         return count;
@@ -124,6 +123,35 @@ TEST_F(BattleScreenshot, MidBattleShowsHealthBarsInTheSidesColoursAndProjectiles
     EXPECT_GE(bars, 4) << "three allies and the enemies of the first level";
 
     const std::vector<game::Arrow*> arrows = flying();
+    // Each army reads by its colour: what a model adds to the frame leans blue for the player's units
+    // and orange for the enemy's, in the melee as at rest.
+    for (game::BattleUnit* unit : engine->GetScene().FindObjectsOfType<game::BattleUnit>()) {
+        if (!unit->IsAllive() || unit->GetGameUnit() == nullptr) {
+            continue;
+        }
+        SCOPED_TRACE(unit->data->name + (unit->IsEnemy ? " (enemy)" : " (ally)"));
+        const auto at = PixelOf(unit->GetGameUnit()->HitPoint());
+        ASSERT_TRUE(at.has_value());
+        unit->GetGameUnit()->GetGameObject().SetActive(false);
+        const engine::FrameImage bare = Capture(1);
+        unit->GetGameUnit()->GetGameObject().SetActive(true);
+        const PixelBox box = PixelBox::Around(*at, 40).ClippedTo(frame);
+        glm::vec3 sum(0.0f);
+        int count = 0;
+        for (int y = box.top; y < box.bottom; ++y) {
+            for (int x = box.left; x < box.right; ++x) {
+                if (DifferingPixels(frame, bare, {x, y, x + 1, y + 1}) > 0) {
+                    sum += glm::vec3(frame.Pixel(x, y)) / 255.0f;
+                    ++count;
+                }
+            }
+        }
+        ASSERT_GT(count, 40);
+        const glm::vec3 mean = sum / static_cast<float>(count);
+        EXPECT_GT(unit->IsEnemy ? mean.r - mean.b : mean.b - mean.r, 0.2f)
+            << "mean colour " << mean.r << "," << mean.g << "," << mean.b;
+    }
+
     for (game::Arrow* arrow : arrows) {
         arrow->GetGameObject().SetActive(false);
     }

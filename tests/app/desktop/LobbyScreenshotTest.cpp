@@ -104,7 +104,8 @@ TEST_F(LobbyScreenshot, ShowsEveryUnitWhereTheCameraProjectsIt) {
         model->GetGameObject().SetActive(false);
         const engine::FrameImage without = Capture(1);
         model->GetGameObject().SetActive(true);
-        const int near = DifferingPixels(frame, without, PixelBox::Around(*at, 30));
+        // The model with the ring and the shadow at its feet.
+        const int near = DifferingPixels(frame, without, PixelBox::Around(*at, 45));
         const int anywhere = DifferingPixels(frame, without, {0, 0, frame.width, frame.height});
         EXPECT_GT(near, 40) << "the model is not drawn at " << at->x << "," << at->y;
         EXPECT_GE(near * 10, anywhere * 9) << "the model is drawn elsewhere";

@@ -7,6 +7,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/board/AssetsManager.h"
 #include "game/combat/GameUnit.h"
+#include "game/combat/SideColors.h"
 #include "game/combat/StatusBar.h"
 #include "game/combat/UnitAnimator.h"
 #include "game/combat/UnitTower.h"
@@ -25,8 +26,8 @@ TEST_F(PresentationTest, HealthBarsAreTintedBySideTiltedAndTrailTheLastHit) {
     game::BattleUnit* ally = PlaceAlly(AttackType::Melee, 0);
     PlaceEnemies({"VRAPTOR"}, {0});
     game::BattleUnit* enemy = EnemyOn(0);
-    EXPECT_EQ(ally->HealthBar()->Tint(), glm::vec4(0.0f, 1.0f, 0.0f, 1.0f));
-    EXPECT_EQ(enemy->HealthBar()->Tint(), glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(ally->HealthBar()->Tint(), game::SideColors::Ally);
+    EXPECT_EQ(enemy->HealthBar()->Tint(), game::SideColors::Enemy);
 
     for (game::BattleUnit* unit : {ally, enemy}) {
         const game::StatusBar& drawn = *unit->HealthBar();
@@ -95,12 +96,30 @@ TEST_F(PresentationTest, ModelsDrawEveryPartInTheirKindsLookAndTheHintSwapsItOnA
         const game::UnitModel& description = *unit->data->modelTemplate;
         const std::string plain = unit->data->isMachine ? "Mashines" : "Characters";
         ASSERT_EQ(model.Renderers().size(), description.parts.size());
+        // The uniform takes the army's colour (blue for the player, orange for the enemy); the rest
+        // keeps the kind's own.
+        const glm::vec4 side = game::SideColors::For(unit->IsEnemy);
+        EXPECT_EQ(model.SideColor(), side);
+        int uniform = 0;
         for (size_t i = 0; i < description.parts.size(); ++i) {
             const engine::MeshRenderer* part = model.Renderers()[i].Get();
+            const glm::vec3 own = description.parts[i].color;
             ASSERT_NE(part->GetMesh(), nullptr);
-            EXPECT_EQ(part->Color(), glm::vec4(description.parts[i].color, 1.0f));
+            if (game::GameUnit::TakesSideColor(description.parts[i])) {
+                ++uniform;
+                const glm::vec3 drawn(part->Color());
+                EXPECT_GT(unit->IsEnemy ? drawn.r - drawn.b : drawn.b - drawn.r,
+                          unit->IsEnemy ? own.r - own.b : own.b - own.r);
+            } else {
+                EXPECT_EQ(part->Color(), glm::vec4(own, 1.0f));
+            }
             EXPECT_EQ(part->GetMaterial(), assets.FindMaterial(plain));
         }
+        EXPECT_GE(uniform, 3);
+        ASSERT_NE(model.SideRing(), nullptr);
+        EXPECT_EQ(glm::vec3(model.SideRing()->Color()), glm::vec3(side));
+        ASSERT_NE(model.Shadow(), nullptr);
+        EXPECT_NEAR(model.Shadow()->GetTransform().Position().y, unit->Positon().y, 0.1f);
         game::NamedMaterial outlined{"Outlined" + plain};
         unit->GetGameUnit()->UpdateMaterial(&outlined);
         for (const auto& part : model.Renderers()) {
