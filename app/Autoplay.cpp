@@ -23,6 +23,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/board/GridController.h"
 #include "game/combat/BattleUnit.h"
+#include "game/combat/MeleeUnit.h"
 #include "game/flow/BattleManager.h"
 #include "game/profile/User.h"
 #include "game/scene/GameScenes.h"
@@ -65,7 +66,7 @@ std::string Format(const char* format, double a, double b = 0.0, double c = 0.0)
 
 }  // namespace
 
-int RunAutoplay(const Options& options) {
+int RunAutoplay(const Options& options, std::vector<AutoplayLevel>* results, std::FILE* out) {
     std::optional<GameData> data = LoadGameData(options);
     if (!data) {
         return 2;
@@ -92,7 +93,10 @@ int RunAutoplay(const Options& options) {
     engine::Runner runner(engine, platform);
     game::GameScenes::Register(engine, *data->content, data->layout);
     Autoplay bot(engine, platform, runner, options.seed);
-    const int status = bot.Play(options.autoplay, stdout) ? 0 : 1;
+    const int status = bot.Play(options.autoplay, out) ? 0 : 1;
+    if (results != nullptr) {
+        *results = bot.Results();
+    }
     engine.NotifyQuit();
     return status;
 }
@@ -356,12 +360,20 @@ bool Autoplay::FightAndTakeResult(AutoplayLevel& level) {
     double end = _engine.GetTime().PreciseGameTime();
     for (long frame = 0; manager && !manager->isBattleEnded; ++frame) {
         if (end - start > MaxBattleSeconds || frame > MaxBattleFrames) {
-            return false;
+            level.stuck = true;
+            break;
         }
         Frames(1);
         end = _engine.GetTime().PreciseGameTime();
     }
     level.battleSeconds = static_cast<float>(end - start);
+    for (const game::MeleeUnit* fighter : _engine.GetScene().FindObjectsOfType<game::MeleeUnit>(true)) {
+        level.longestIdleOutsideReach =
+            std::max(level.longestIdleOutsideReach, fighter->LongestIdleOutsideReach());
+    }
+    if (level.stuck) {
+        return false;
+    }
     auto* window = _engine.GetScene().FindObjectOfType<game::WinWindow>(true);
     for (int frame = 0; frame < MaxLobbyFrames && (window == nullptr || !window->IsShowing()); ++frame) {
         Frames(1);
@@ -423,6 +435,9 @@ bool Autoplay::Play(int levels, std::FILE* out) {
             return false;
         }
         if (!FightAndTakeResult(level)) {
+            if (level.stuck) {
+                _results.push_back(level);
+            }
             if (out != nullptr) {
                 std::fprintf(out, "autoplay: level %d got stuck\n", level.number);
             }

@@ -27,8 +27,11 @@ struct Options;
 // `mergefront --autoplay N`: without --profile a fresh player's game kept in memory, so the same seed
 // always plays the same levels and the player's own save is never touched; with --profile DIR the game
 // saved there, continued and saved again, its analytics written to DIR/events.jsonl. Returns the exit
-// status.
-int RunAutoplay(const Options& options);
+// status. The levels played are also handed to `results` when given, and the lines go to `out`
+// (none when null).
+struct AutoplayLevel;
+int RunAutoplay(const Options& options, std::vector<AutoplayLevel>* results = nullptr,
+                std::FILE* out = stdout);
 
 struct AutoplayLevel {
     int number = 0;  // one-based level number of the level played
@@ -36,6 +39,9 @@ struct AutoplayLevel {
     float coins = 0.0f;          // earned by hits in the battle, plus the wheel's extra when claimed
     float battleSeconds = 0.0f;  // game time from the start to the end of the battle
     bool claimed = false;        // the bot tapped the wheel's claim button
+    // The longest a melee fighter of either side stood still with its target out of reach, in game time.
+    float longestIdleOutsideReach = 0.0f;
+    bool stuck = false;  // the battle had not ended when the bot gave up on it
 };
 
 class Autoplay {

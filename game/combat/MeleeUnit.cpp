@@ -1,5 +1,7 @@
 #include "game/combat/MeleeUnit.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/nav/NavAgent.h"
 #include "game/combat/GameUnit.h"
@@ -49,7 +51,9 @@ void MeleeUnit::Attack() {
     }
     engine::NavAgent* agent = _navigationAgent.Get();
     UnitAnimator* animator = _unitAnimator.Get();
-    if (engine::Distance(Positon(), targetPosition) > _minAttackDistance) {
+    const bool outsideReach = engine::Distance(Positon(), targetPosition) > _minAttackDistance;
+    TrackIdle(outsideReach);
+    if (outsideReach) {
         if (agent != nullptr && agent->IsEnabled()) {
             agent->SetIsStopped(false);
             agent->SetDestination(targetPosition);
@@ -80,6 +84,20 @@ void MeleeUnit::Attack() {
     if (data->overrideAnimationIdle && animator != nullptr) {
         animator->AdditionalIdle(true);
     }
+}
+
+void MeleeUnit::TrackIdle(bool outsideReach) {
+    // Slower than this a walker counts as standing.
+    constexpr float StandingSpeed = 0.1f;
+    const engine::NavAgent* agent = _navigationAgent.Get();
+    const bool standing = agent == nullptr || !agent->IsEnabled() ||
+                          engine::SqrMagnitude(agent->Velocity()) < StandingSpeed * StandingSpeed;
+    if (!outsideReach || !standing) {
+        _idleOutsideReach = 0.0f;
+        return;
+    }
+    _idleOutsideReach += GetEngine().GetTime().FrameTime();
+    _longestIdleOutsideReach = std::max(_longestIdleOutsideReach, _idleOutsideReach);
 }
 
 void MeleeUnit::Hit() {

@@ -15,6 +15,9 @@ public:
     float AttackDelay() const { return _attackDelay; }
     float MinAttackDistance() const { return _minAttackDistance; }
     float NextAttack() const { return _nextAttack; }
+    // The longest stretch of game time this fighter stood still with its target out of reach: a
+    // fighter that can reach its target should never wait there for long.
+    float LongestIdleOutsideReach() const { return _longestIdleOutsideReach; }
 
 protected:
     void InitAdditionalData() override;
@@ -23,10 +26,14 @@ protected:
 private:
     // The blow, when the attack clip reaches its shoot moment.
     void Hit();
+    // Counts the frame toward the idle stretch when the fighter stands still out of reach.
+    void TrackIdle(bool outsideReach);
 
     float _attackDelay = 0.0f;
     float _minAttackDistance = 0.0f;
     float _nextAttack = 0.0f;
+    float _idleOutsideReach = 0.0f;
+    float _longestIdleOutsideReach = 0.0f;
     engine::Subscription _shoot;
 };
 
