@@ -10,11 +10,15 @@
 
 namespace game {
 
+float MeleeUnit::StoppingDistance(float attackRange) {
+    return std::max(attackRange - ReachMargin, attackRange * 0.5f);
+}
+
 void MeleeUnit::InitAdditionalData() {
     _attackDelay = data->attackSpeed;
     _minAttackDistance = data->attackRange;
     if (engine::NavAgent* agent = _navigationAgent.Get()) {
-        agent->SetStoppingDistance(data->attackRange);
+        agent->SetStoppingDistance(StoppingDistance(data->attackRange));
         agent->SetSpeed(data->speed);
         agent->SetAngularSpeed(data->speedRotation);
         if (!data->isMachine) {

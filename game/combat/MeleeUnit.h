@@ -11,6 +11,10 @@ public:
     static constexpr float SpeedRotation = 2.0f;
     // Navigation radius of soldiers (machines keep the template's).
     static constexpr float SoldierRadius = 0.3f;
+    // The walker stops this far inside its reach (never closer than half of it), so that the crowd's
+    // nudges and the agent's arrival tolerance cannot leave it standing just out of reach.
+    static constexpr float ReachMargin = 0.5f;
+    static float StoppingDistance(float attackRange);
 
     float AttackDelay() const { return _attackDelay; }
     float MinAttackDistance() const { return _minAttackDistance; }

@@ -1,6 +1,7 @@
 #include "game/flow/BattleManager.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/core/Container.h"
 #include "engine/core/Engine.h"
@@ -61,6 +62,7 @@ void BattleManager::SetSceneReferences(BattleManagerScene scene) {
     _uiControll = scene.uiControll;
     _deletingSell = scene.deletingSell;
     _inputProvider = scene.inputProvider;
+    _stalemateSeconds = scene.stalemateSeconds;
 }
 
 void BattleManager::OnCreate() {
@@ -113,6 +115,32 @@ void BattleManager::OnStart() {
             },
             nullptr);
     }
+}
+
+void BattleManager::OnUpdate() {
+    if (_isBattleProcess && GetEngine().GetTime().GameTime() - _lastHitTime >= _stalemateSeconds) {
+        EndStalemate();
+    }
+}
+
+void BattleManager::EndStalemate() {
+    auto share = [](const std::vector<engine::Ref<BattleUnit>>& army, int total) {
+        float health = 0.0f;
+        for (const auto& ref : army) {
+            if (const BattleUnit* unit = ref.Get()) {
+                health += std::max(0.0f, unit->Health());
+            }
+        }
+        return total > 0 ? health / static_cast<float>(total) : 0.0f;
+    };
+    const float allies = share(_battleAllyUnits, _totalAllyHP);
+    const float enemies = share(_battleEnemiesUnits, _totalEnemyHP);
+    char line[128];
+    std::snprintf(line, sizeof(line),
+                  "BattleManager: nobody was hit for %g s; the battle goes to the army with more health left",
+                  static_cast<double>(_stalemateSeconds));
+    engine::Log::Info(line);
+    EndBattle(allies <= enemies);
 }
 
 void BattleManager::OnDestroy() {
@@ -273,6 +301,7 @@ void BattleManager::StartBattle() {
         User::SetExpandGrid(NeedExpandGrid());
     }
     _isBattleProcess = true;
+    _lastHitTime = GetEngine().GetTime().GameTime();
     if (_uiBayraktart) {
         _uiBayraktart->SetActive(_gameConfig != nullptr &&
                                  User::GetLevel() + 1 >= _gameConfig->lvlToBayraktarTutor);
@@ -390,6 +419,7 @@ void BattleManager::RefreshRemovalHints() {
 }
 
 void BattleManager::OnDamageReceived(BattleUnit* battleUnit, float damage) {
+    _lastHitTime = GetEngine().GetTime().GameTime();
     if (_uiBattleBar) {
         _uiBattleBar->Refresh(battleUnit, damage);
     }

@@ -59,6 +59,9 @@ struct BattleManagerScene {
     UIControll* uiControll = nullptr;
     DeletingSell* deletingSell = nullptr;
     InputProvider* inputProvider = nullptr;
+    // A battle in which no fighter has been hit for this long (game time) can no longer be finished by
+    // fighting; it is decided by the health bar instead.
+    float stalemateSeconds = 20.0f;
 };
 
 class BattleManager : public engine::Component {
@@ -106,6 +109,7 @@ protected:
     void OnCreate() override;
     void OnInject(const engine::Container& container) override;
     void OnStart() override;
+    void OnUpdate() override;
     void OnDestroy() override;
 
 private:
@@ -117,6 +121,9 @@ private:
     void TryDropFreeUnit();
     BattleUnit* CreateEnemy(const Unit& kind, glm::vec3 position);
     void EndBattle(bool isLoose);
+    // Ends a battle nobody can finish: the player wins when their army keeps the larger share of its
+    // health, as the health bar shows it, and loses otherwise (a held line is the defender's).
+    void EndStalemate();
     void RefreshRemovalHints();
     engine::Routine AfkRoutine();
     engine::Routine EndRoutine(bool isLoose, float delay);
@@ -157,6 +164,8 @@ private:
     bool _isBattleProcess = false;
     int _totalEnemyHP = 0;
     int _totalAllyHP = 0;
+    float _stalemateSeconds = 20.0f;
+    float _lastHitTime = 0.0f;
 };
 
 }  // namespace game

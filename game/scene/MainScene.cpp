@@ -250,6 +250,7 @@ void MainScene::Build(engine::Scene& scene, const GameContent& content, const Ma
     references.uiControll = collection.uiControll;
     references.deletingSell = deletingSell;
     references.inputProvider = input;
+    references.stalemateSeconds = layout.stalemateSeconds;
     battleManager->SetSceneReferences(std::move(references));
 
     auto* unitsProvider = scene.CreateGameObject("UnitsProvider")->AddComponent<UnitsProvider>();

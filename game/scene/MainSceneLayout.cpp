@@ -173,6 +173,11 @@ MainSceneLayout Parse(const json& root) {
     const json& arrow = Field(root, "", "arrow");
     layout.arrowUp = Vector3(arrow, "/arrow", "up");
     layout.arrowHeight = Number(arrow, "/arrow", "height");
+    const json& battle = Field(root, "", "battle");
+    layout.stalemateSeconds = Number(battle, "/battle", "stalemateSeconds");
+    if (!(layout.stalemateSeconds > 0.0f)) {
+        throw Fault("/battle/stalemateSeconds", "must be positive");
+    }
     layout.extras = ParseExtrasSceneLayout(Field(root, "", "extras"), "/extras");
     if (auto fault = ReadDroneSceneLayout(Field(root, "", "drone"), "/drone", layout.drone)) {
         throw Fault(fault->path, fault->what);

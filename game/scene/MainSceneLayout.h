@@ -66,6 +66,8 @@ struct MainSceneLayout {
     std::vector<GameSound> sounds;
     glm::vec3 arrowUp{0.0f, 1.0f, 0.0f};
     float arrowHeight = 1.0f;
+    // Game seconds without a hit after which a battle is decided by the health left.
+    float stalemateSeconds = 20.0f;
     // The settings window, the bonus runner and the developer panel.
     ExtrasSceneLayout extras;
     DroneSceneLayout drone;

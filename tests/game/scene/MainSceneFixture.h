@@ -25,7 +25,7 @@ namespace scene_test {
 class MainSceneFixture : public test_support::HeadlessFixture {
 protected:
     void SetUp() override {
-        content = game::LoadContent(std::string(MF_SOURCE_DIR) + "/tests/fixtures/content-small");
+        content = game::LoadContent(ContentDir());
         ASSERT_TRUE(content.Ok()) << content.error;
         layout = game::LoadMainSceneLayout(std::string(MF_ASSETS_DIR) + "/scene/main.json");
         ASSERT_TRUE(layout.Ok()) << layout.error;
@@ -38,6 +38,11 @@ protected:
     void TearDown() override {
         HeadlessFixture::TearDown();
         game::User::SetStore(nullptr);
+    }
+
+    // The small fixture content; tests of the shipped balance load the game's own.
+    virtual std::string ContentDir() const {
+        return std::string(MF_SOURCE_DIR) + "/tests/fixtures/content-small";
     }
 
     // Loads "Main" (again) and runs its start steps.

@@ -1,0 +1,129 @@
+// Whole battles of the shipped kinds: melee fighters close in through the crowd and strike, so every
+// matchup is fought to the last unit of one side; a battle nobody can finish is decided by the health
+// bar once nobody has been hit for a while.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "game/combat/MeleeUnit.h"
+#include "game/ui/WinWindow.h"
+#include "tests/game/combat/BattleFixture.h"
+
+namespace combat_test {
+namespace {
+
+struct Matchup {
+    const char* name;
+    std::vector<const char*> allies;
+    std::vector<const char*> enemies;
+};
+
+// Far more than any of these needs (the slowest, one heavy vehicle against ten soldiers, takes some
+// 25 s). A stalemate ends with both sides still standing, so each of these must be fought out.
+constexpr float MaxBattleSeconds = 60.0f;
+
+class ShippedBattleTest : public BattleFixture, public testing::WithParamInterface<Matchup> {
+protected:
+    std::string ContentDir() const override { return MF_ASSETS_DIR; }
+};
+
+TEST_P(ShippedBattleTest, IsFoughtToTheLastUnitOfOneSide) {
+    const Matchup& matchup = GetParam();
+    LoadEmpty();
+    for (const char* name : matchup.allies) {
+        Provider().SetupFreeUnit(Kind(name));
+    }
+    for (const char* name : matchup.enemies) {
+        Battle().CreateEnemyByName(name);
+    }
+    ASSERT_EQ(Battle().GetAlly().size(), matchup.allies.size());
+    ASSERT_EQ(Battle().GetEnemies().size(), matchup.enemies.size());
+    RunFrames(1);
+    Battle().StartBattle();
+    const float start = engine.GetTime().GameTime();
+    const int frames = static_cast<int>(MaxBattleSeconds * 60.0f);
+    const bool ended = runner.RunUntil([this] { return Battle().isBattleEnded; }, frames);
+    ASSERT_TRUE(ended) << matchup.name << ": " << Battle().GetAlly().size() << " allies and "
+                       << Battle().GetEnemies().size() << " enemies still stand after " << MaxBattleSeconds
+                       << " s";
+    EXPECT_TRUE(Battle().GetAlly().empty() || Battle().GetEnemies().empty());
+    EXPECT_LT(engine.GetTime().GameTime() - start, MaxBattleSeconds);
+    // No walker stood out of reach for long on the way.
+    for (const game::MeleeUnit* fighter : engine.GetScene().FindObjectsOfType<game::MeleeUnit>(true)) {
+        EXPECT_LT(fighter->LongestIdleOutsideReach(), 2.0f) << fighter->data->name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Matchups, ShippedBattleTest,
+    testing::Values(Matchup{"SoldiersFaceToFace", {"VRAPTOR"}, {"VRAPTOR"}},
+                    Matchup{"VehiclesOfTheWidestReach", {"MAMMOTH"}, {"MAMMOTH"}},
+                    Matchup{"HeaviestVehicles", {"COLOSSUS"}, {"COLOSSUS"}},
+                    Matchup{"MeleeAgainstRanged", {"BADGER"}, {"HAWKEYE", "RATTLER"}},
+                    Matchup{"RangedAgainstMelee", {"HORNET"}, {"CLEAVER"}},
+                    Matchup{
+                        "VehicleAgainstSoldiers", {"RHINO"}, {"STORMER", "STORMER", "STORMER", "STORMER"}},
+                    Matchup{"SoldiersAgainstAVehicle",
+                            {"BOOMER", "BOOMER", "BOOMER", "BOOMER", "BOOMER", "BOOMER"},
+                            {"BADGER"}},
+                    Matchup{"OneAgainstMany",
+                            {"COLOSSUS"},
+                            {"VRAPTOR", "VRAPTOR", "VRAPTOR", "VRAPTOR", "VRAPTOR", "VRAPTOR", "VRAPTOR",
+                             "VRAPTOR", "VRAPTOR", "VRAPTOR"}},
+                    Matchup{"CrowdAgainstCrowd",
+                            {"CLEAVER", "CLEAVER", "CLEAVER", "CLEAVER", "CLEAVER", "MAMMOTH", "RHINO"},
+                            {"CLEAVER", "CLEAVER", "CLEAVER", "CLEAVER", "CLEAVER", "MAMMOTH", "RHINO"}}),
+    [](const testing::TestParamInfo<Matchup>& info) { return std::string(info.param.name); });
+
+class StalemateTest : public BattleFixture {
+protected:
+    // One melee fighter a side, both frozen where they stand once the battle has begun.
+    void StartFrozenBattle() {
+        LoadEmpty();
+        ally = PlaceAlly(game::AttackType::Melee, 0);
+        PlaceEnemies({"VRAPTOR"}, {0});
+        enemy = EnemyOn(0);
+        Battle().StartBattle();
+        RunFrames(1);
+        ally->SetEnabled(false);
+        enemy->SetEnabled(false);
+    }
+    float Pause() const { return layout.layout->stalemateSeconds; }
+
+    game::BattleUnit* ally = nullptr;
+    game::BattleUnit* enemy = nullptr;
+};
+
+TEST_F(StalemateTest, ABattleWithoutHitsGoesToTheArmyWithMoreHealthLeft) {
+    StartFrozenBattle();
+    enemy->TakeDamage(1.0f);  // the clock starts again at every hit
+    const float hit = engine.GetTime().GameTime();
+    ASSERT_TRUE(
+        runner.RunUntil([this] { return Battle().isBattleEnded; }, static_cast<int>(Pause() * 60.0f) + 5));
+    EXPECT_NEAR(engine.GetTime().GameTime() - hit, Pause(), 0.05f);
+    RunFrames(static_cast<int>(game::BattleManager::EndDelay * 60.0f) + 2);
+    auto* window = Find<game::WinWindow>();
+    ASSERT_TRUE(window->IsShowing());
+    EXPECT_TRUE(window->Won());
+}
+
+TEST_F(StalemateTest, ASmallerShareOfHealthLeftIsALoss) {
+    StartFrozenBattle();
+    // The enemy keeps one fighter of the fifteen it placed; the player's only fighter keeps less.
+    const float enemyShare = enemy->Health() / static_cast<float>(Battle().TotalEnemyEnemiesHp());
+    ally->TakeDamage(ally->Health() * (1.0f - enemyShare * 0.5f));
+    ASSERT_TRUE(ally->IsAllive());
+    RunFrames(static_cast<int>((Pause() - 1.0f) * 60.0f));
+    EXPECT_TRUE(Battle().IsBattleProcess());
+    ASSERT_TRUE(runner.RunUntil([this] { return Battle().isBattleEnded; }, 2 * 60));
+    RunFrames(static_cast<int>(game::BattleManager::EndDelay * 60.0f) + 2);
+    auto* window = Find<game::WinWindow>();
+    ASSERT_TRUE(window->IsShowing());
+    EXPECT_FALSE(window->Won());
+}
+
+}  // namespace
+}  // namespace combat_test
