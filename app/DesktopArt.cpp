@@ -140,6 +140,39 @@ void RegisterBoardArt(engine::RenderAssets& assets) {
         assets.RegisterSprite(
             CellSprite("activeSell", {1.0f, 0.85f, 0.25f, 0.45f}, {1.0f, 0.9f, 0.3f, 1.0f}));
     }
+    if (assets.FindSprite("deletingSell") == nullptr) {
+        // White so that the cell's tint shows in it: red while a unit is held over it. A coin in the
+        // middle says what dropping a unit there does.
+        engine::Sprite removal =
+            CellSprite("deletingSell", {1.0f, 1.0f, 1.0f, 0.55f}, {1.0f, 1.0f, 1.0f, 1.0f});
+        engine::SpriteLayer coin;
+        coin.shape = engine::SpriteLayer::Shape::Circle;
+        coin.area = {0.3f, 0.3f, 0.7f, 0.7f};
+        coin.color = {1.0f, 0.8f, 0.2f, 1.0f};
+        engine::SpriteLayer rim = coin;
+        rim.color = {0.75f, 0.5f, 0.1f, 1.0f};
+        rim.lineWidth = 0.12f;
+        removal.recipe.push_back(coin);
+        removal.recipe.push_back(rim);
+        assets.RegisterSprite(std::move(removal));
+    }
+    if (assets.FindSprite("removalArrow") == nullptr) {
+        // Pointing up its y axis from its foot; the head keeps its size however long the shaft grows.
+        engine::Sprite arrow;
+        arrow.name = "removalArrow";
+        arrow.size = {64.0f, 128.0f};
+        arrow.pivot = {0.5f, 0.0f};
+        arrow.border = {0.0f, 0.0f, 0.0f, 58.0f};
+        arrow.pixelsPerUnit = 58.0f;
+        engine::SpriteLayer shaft;
+        shaft.area = {0.32f, 0.0f, 0.68f, 0.56f};
+        shaft.color = {1.0f, 0.85f, 0.2f, 0.95f};
+        engine::SpriteLayer head = shaft;
+        head.shape = engine::SpriteLayer::Shape::Triangle;
+        head.area = {0.0f, 0.54f, 1.0f, 1.0f};
+        arrow.recipe = {shaft, head};
+        assets.RegisterSprite(std::move(arrow));
+    }
     struct Look {
         const char* name;
         bool outlined;

@@ -1,6 +1,7 @@
 #include "game/board/GridArrowHelper.h"
 
 #include "engine/core/Engine.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TweenManager.h"
 #include "game/board/InputProvider.h"
 
@@ -57,6 +58,10 @@ engine::Routine GridArrowHelper::ArrowRoutine() {
         }
         if (_body) {
             _body->SetActive(!(_inputProvider && _inputProvider->IsSelected()));
+            // The picture points along its own y axis, which lies along the arrow's way.
+            if (auto* picture = _body->GetComponent<engine::SpriteRenderer>()) {
+                picture->SetSize({_size.y, _size.x});
+            }
         }
         co_await engine::NextFrame();
     }

@@ -8,7 +8,11 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
 #include "game/board/AssetsManager.h"
 #include "game/board/DeletingSell.h"
 #include "game/board/Environnement.h"
@@ -80,6 +84,33 @@ GridController* BuildGrid(engine::Scene& scene, const char* name, const MainScen
     }
     grid->SetVisuals(std::move(visuals));
     return grid;
+}
+
+// Shown with the idle merge hint: a band across the field telling what to do, which lets every
+// touch through to the board and the buttons.
+engine::GameObject* BuildIdleOverlay(engine::Scene& scene, engine::Transform& parent) {
+    engine::GameObject* overlay = scene.CreateGameObject("AfkScreen", &parent);
+    auto* canvas = overlay->AddComponent<engine::Canvas>();
+    canvas->SetSortingOrder(5);
+    engine::GameObject* band = scene.CreateGameObject("AfkBand", &overlay->GetTransform());
+    engine::RectTransform& bandRect = engine::RectTransform::Ensure(*band);
+    bandRect.SetAnchors({0.0f, 0.5f}, {1.0f, 0.5f});
+    // In the gap between the two armies, clear of the units the hint points out.
+    bandRect.SetAnchoredPosition({0.0f, 250.0f});
+    bandRect.SetSizeDelta({0.0f, 100.0f});
+    auto* shade = band->AddComponent<engine::Image>();
+    shade->SetColor({0.05f, 0.08f, 0.15f, 0.55f});
+    shade->SetRaycastTarget(false);
+    engine::GameObject* text = scene.CreateGameObject("AfkLabel", &band->GetTransform());
+    engine::RectTransform& textRect = engine::RectTransform::Ensure(*text);
+    textRect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    textRect.SetSizeDelta({0.0f, 0.0f});
+    auto* label = text->AddComponent<engine::Label>();
+    label->SetText(MainScene::IdleHintText);
+    label->SetFontSize(52.0f);
+    label->SetColor({1.0f, 0.93f, 0.4f, 1.0f});
+    label->SetAlignment(engine::Label::Alignment::Center);
+    return overlay;
 }
 
 template <class Fighter>
@@ -203,7 +234,10 @@ void MainScene::Build(engine::Scene& scene, const GameContent& content, const Ma
     engine::GameObject* deletingObject = scene.CreateGameObject("DeletingSell", &playerGrid->GetTransform());
     Place(deletingObject->GetTransform(), layout.deletingSell);
     auto* deletingSell = deletingObject->AddComponent<DeletingSell>();
-    deletingSell->SetSpriteRenderer(AddFloorSprite(*deletingObject, layout.removalSpriteSize));
+    engine::SpriteRenderer* removalPicture = AddFloorSprite(*deletingObject, layout.removalSpriteSize);
+    removalPicture->SetSprite(
+        engine::RenderAssets::Of(scene.GetEngine()).FindSprite(MainScene::RemovalSpriteName));
+    deletingSell->SetSpriteRenderer(removalPicture);
     // Shown only when the board is full and nothing can merge.
     deletingObject->SetActive(false);
     playerSells.push_back(deletingSell);
@@ -215,15 +249,27 @@ void MainScene::Build(engine::Scene& scene, const GameContent& content, const Ma
     UIBattleBarHp* battleBar = windows.battleBar;
     const CollectionScene::Objects collection =
         CollectionScene::Build(scene, {&ui->GetTransform(), eventSystem, &layout.collection});
-    engine::GameObject* afkScreen = scene.CreateGameObject("AfkScreen", &ui->GetTransform());
+    engine::GameObject* afkScreen = BuildIdleOverlay(scene, ui->GetTransform());
     afkScreen->SetActive(false);
 
     auto* input = scene.CreateGameObject("InputProvider")->AddComponent<InputProvider>();
     auto* mergeHelper = scene.CreateGameObject("MergeHelper")->AddComponent<MergeHelper>();
     engine::GameObject* arrowObject = scene.CreateGameObject("GridArrowHelper");
     auto* arrowHelper = arrowObject->AddComponent<GridArrowHelper>();
-    engine::GameObject* arrow = scene.CreateGameObject("Arrow", &arrowObject->GetTransform());
+    // The helper's own object is the arrow: it moves to the unit and then turns from there toward
+    // the removal cell, so the body starts at the unit and points at the cell.
+    engine::GameObject* arrow = arrowObject;
     engine::GameObject* arrowBody = scene.CreateGameObject("Body", &arrow->GetTransform());
+    {
+        // Flat on the ground just above the cells, pointing from the unit toward the removal cell.
+        arrowBody->GetTransform().SetLocalPosition({0.0f, 0.3f, 0.0f});
+        arrowBody->GetTransform().SetLocalRotation(engine::Euler(90.0f, 0.0f, 0.0f));
+        auto* picture = arrowBody->AddComponent<engine::SpriteRenderer>();
+        picture->SetSprite(
+            engine::RenderAssets::Of(scene.GetEngine()).FindSprite(MainScene::RemovalArrowSpriteName));
+        picture->SetDrawMode(engine::SpriteRenderer::DrawMode::Sized);
+        picture->SetSortingOrder(5);
+    }
     arrowHelper->SetSceneReferences(arrow, arrowBody, &deletingObject->GetTransform(), input, layout.arrowUp);
     arrowHelper->SetBodySize({3.0f, layout.arrowHeight});
     arrowObject->SetActive(false);

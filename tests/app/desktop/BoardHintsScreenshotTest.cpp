@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "game/board/DeletingSell.h"
+#include "game/board/GridArrowHelper.h"
+#include "game/combat/BattleUnit.h"
+#include "game/profile/User.h"
+#include "tests/app/desktop/DesktopSceneFixture.h"
+
+namespace {
+
+using test_desktop::DifferingPixels;
+using test_desktop::PixelBox;
+
+// The lobby past the introductory tutorial, with time stopped, so that a hint's pieces can be shown
+// and hidden between two otherwise identical frames.
+class BoardHintsScreenshot : public test_desktop::DesktopSceneFixture {
+protected:
+    void SetUp() override {
+        DesktopSceneFixture::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        game::User::SetTutorStage(-1);
+        Capture(30);
+        FreezeGameTime();
+    }
+
+    engine::GameObject* Object(const char* name) const { return engine->GetScene().Find(name); }
+    // The first object, shown or not, that carries a T.
+    template <class T>
+    engine::GameObject* Holder() const {
+        T* found = engine->GetScene().FindObjectOfType<T>(true);
+        return found != nullptr ? &found->GetGameObject() : nullptr;
+    }
+
+    // Pixels of the box whose colour is near `color`.
+    static int PixelsNear(const engine::FrameImage& frame, PixelBox box, glm::vec4 color, float tolerance) {
+        box = box.ClippedTo(frame);
+        int count = 0;
+        for (int y = box.top; y < box.bottom; ++y) {
+            for (int x = box.left; x < box.right; ++x) {
+                count += test_desktop::Near(frame.Pixel(x, y), color, tolerance) ? 1 : 0;
+            }
+        }
+        return count;
+    }
+};
+
+// On a full board the removal cell shows beside the grid, plain and then red under a held unit, and
+// the arrow toward it is drawn and grows.
+TEST_F(BoardHintsScreenshot, TheRemovalCellShowsAndTurnsRedAndTheArrowPointsAtIt) {
+    engine::GameObject* removal = Holder<game::DeletingSell>();
+    ASSERT_NE(removal, nullptr);
+    const engine::FrameImage hidden = Capture(1);
+    removal->SetActive(true);
+    auto* cell = removal->GetComponent<game::DeletingSell>();
+    cell->Refresh(false);
+    const engine::FrameImage plain = Capture(1);
+    cell->Refresh(true);
+    const engine::FrameImage red = Capture(1);
+    Keep(red, "removal_red.png");
+    const auto at = PixelOf(removal->GetTransform().Position());
+    ASSERT_TRUE(at.has_value());
+    const PixelBox box = PixelBox::Around(*at, 25);
+    EXPECT_GT(DifferingPixels(plain, hidden, box), box.Area() / 3) << "the removal cell is not drawn";
+    EXPECT_GT(PixelsNear(red, box, {0.9f, 0.15f, 0.1f, 1.0f}, 0.25f), box.Area() / 4) << "no red";
+    EXPECT_EQ(PixelsNear(plain, box, {0.9f, 0.15f, 0.1f, 1.0f}, 0.25f), 0);
+
+    game::BattleUnit* unit = nullptr;
+    for (game::BattleUnit* candidate : engine->GetScene().FindObjectsOfType<game::BattleUnit>()) {
+        unit = !candidate->IsEnemy ? candidate : unit;
+    }
+    ASSERT_NE(unit, nullptr);
+    engine::GameObject* helper = Holder<game::GridArrowHelper>();
+    ASSERT_NE(helper, nullptr);
+    helper->SetActive(true);
+    helper->GetComponent<game::GridArrowHelper>()->Setup(unit->Positon());
+    engine->GetTime().SetTimeScale(1.0f);
+    runner->RunFrames(20);
+    FreezeGameTime();
+    const engine::FrameImage arrow = Capture(1);
+    Keep(arrow, "removal_arrow.png");
+    helper->SetActive(false);
+    const engine::FrameImage bare = Capture(1);
+    // The arrow runs from the unit toward the removal cell, in yellow; its first stretch lies clear
+    // of the lobby's buttons.
+    const auto start = PixelOf((unit->Positon() * 0.9f + removal->GetTransform().Position() * 0.1f));
+    ASSERT_TRUE(start.has_value());
+    const PixelBox along = PixelBox::Around(*start, 15);
+    EXPECT_GT(DifferingPixels(arrow, bare, along), 30) << "no arrow between the unit and the cell";
+    EXPECT_GT(PixelsNear(arrow, along, {1.0f, 0.85f, 0.2f, 1.0f}, 0.2f), 15);
+}
+
+// After a while without a touch the idle overlay tells the player what to do.
+TEST_F(BoardHintsScreenshot, TheIdleOverlayShows) {
+    engine::GameObject* overlay = nullptr;
+    for (engine::Canvas* canvas : engine->GetScene().FindObjectsOfType<engine::Canvas>(true)) {
+        overlay = canvas->GetGameObject().Name() == "AfkScreen" ? &canvas->GetGameObject() : overlay;
+    }
+    ASSERT_NE(overlay, nullptr);
+    const engine::FrameImage before = Capture(1);
+    overlay->SetActive(true);
+    const engine::FrameImage shown = Capture(1);
+    Keep(shown, "idle_overlay.png");
+    const PixelBox all{0, 0, shown.width, shown.height};
+    EXPECT_GT(DifferingPixels(shown, before, all), shown.width * 20) << "the overlay draws nothing";
+}
+
+}  // namespace
