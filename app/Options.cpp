@@ -1,6 +1,8 @@
 #include "app/Options.h"
 
 #include <CLI/CLI.hpp>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -33,18 +35,43 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
+namespace {
+
+// A value the option's own type would take but the run cannot use.
+CLI::Validator NotEmpty() {
+    return CLI::Validator(
+        [](std::string& text) { return text.empty() ? std::string("must not be empty") : std::string(); },
+        "");
+}
+
+CLI::Validator Finite() {
+    return CLI::Validator(
+        [](std::string& text) {
+            double value = 0.0;
+            return CLI::detail::lexical_cast(text, value) && std::isfinite(value) ? std::string()
+                                                                                  : "must be a finite number";
+        },
+        "");
+}
+
+}  // namespace
+
 std::optional<int> ParseOptions(int argc, const char* const* argv, Options& options) {
     CLI::App cli{"Merge Front: buy, merge and send your army into battle."};
     cli.name("mergefront");
     long frames = 0;
-    cli.add_flag("--headless", options.headless, "Run without a window, sound or GPU");
+    auto* headlessOption = cli.add_flag("--headless", options.headless, "Run without a window, sound or GPU");
+    // The frame loop counts in int: a larger count would wrap.
     auto* framesOption =
-        cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::PositiveNumber);
-    auto* seedOption = cli.add_option("--seed", options.seed, "Seed of the game's random numbers");
+        cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::Range(1L, long{INT_MAX}));
+    auto* seedOption =
+        cli.add_option("--seed", options.seed, "Seed of the game's random numbers")->check(NotEmpty());
+    // An empty folder would silently mean the default one, the player's own save.
     auto* profileOption = cli.add_option("--profile", options.profileDir, "Save folder")
+                              ->check(NotEmpty())
                               ->default_str("$XDG_DATA_HOME/mergefront or ~/.local/share/mergefront");
     cli.add_option("--fixed-step", options.fixedStep, "Headless frame step in seconds")
-        ->check(CLI::Range(1e-4, 1.0));
+        ->check(Finite() & CLI::Range(1e-4, 1.0));
     cli.add_option("--assets", options.assetsDir, "Load the game's data from this folder")
         ->check(CLI::ExistingDirectory);
     cli.add_flag("--validate", options.validate,
@@ -62,7 +89,9 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
                 "WxH"));
     cli.add_option("--screenshot", options.screenshotPath,
                    "Desktop: after --frames N, write the last frame as a PNG and exit")
-        ->needs(framesOption);
+        ->needs(framesOption)
+        ->excludes(headlessOption)
+        ->check(NotEmpty());
 
     const std::map<std::string, engine::AdFill> adFills{{"ready", engine::AdFill::Ready},
                                                         {"unavailable", engine::AdFill::Unavailable}};

@@ -32,11 +32,18 @@ TEST_P(CommandLineRejects, WithUsageAndStatusTwo) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Usage"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(App, CommandLineRejects,
-                         testing::Values(BadArguments{{"--bogus"}}, BadArguments{{"--frames", "x"}},
-                                         BadArguments{{"--frames", "0"}}, BadArguments{{"--seed", "-3"}},
-                                         BadArguments{{"--fixed-step", "5"}},
-                                         BadArguments{{"--assets", "/no/such/folder"}}));
+INSTANTIATE_TEST_SUITE_P(
+    App, CommandLineRejects,
+    testing::Values(BadArguments{{"--bogus"}}, BadArguments{{"--frames", "x"}},
+                    BadArguments{{"--frames", "0"}}, BadArguments{{"--seed", "-3"}},
+                    BadArguments{{"--fixed-step", "5"}}, BadArguments{{"--assets", "/no/such/folder"}},
+                    // Values the option's type takes but the run cannot use.
+                    BadArguments{{"--frames", "2147483648"}},
+                    BadArguments{{"--frames", "99999999999999999999"}}, BadArguments{{"--fixed-step", "nan"}},
+                    BadArguments{{"--fixed-step", "inf"}}, BadArguments{{"--seed", ""}},
+                    BadArguments{{"--profile", ""}},
+                    BadArguments{{"--headless", "--screenshot", "x.png", "--frames", "2"}},
+                    BadArguments{{"--screenshot", "", "--frames", "2"}}));
 
 TEST(CommandLine, ReadsEveryOption) {
     const char* argv[] = {"mergefront", "--headless", "--frames", "12",           "--seed",
@@ -50,6 +57,13 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(options.profileDir, "/tmp/p");
     EXPECT_DOUBLE_EQ(options.fixedStep, 0.02);
     EXPECT_FALSE(options.assetsDir.empty());
+}
+
+TEST(CommandLine, TakesTheLargestFrameCountTheLoopCounts) {
+    const char* argv[] = {"mergefront", "--frames", "2147483647"};
+    app::Options options;
+    EXPECT_FALSE(app::ParseOptions(3, argv, options).has_value());
+    EXPECT_EQ(options.frames, 2147483647);
 }
 
 TEST(CommandLine, SaveFolderFollowsXdgDataHome) {

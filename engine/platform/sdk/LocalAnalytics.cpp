@@ -24,11 +24,25 @@ void LocalAnalytics::Initialize() {
     Log::Info("Analytics: writing events to " + _path.string());
 }
 
+bool LocalAnalytics::EndsMidLine() const {
+    std::ifstream in(_path, std::ios::binary | std::ios::ate);
+    if (!in || in.tellg() <= 0) {
+        return false;
+    }
+    in.seekg(-1, std::ios::end);
+    char last = '\n';
+    return in.get(last) && last != '\n';
+}
+
 void LocalAnalytics::Send(const AnalyticsEvent& event) {
-    const std::string line = FormatLine(event, _clock());
+    std::string text = FormatLine(event, _clock()) + '\n';
+    if (!_endsWithNewline && EndsMidLine()) {
+        text.insert(text.begin(), '\n');
+    }
     std::ofstream out(_path, std::ios::app | std::ios::binary);
-    out << line << '\n';
+    out << text;
     out.flush();
+    _endsWithNewline = static_cast<bool>(out);
     if (!out && !_warned) {
         _warned = true;
         Log::Warning("Analytics: cannot write " + _path.string() + "; events are dropped");

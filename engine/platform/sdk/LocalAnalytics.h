@@ -19,7 +19,8 @@ public:
     explicit LocalAnalytics(std::filesystem::path saveFolder, Clock clock = {});
 
     void Initialize() override;
-    // A line that cannot be written is dropped with one warning; the game goes on.
+    // A line that cannot be written is dropped with one warning; the game goes on. A last line left
+    // unterminated (a full disk, a killed run) is closed first, so every event keeps a line of its own.
     void Send(const AnalyticsEvent& event) override;
 
     const std::filesystem::path& FilePath() const { return _path; }
@@ -30,9 +31,13 @@ public:
     static std::string FormatTime(std::chrono::system_clock::time_point time);
 
 private:
+    bool EndsMidLine() const;
+
     std::filesystem::path _path;
     Clock _clock;
     bool _warned = false;
+    // The file is known to end with a newline: set after each good write, cleared by a failed one.
+    bool _endsWithNewline = false;
 };
 
 }  // namespace engine

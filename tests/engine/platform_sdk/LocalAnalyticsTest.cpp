@@ -122,6 +122,31 @@ TEST(LocalAnalyticsTest, AppendsOneLinePerEventAcrossRuns) {
     EXPECT_EQ(lines[2]["time"], "1970-01-01T00:00:02.000Z");
 }
 
+TEST(LocalAnalyticsTest, ATornLastLineIsClosedBeforeTheNextEvent) {
+    test_sdk::TempDir dir;
+    const auto file = dir.Path() / "events.jsonl";
+    {
+        LocalAnalytics analytics(dir.Path(), [] { return At(1000); });
+        analytics.Send(AnalyticsEvent::Design("whole"));
+    }
+    // What a full disk leaves: the start of a line and no newline.
+    std::ofstream(file, std::ios::app | std::ios::binary) << "{\"time\":\"1970-01";
+
+    LocalAnalytics analytics(dir.Path(), [] { return At(2000); });
+    analytics.Send(AnalyticsEvent::Design("after"));
+    analytics.Send(AnalyticsEvent::Design("next"));
+
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[1], "{\"time\":\"1970-01");
+    EXPECT_EQ(json::parse(lines[2])["id"], "after");
+    EXPECT_EQ(json::parse(lines[3])["id"], "next");
+}
+
 TEST(LocalAnalyticsTest, UnwritableFileDropsEventsWithOneWarning) {
     test_sdk::TempDir dir;
     // A folder where the file should be: no line can be appended.
