@@ -19,7 +19,6 @@
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/storage/PreferenceCommitSystem.h"
 #include "engine/ui/HouseAdPresenter.h"
-#include "game/content/ContentLoader.h"
 #include "game/scene/GameScenes.h"
 
 namespace app {
@@ -27,7 +26,7 @@ namespace app {
 namespace {
 
 int Validate(const Options& options) {
-    const game::ContentValidation result = game::ValidateContent(options.assetsDir);
+    const GameDataCheck result = CheckGameData(options.assetsDir);
     for (const auto& file : result.files) {
         std::printf("%s %s\n", file.ok ? "ok  " : "FAIL", file.line.c_str());
     }

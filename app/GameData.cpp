@@ -8,6 +8,7 @@
 #include "engine/storage/OpenPreferenceStore.h"
 #include "game/content/ContentLoader.h"
 #include "game/profile/User.h"
+#include "game/scene/MainSceneLayout.h"
 
 namespace app {
 
@@ -19,24 +20,91 @@ engine::EngineSettings EngineSettingsFor(const Options& options) {
     return settings;
 }
 
+namespace {
+
+void Add(GameDataCheck& check, const std::string& file, const std::string& error,
+         const std::string& summary) {
+    if (error.empty()) {
+        check.files.push_back({file, true, file + ": " + summary});
+    } else {
+        check.files.push_back({file, false, error});
+        check.errors.push_back(error);
+    }
+}
+
+// A unit names its animation by an override set and a skeleton of the animation folder.
+std::string CheckAnimationNames(const game::GameContent& content, const engine::AnimationLibrary& animations,
+                                const std::string& unitsFile) {
+    const auto& units = content.Units().units;
+    for (size_t i = 0; i < units.size(); ++i) {
+        const std::string at = unitsFile + ": units[" + std::to_string(i) + "].";
+        if (animations.FindOverrideSet(units[i]->animator) == nullptr) {
+            return at + "animator: unknown override set \"" + units[i]->animator +
+                   "\" (none of that name in anim/)";
+        }
+        if (animations.FindSkeleton(units[i]->avatar) == nullptr) {
+            return at + "avatar: unknown skeleton \"" + units[i]->avatar + "\" (none of that name in anim/)";
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+GameDataCheck CheckGameData(const std::filesystem::path& assetsDir) {
+    GameDataCheck check;
+    game::ContentValidation content = game::ValidateContent(assetsDir);
+    check.files = std::move(content.files);
+    check.errors = std::move(content.errors);
+
+    const std::filesystem::path animFolder = assetsDir / "anim";
+    engine::AnimationLoadResult animations = engine::LoadAnimationLibrary(animFolder);
+    std::string animSummary;
+    if (animations.Ok()) {
+        const auto& library = *animations.library;
+        animSummary = std::to_string(library.Skeletons().size()) + " skeletons, " +
+                      std::to_string(library.Clips().size()) + " clips, " +
+                      std::to_string(library.Controllers().size()) + " controllers, " +
+                      std::to_string(library.OverrideSets().size()) + " override sets";
+    }
+    Add(check, animFolder.generic_string(), animations.error, animSummary);
+
+    if (content.content != nullptr && animations.Ok()) {
+        const std::string unitsFile = (assetsDir / "content" / "units.json").generic_string();
+        if (std::string fault = CheckAnimationNames(*content.content, *animations.library, unitsFile);
+            !fault.empty()) {
+            for (auto& file : check.files) {
+                if (file.file == unitsFile) {
+                    file = {unitsFile, false, fault};
+                }
+            }
+            check.errors.push_back(fault);
+        }
+    }
+
+    const std::filesystem::path sceneFile = assetsDir / "scene" / "main.json";
+    game::MainSceneLayoutResult scene = game::ReadMainSceneFile(sceneFile);
+    Add(check, sceneFile.string(), scene.error, "the scene's layout");
+    const std::filesystem::path uiFile = assetsDir / "scene" / "ui.json";
+    game::MainSceneUiLayoutResult ui = game::LoadMainSceneUiLayout(uiFile);
+    Add(check, uiFile.string(), ui.error,
+        "window layout, " + std::to_string(game::MainSceneUiLayout::RectNames().size()) + " controls");
+
+    if (check.Ok()) {
+        scene.layout->ui = std::move(*ui.layout);
+        check.data =
+            GameData{std::move(content.content), std::move(*scene.layout), std::move(animations.library)};
+    }
+    return check;
+}
+
 std::optional<GameData> LoadGameData(const Options& options) {
-    const std::filesystem::path assets(options.assetsDir);
-    auto content = game::LoadContent(assets);
-    if (!content.Ok()) {
-        std::fprintf(stderr, "mergefront: %s\n", content.error.c_str());
+    GameDataCheck check = CheckGameData(options.assetsDir);
+    if (!check.Ok()) {
+        std::fprintf(stderr, "mergefront: %s\n", check.errors.front().c_str());
         return std::nullopt;
     }
-    auto layout = game::LoadMainSceneLayout(assets / "scene" / "main.json");
-    if (!layout.Ok()) {
-        std::fprintf(stderr, "mergefront: %s\n", layout.error.c_str());
-        return std::nullopt;
-    }
-    auto animations = engine::LoadAnimationLibrary(assets / "anim");
-    if (!animations.Ok()) {
-        std::fprintf(stderr, "mergefront: %s\n", animations.error.c_str());
-        return std::nullopt;
-    }
-    return GameData{std::move(content.content), std::move(*layout.layout), std::move(animations.library)};
+    return std::move(check.data);
 }
 
 ProfileBinding::ProfileBinding(std::unique_ptr<engine::IPreferenceStore> store) : _store(std::move(store)) {

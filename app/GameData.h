@@ -2,12 +2,16 @@
 // The shipped data every run needs (content, the scene's layout, animations), loaded and checked
 // before an engine starts, and the save folder a run plays in.
 
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/storage/IPreferenceStore.h"
+#include "game/content/ContentValidation.h"
 #include "game/content/GameContent.h"
 #include "game/scene/MainSceneLayout.h"
 
@@ -20,6 +24,18 @@ struct GameData {
     game::MainSceneLayout layout;
     std::unique_ptr<engine::AnimationLibrary> animations;  // handed to the engine as a service
 };
+
+// One pass over every file the game loads: content, models, animation, the scene and its UI layout.
+// The game and --validate both run it, so a file --validate passes is a file the game starts with.
+struct GameDataCheck {
+    std::vector<game::ContentValidation::File> files;  // one line per file (the animation folder as one)
+    std::vector<std::string> errors;                   // "<file>: <json path>: <fault>"
+    std::optional<GameData> data;                      // everything, when no fault was found
+
+    bool Ok() const { return errors.empty(); }
+};
+
+GameDataCheck CheckGameData(const std::filesystem::path& assetsDir);
 
 // The engine's settings a run's options ask for (the seed).
 engine::EngineSettings EngineSettingsFor(const Options& options);

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/JsonFile.h"
 
 namespace engine {
 
@@ -156,10 +155,9 @@ public:
     void Read(const AnimationSource& source) {
         Reader reader(source.file);
         Json root;
-        try {
-            root = Json::parse(source.text);
-        } catch (const Json::parse_error& error) {
-            reader.Fail("", std::string("not valid JSON: ") + error.what());
+        std::string error;
+        if (!ParseJsonText(source.text, root, error)) {
+            reader.Fail("", "not valid JSON: " + error);
         }
         reader.Object(root, "", {"skeletons", "clips", "controllers", "overrideSets"});
         ReadList(reader, root, "skeletons",
@@ -651,14 +649,13 @@ AnimationLoadResult LoadAnimationLibrary(const std::filesystem::path& folder) {
     std::sort(files.begin(), files.end());
     std::vector<AnimationSource> sources;
     for (const fs::path& file : files) {
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        if (!in.good() && !in.eof()) {
-            result.error = file.string() + ": cannot be read";
+        std::string text;
+        std::string error;
+        if (!ReadTextFile(file, text, error)) {
+            result.error = file.string() + ": " + error;
             return result;
         }
-        sources.push_back({file.string(), text.str()});
+        sources.push_back({file.string(), std::move(text)});
     }
     return ParseAnimationLibrary(sources);
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <limits>
 #include <map>
@@ -12,6 +11,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <utility>
+
+#include "engine/core/JsonFile.h"
 
 namespace game {
 
@@ -225,6 +226,55 @@ public:
         }
     }
 
+    // Rules that keep a level playable and the economy sane; `why` tells the designer what the value
+    // would do to a game.
+    float Above(const Json& object, const std::string& path, const char* key, float minimum,
+                const char* why) const {
+        float value = Float(object, path, key);
+        if (!(value > minimum)) {
+            Fail(Join(path, key), Number(value) + " must be above " + Number(minimum) + " (" + why + ")");
+        }
+        return AtMost(value, Join(path, key));
+    }
+
+    float AtLeast(const Json& object, const std::string& path, const char* key, float minimum,
+                  const char* why) const {
+        float value = Float(object, path, key);
+        if (!(value >= minimum)) {
+            Fail(Join(path, key), Number(value) + " must be at least " + Number(minimum) + " (" + why + ")");
+        }
+        return AtMost(value, Join(path, key));
+    }
+
+    int IntAtLeast(const Json& object, const std::string& path, const char* key, int minimum,
+                   const char* why) const {
+        int value = Int(object, path, key);
+        if (value < minimum) {
+            Fail(Join(path, key),
+                 std::to_string(value) + " must be at least " + std::to_string(minimum) + " (" + why + ")");
+        }
+        return static_cast<int>(AtMost(static_cast<float>(value), Join(path, key)));
+    }
+
+    // Far beyond any tuning; sums and products of larger values overflow in play.
+    static constexpr float MaxAmount = 1e9f;
+
+private:
+    static std::string Number(float value) {
+        std::ostringstream out;
+        out << value;
+        return out.str();
+    }
+
+    float AtMost(float value, const std::string& path) const {
+        if (value > MaxAmount) {
+            Fail(path,
+                 Number(value) + " is above " + Number(MaxAmount) + ", more than a game can count with");
+        }
+        return value;
+    }
+
+public:
 private:
     std::string _file;
 };
@@ -261,26 +311,12 @@ const char* NationName(NationType type) {
 }
 
 Json ParseFile(const std::filesystem::path& path, const std::string& file) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw ContentError(file + ": cannot be opened");
+    Json json;
+    std::string error;
+    if (!engine::ReadJsonFile(path, json, error)) {
+        throw ContentError(file + ": " + error);
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    try {
-        return Json::parse(text);
-    } catch (const Json::parse_error& error) {
-        size_t end = std::min<size_t>(error.byte == 0 ? 0 : error.byte - 1, text.size());
-        int line =
-            1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(end), '\n'));
-        size_t lineStart = text.rfind('\n', end == 0 ? 0 : end - 1);
-        size_t column = lineStart == std::string::npos || end == 0 ? end + 1 : end - lineStart;
-        std::string what = error.what();
-        // nlohmann prefixes its own position; the line and column below are what an editor shows.
-        size_t detail = what.find("- ");
-        throw ContentError(
-            file + ": line " + std::to_string(line) + ", column " + std::to_string(column) +
-            ": invalid JSON: " + (detail == std::string::npos ? what : what.substr(detail + 2)));
-    }
+    return json;
 }
 
 // A unit as read from units.json, before names are resolved.
@@ -323,6 +359,9 @@ public:
                     _brokenModels.insert(stage.modelName);
                 }
             }
+        }
+        if (_validation.Ok()) {
+            _validation.content = std::move(_content);
         }
         return std::move(_validation);
     }
@@ -625,7 +664,7 @@ private:
                 r.Fail(Join(at, "name"),
                        Quote(unit->name) + " is already the name of " + Index("units", it->second));
             }
-            unit->lvl = r.Int(json, at, "lvl");
+            unit->lvl = r.IntAtLeast(json, at, "lvl", 0, "a sale pays the cost times lvl + 1");
             unit->isRange = r.Bool(json, at, "isRange");
             unit->attackType = r.EnumField(json, at, "attackType", AttackTypeNames);
             if (unit->isRange != (unit->attackType == AttackType::Range)) {
@@ -637,17 +676,24 @@ private:
             links.nextStage = r.NameOrNull(json, at, "nextStage").value_or("");
             unit->icon = r.String(json, at, "icon");
             links.modelTemplate = r.String(json, at, "modelTemplate");
-            unit->damage = r.Float(json, at, "damage");
-            unit->health = r.Int(json, at, "health");
-            if (unit->health <= 0) {
-                r.Fail(Join(at, "health"), std::to_string(unit->health) + " must be above 0");
-            }
+            unit->damage = r.Above(json, at, "damage", 0.0f, "a unit that cannot hurt never ends a battle");
+            unit->health = r.IntAtLeast(json, at, "health", 1, "a unit without health is dead when placed");
             unit->animator = r.String(json, at, "animator");
             unit->avatar = r.String(json, at, "avatar");
-            unit->attackSpeed = r.Float(json, at, "attackSpeed");
-            unit->attackRange = r.Float(json, at, "attackRange");
-            unit->speed = r.Float(json, at, "speed");
-            unit->speedRotation = r.Float(json, at, "speedRotation");
+            unit->attackSpeed =
+                r.Above(json, at, "attackSpeed", 0.0f, "the delay between two attacks must pass");
+            // Only melee units walk; ranged units stand and leave both at 0.
+            if (unit->isRange) {
+                unit->attackRange = r.Float(json, at, "attackRange");
+                unit->speed = r.Float(json, at, "speed");
+            } else {
+                unit->attackRange =
+                    r.Above(json, at, "attackRange", 0.0f, "a melee unit must stop short of its target");
+                unit->speed = r.Above(json, at, "speed", 0.0f,
+                                      "a melee unit that cannot walk never reaches its target");
+            }
+            unit->speedRotation =
+                r.Above(json, at, "speedRotation", 0.0f, "a unit that cannot turn never faces its target");
             links.arrowTemplate = r.NameOrNull(json, at, "arrowTemplate").value_or("");
             if (unit->isRange && links.arrowTemplate.empty()) {
                 r.Fail(Join(at, "arrowTemplate"), "a ranged unit needs a projectile, found null");
@@ -707,6 +753,30 @@ private:
             }
         }
 
+        // A stage belongs to one line: two lines merging into one unit would share its stages, so
+        // the collection, the reveals and the grid expansion could no longer say whose line it is.
+        std::map<const Unit*, size_t> previousStage;
+        for (size_t i = 0; i < units.size(); ++i) {
+            if (units[i]->nextStage == nullptr) {
+                continue;
+            }
+            if (auto [it, added] = previousStage.emplace(units[i]->nextStage, i); !added) {
+                r.Fail(Join(Index("units", i), "nextStage"),
+                       Quote(units[i]->nextStage->name) + " is already the next stage of " +
+                           Index("units", it->second) + " " + Quote(units[it->second]->name) +
+                           "; two lines must not merge into the same unit");
+            }
+        }
+        // A unit's portrait is drawn from its model under its icon name: a shared name would show the
+        // first unit's portrait for both.
+        std::map<std::string, size_t> unitByIcon;
+        for (size_t i = 0; i < units.size(); ++i) {
+            if (auto [it, added] = unitByIcon.emplace(units[i]->icon, i); !added) {
+                r.Fail(Join(Index("units", i), "icon"),
+                       Quote(units[i]->icon) + " is already the icon of " + Index("units", it->second));
+            }
+        }
+
         struct Required {
             const char* name;
             const char* role;
@@ -759,6 +829,10 @@ private:
             const Json& json = r.Object(list[i], at);
             Level level;
             const Json& enemies = r.Array(json, at, "enemies");
+            if (enemies.empty()) {
+                r.Fail(Join(at, "enemies"),
+                       "a level needs at least one enemy (an empty army is never fought)");
+            }
             std::map<int, size_t> enemyByCell;
             for (size_t e = 0; e < enemies.size(); ++e) {
                 std::string enemyAt = Index(Join(at, "enemies"), e);
@@ -778,16 +852,29 @@ private:
                 }
                 level.enemies.push_back(levelUnit);
             }
-            level.meleeUnitCostMultiplier = r.Float(json, at, "meleeUnitCostMultiplier");
-            level.rangeUnitCostMultiplier = r.Float(json, at, "rangeUnitCostMultiplier");
-            level.levelReward = r.Float(json, at, "levelReward");
+            level.meleeUnitCostMultiplier = r.Above(json, at, "meleeUnitCostMultiplier", 0.0f,
+                                                    "a price multiplied by it must stay a price");
+            level.rangeUnitCostMultiplier = r.Above(json, at, "rangeUnitCostMultiplier", 0.0f,
+                                                    "a price multiplied by it must stay a price");
+            level.levelReward = r.AtLeast(json, at, "levelReward", 0.0f, "hits must not take coins");
             level.environnementImage = r.String(json, at, "environnementImage");
             level.environnementType = r.EnumField(json, at, "environnementType", EnvironnementTypeNames);
             level.needOverride = r.Bool(json, at, "needOverride");
-            level.overrideBalance = r.Float(json, at, "overrideBalance");
-            level.overrideMeleeCost = r.Float(json, at, "overrideMeleeCost");
-            level.overrideRangeCost = r.Float(json, at, "overrideRangeCost");
-            level.bayraktarDamage = r.Float(json, at, "bayraktarDamage");
+            // The override values are only written when the level asks for the override.
+            if (level.needOverride) {
+                level.overrideBalance =
+                    r.AtLeast(json, at, "overrideBalance", 0.0f, "a negative balance buys nothing");
+                level.overrideMeleeCost =
+                    r.Above(json, at, "overrideMeleeCost", 0.0f, "a purchase must cost something");
+                level.overrideRangeCost =
+                    r.Above(json, at, "overrideRangeCost", 0.0f, "a purchase must cost something");
+            } else {
+                level.overrideBalance = r.Float(json, at, "overrideBalance");
+                level.overrideMeleeCost = r.Float(json, at, "overrideMeleeCost");
+                level.overrideRangeCost = r.Float(json, at, "overrideRangeCost");
+            }
+            level.bayraktarDamage =
+                r.AtLeast(json, at, "bayraktarDamage", 0.0f, "the drone's rockets must not heal");
             level.dropFree = r.Bool(json, at, "dropFree");
             if (auto freeUnit = r.NameOrNull(json, at, "freeUnit")) {
                 level.freeUnit = ResolveUnit(r, Join(at, "freeUnit"), *freeUnit);
@@ -801,14 +888,22 @@ private:
 
     std::string ReadConfig(const Json& root, const Reader& r) {
         GameConfig& config = _content->_config;
-        config.bayraktarReloadTime = r.Float(root, "", "bayraktarReloadTime");
-        config.bayraktarAUEDamage = r.Float(root, "", "bayraktarAUEDamage");
-        config.bayraktarSpeed = r.Float(root, "", "bayraktarSpeed");
-        config.bayraktaraueDamageDistance = r.Float(root, "", "bayraktaraueDamageDistance");
-        config.bayraktarRocketStepSize = r.Float(root, "", "bayraktarRocketStepSize");
-        config.lvlToBayraktarTutor = r.Int(root, "", "lvlToBayraktarTutor");
-        config.bayraktarUpgradeLvlShow = r.Int(root, "", "bayraktarUpgradeLvlShow");
-        config.deltaShowMatchesUpgrade = r.Int(root, "", "deltaShowMatchesUpgrade");
+        config.bayraktarReloadTime =
+            r.Above(root, "", "bayraktarReloadTime", 0.0f, "the drone must reload between strikes");
+        config.bayraktarAUEDamage = r.AtLeast(root, "", "bayraktarAUEDamage", 0.0f, "damage must not heal");
+        config.bayraktarSpeed =
+            r.Above(root, "", "bayraktarSpeed", 0.0f, "a drone that does not fly never reaches its target");
+        config.bayraktaraueDamageDistance = r.Above(root, "", "bayraktaraueDamageDistance", 0.0f,
+                                                    "a strike must reach the enemies around its point");
+        config.bayraktarRocketStepSize =
+            r.AtLeast(root, "", "bayraktarRocketStepSize", 0.0f, "rockets are spaced by it");
+        config.lvlToBayraktarTutor =
+            r.IntAtLeast(root, "", "lvlToBayraktarTutor", 1,
+                         "level numbers start at 1, so the drone tutorial would never run");
+        config.bayraktarUpgradeLvlShow =
+            r.IntAtLeast(root, "", "bayraktarUpgradeLvlShow", 0, "level indices start at 0");
+        config.deltaShowMatchesUpgrade =
+            r.IntAtLeast(root, "", "deltaShowMatchesUpgrade", 1, "the offer must wait at least one battle");
         config.expandGridUnitMelee =
             ResolveUnit(r, "expandGridUnitMelee", r.String(root, "", "expandGridUnitMelee"));
         if (config.expandGridUnitMelee->isRange) {

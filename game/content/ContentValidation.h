@@ -1,8 +1,11 @@
 #pragma once
 // The outcome of checking every content file: one line per file and every fault found.
 
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "game/content/GameContent.h"
 
 namespace game {
 
@@ -14,7 +17,8 @@ struct ContentValidation {
     };
 
     std::vector<File> files;
-    std::vector<std::string> errors;  // "<file>: <json path>: <fault>", one per broken file
+    std::vector<std::string> errors;             // "<file>: <json path>: <fault>", one per broken file
+    std::unique_ptr<const GameContent> content;  // the whole content when no file failed
 
     bool Ok() const { return errors.empty(); }
 };

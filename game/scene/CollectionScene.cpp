@@ -81,7 +81,8 @@ engine::UITween* AddTween(engine::GameObject& object, float duration) {
     return tween;
 }
 
-NewUnitPopup* BuildNewUnitPopup(engine::Scene& scene, engine::Transform& canvas, const CollectionScene::Context& context,
+NewUnitPopup* BuildNewUnitPopup(engine::Scene& scene, engine::Transform& canvas,
+                                const CollectionScene::Context& context,
                                 const CollectionSceneLayout& layout) {
     engine::GameObject* root = Fill(scene, CollectionScene::NewUnitPopupName, canvas);
     auto* popup = root->AddComponent<NewUnitPopup>();
@@ -197,7 +198,8 @@ CollectionWindow* BuildCollectionWindow(engine::Scene& scene, engine::Transform&
     return window;
 }
 
-FreeUnitPopup* BuildFreeUnitPopup(engine::Scene& scene, engine::Transform& canvas, const CollectionScene::Context& context,
+FreeUnitPopup* BuildFreeUnitPopup(engine::Scene& scene, engine::Transform& canvas,
+                                  const CollectionScene::Context& context,
                                   const CollectionSceneLayout& layout) {
     engine::GameObject* root = Fill(scene, CollectionScene::FreeUnitPopupName, canvas);
     auto* popup = root->AddComponent<FreeUnitPopup>();
@@ -222,7 +224,8 @@ FreeUnitPopup* BuildFreeUnitPopup(engine::Scene& scene, engine::Transform& canva
 
 }  // namespace
 
-CollectionScene::Objects CollectionScene::Build(engine::Scene& scene, const CollectionScene::Context& context) {
+CollectionScene::Objects CollectionScene::Build(engine::Scene& scene,
+                                                const CollectionScene::Context& context) {
     const CollectionSceneLayout fallback;
     const CollectionSceneLayout& layout = context.layout != nullptr ? *context.layout : fallback;
     engine::GameObject* canvasObject = scene.CreateGameObject("CollectionCanvas", context.parent);

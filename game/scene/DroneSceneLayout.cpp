@@ -1,5 +1,7 @@
 #include "game/scene/DroneSceneLayout.h"
 
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -23,10 +25,11 @@ glm::vec<N, float> Vector(const json& value, const std::string& path) {
     }
     glm::vec<N, float> v(0.0f);
     for (int i = 0; i < N; ++i) {
-        if (!value[static_cast<size_t>(i)].is_number()) {
+        const json& number = value[static_cast<size_t>(i)];
+        if (!number.is_number() || !(std::fabs(number.get<double>()) <= std::numeric_limits<float>::max())) {
             throw Fault{path + "/" + std::to_string(i), "expected a number"};
         }
-        v[i] = value[static_cast<size_t>(i)].get<float>();
+        v[i] = static_cast<float>(number.get<double>());
     }
     return v;
 }

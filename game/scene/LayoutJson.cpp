@@ -1,6 +1,7 @@
 #include "game/scene/LayoutJson.h"
 
 #include <cmath>
+#include <limits>
 
 namespace game::layout_json {
 
@@ -24,7 +25,11 @@ float Number(const json& value, const std::string& path) {
     if (!value.is_number() || !std::isfinite(value.get<double>())) {
         throw LayoutFault(path, "expected a number");
     }
-    return value.get<float>();
+    // Beyond a float the value would turn into infinity on the way in.
+    if (std::fabs(value.get<double>()) > std::numeric_limits<float>::max()) {
+        throw LayoutFault(path, "out of range");
+    }
+    return static_cast<float>(value.get<double>());
 }
 
 float Number(const json& object, const std::string& path, const char* key) {

@@ -1,10 +1,9 @@
 #include "game/scene/MainSceneLayout.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <stdexcept>
 
+#include "engine/core/JsonFile.h"
 #include "game/scene/LayoutJson.h"
 
 namespace game {
@@ -198,29 +197,16 @@ glm::vec3 MainSceneLayout::CellWorldPosition(const Grid& grid, int index, const 
     return at.position + engine::Euler(at.rotation) * (at.scale * local);
 }
 
-MainSceneLayoutResult LoadMainSceneLayout(const std::filesystem::path& file) {
+MainSceneLayoutResult ReadMainSceneFile(const std::filesystem::path& file) {
     MainSceneLayoutResult result;
-    std::ifstream in(file);
-    if (!in) {
-        result.error = file.string() + ": cannot be read";
-        return result;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    json root = json::parse(text.str(), nullptr, false);
-    if (root.is_discarded()) {
-        result.error = file.string() + ": not valid JSON";
+    json root;
+    std::string error;
+    if (!engine::ReadJsonFile(file, root, error)) {
+        result.error = file.string() + ": " + error;
         return result;
     }
     try {
-        MainSceneLayout layout = Parse(root);
-        MainSceneUiLayoutResult ui = LoadMainSceneUiLayout(file.parent_path() / "ui.json");
-        if (!ui.Ok()) {
-            result.error = ui.error;
-            return result;
-        }
-        layout.ui = std::move(*ui.layout);
-        result.layout = std::move(layout);
+        result.layout = Parse(root);
     } catch (const Fault& fault) {
         result.error = file.string() + ": " + fault.what();
     } catch (const nlohmann::json::exception& fault) {
@@ -228,6 +214,19 @@ MainSceneLayoutResult LoadMainSceneLayout(const std::filesystem::path& file) {
     } catch (const std::runtime_error& fault) {
         result.error = file.string() + ": " + fault.what();
     }
+    return result;
+}
+
+MainSceneLayoutResult LoadMainSceneLayout(const std::filesystem::path& file) {
+    MainSceneLayoutResult result = ReadMainSceneFile(file);
+    if (!result.Ok()) {
+        return result;
+    }
+    MainSceneUiLayoutResult ui = LoadMainSceneUiLayout(file.parent_path() / "ui.json");
+    if (!ui.Ok()) {
+        return {std::nullopt, ui.error};
+    }
+    result.layout->ui = std::move(*ui.layout);
     return result;
 }
 

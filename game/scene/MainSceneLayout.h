@@ -89,6 +89,9 @@ struct MainSceneLayoutResult {
     bool Ok() const { return layout.has_value(); }
 };
 
+// The scene file and the ui.json next to it.
 MainSceneLayoutResult LoadMainSceneLayout(const std::filesystem::path& file);
+// The scene file alone; its ui stays as default-made.
+MainSceneLayoutResult ReadMainSceneFile(const std::filesystem::path& file);
 
 }  // namespace game

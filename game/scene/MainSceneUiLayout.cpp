@@ -1,10 +1,9 @@
 #include "game/scene/MainSceneUiLayout.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <stdexcept>
 
+#include "engine/core/JsonFile.h"
 #include "game/scene/LayoutJson.h"
 
 namespace game {
@@ -70,16 +69,10 @@ const std::vector<std::string>& MainSceneUiLayout::RectNames() {
 
 MainSceneUiLayoutResult LoadMainSceneUiLayout(const std::filesystem::path& file) {
     MainSceneUiLayoutResult result;
-    std::ifstream in(file);
-    if (!in) {
-        result.error = file.string() + ": cannot be read";
-        return result;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    const json root = json::parse(text.str(), nullptr, false);
-    if (root.is_discarded()) {
-        result.error = file.string() + ": not valid JSON";
+    json root;
+    std::string error;
+    if (!engine::ReadJsonFile(file, root, error)) {
+        result.error = file.string() + ": " + error;
         return result;
     }
     try {

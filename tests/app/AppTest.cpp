@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -104,6 +105,72 @@ TEST(Validate, BrokenCopyFailsNamingFileAndField) {
     EXPECT_NE(errors.find("sellNumber"), std::string::npos) << errors;
     EXPECT_NE(errors.find("99"), std::string::npos) << errors;
     std::filesystem::remove_all(copy);
+}
+
+// --validate and the game read the data in one pass: what one refuses, the other refuses with the same
+// line, scene, layout and animation files included.
+TEST(Validate, RefusesWhatTheGameRefusesWithTheSameLine) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* label;
+        std::string file;
+        std::function<void(const fs::path&)> breakIt;
+        std::string expected;
+    };
+    const auto replaceText = [](std::string from, std::string to) {
+        return [from, to](const fs::path& path) {
+            std::stringstream text;
+            text << std::ifstream(path).rdbuf();
+            std::string json = text.str();
+            const auto at = json.find(from);
+            ASSERT_NE(at, std::string::npos) << from;
+            json.replace(at, from.size(), to);
+            std::ofstream(path) << json;
+        };
+    };
+    const Case cases[] = {
+        {"LayoutIsAFolder", "scene/ui.json",
+         [](const fs::path& path) {
+             fs::remove(path);
+             fs::create_directory(path);
+         },
+         "ui.json: is a directory, not a file"},
+        {"SceneNumberBeyondAFloat", "scene/main.json",
+         replaceText("\"fieldOfView\": ", "\"fieldOfView\": 1e39, \"before\": "),
+         "main.json: /camera/fieldOfView: out of range"},
+        {"BrokenAnimationFile", "anim/overrides.json", replaceText("{", "{{"),
+         "overrides.json: not valid JSON"},
+        {"UnknownAnimator", "content/units.json", replaceText("\"animator\": \"", "\"animator\": \"No"),
+         "units.json: units[0].animator: unknown override set \"NoSoldierMelee\""},
+        {"UnknownSkeleton", "content/units.json", replaceText("\"avatar\": \"", "\"avatar\": \"No"),
+         "units.json: units[0].avatar: unknown skeleton \"NoHumanoid\""},
+    };
+    const auto root = fs::temp_directory_path() / ("mf-agree-" + std::to_string(getpid()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto copy = root / "assets";
+        fs::remove_all(root);
+        fs::create_directories(root);
+        fs::copy(MF_ASSETS_DIR, copy, fs::copy_options::recursive);
+        c.breakIt(copy / c.file);
+
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunWith({"--validate", "--assets", copy.string()}), 2);
+        const std::string report = testing::internal::GetCapturedStdout();
+        const std::string validateErrors = testing::internal::GetCapturedStderr();
+        EXPECT_NE(report.find("FAIL"), std::string::npos) << report;
+        EXPECT_NE(validateErrors.find(c.expected), std::string::npos) << validateErrors;
+
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunWith({"--headless", "--frames", "1", "--assets", copy.string(), "--profile",
+                           (root / "save").string()}),
+                  2);
+        const std::string gameErrors = testing::internal::GetCapturedStderr();
+        const std::string firstLine = validateErrors.substr(0, validateErrors.find('\n'));
+        EXPECT_NE(gameErrors.find("mergefront: " + firstLine), std::string::npos) << gameErrors;
+    }
+    fs::remove_all(root);
 }
 
 }  // namespace

@@ -227,6 +227,44 @@ const Mutation Mutations[] = {
      "name: \"Helicopter\" does not match the file name \"Heli\""},
     {"UnknownAdditionalAnimator", "models/Heli.json", [](Json& j) { j["additionalAnimators"] = {"tail"}; },
      "additionalAnimators[0]: no part named \"tail\""},
+    // What would make a level unplayable or the economy absurd.
+    {"LevelWithoutEnemies", "content/levels.json", [](Json& j) { j["levels"][0]["enemies"] = Json::array(); },
+     "levels[0].enemies: a level needs at least one enemy"},
+    {"NegativeOverrideBalance", "content/levels.json",
+     [](Json& j) { j["levels"][0]["overrideBalance"] = -5; },
+     "levels[0].overrideBalance: -5 must be at least 0 (a negative balance buys nothing)"},
+    {"FreeOverridePrice", "content/levels.json", [](Json& j) { j["levels"][0]["overrideRangeCost"] = 0; },
+     "levels[0].overrideRangeCost: 0 must be above 0"},
+    {"NegativeReward", "content/levels.json", [](Json& j) { j["levels"][2]["levelReward"] = -1; },
+     "levels[2].levelReward: -1 must be at least 0 (hits must not take coins)"},
+    {"PriceMultipliedToNothing", "content/levels.json",
+     [](Json& j) { j["levels"][5]["meleeUnitCostMultiplier"] = 0; },
+     "levels[5].meleeUnitCostMultiplier: 0 must be above 0"},
+    {"HealingDrone", "content/levels.json", [](Json& j) { j["levels"][6]["bayraktarDamage"] = -3; },
+     "levels[6].bayraktarDamage: -3 must be at least 0"},
+    {"MeleeUnitThatCannotWalk", "content/units.json", [](Json& j) { j["units"][1]["speed"] = 0; },
+     "units[1].speed: 0 must be above 0 (a melee unit that cannot walk never reaches its target)"},
+    {"UnitThatNeverHurts", "content/units.json", [](Json& j) { j["units"][3]["damage"] = 0; },
+     "units[3].damage: 0 must be above 0"},
+    {"NoDelayBetweenAttacks", "content/units.json", [](Json& j) { j["units"][4]["attackSpeed"] = -1; },
+     "units[4].attackSpeed: -1 must be above 0"},
+    {"NegativeStage", "content/units.json", [](Json& j) { j["units"][5]["lvl"] = -1; },
+     "units[5].lvl: -1 must be at least 0 (a sale pays the cost times lvl + 1)"},
+    {"HealthBeyondCounting", "content/units.json", [](Json& j) { j["units"][0]["health"] = 2000000000; },
+     "units[0].health: 2e+09 is above 1e+09"},
+    // Two lines merging into one unit would leave that unit in two lines: refused.
+    {"TwoLinesMergeIntoOneUnit", "content/units.json",
+     [](Json& j) { j["units"][3]["nextStage"] = "STORMER"; },
+     "units[3].nextStage: \"STORMER\" is already the next stage of units[0] \"VRAPTOR\"; two lines must not "
+     "merge into the same unit"},
+    {"SharedIcon", "content/units.json", [](Json& j) { j["units"][4]["icon"] = "VRAPTOR"; },
+     "units[4].icon: \"VRAPTOR\" is already the icon of units[0]"},
+    {"DroneTutorialOnLevelZero", "content/config.json", [](Json& j) { j["lvlToBayraktarTutor"] = 0; },
+     "lvlToBayraktarTutor: 0 must be at least 1"},
+    {"DroneThatDoesNotFly", "content/config.json", [](Json& j) { j["bayraktarSpeed"] = 0; },
+     "bayraktarSpeed: 0 must be above 0"},
+    {"UpgradeOfferEveryBattleAtOnce", "content/config.json",
+     [](Json& j) { j["deltaShowMatchesUpgrade"] = 0; }, "deltaShowMatchesUpgrade: 0 must be at least 1"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, ContentMutationTest, testing::ValuesIn(Mutations),
@@ -243,6 +281,47 @@ TEST(ContentLoaderTest, BadJsonNamesLineAndColumn) {
     ASSERT_FALSE(result.Ok());
     EXPECT_NE(result.error.find("content/config.json: line 3, column 3: invalid JSON"), std::string::npos)
         << result.error;
+}
+
+// Files no reader of JSON values should ever see; each stops the load with a message instead of a crash.
+TEST(ContentLoaderTest, FilesThatAreNotDataStopTheLoadWithAMessage) {
+    struct Case {
+        const char* label;
+        std::string file;
+        std::function<void(const fs::path&)> make;
+        std::string expected;
+    };
+    const auto write = [](std::string text) {
+        return [text](const fs::path& path) {
+            fs::remove(path);
+            std::ofstream(path) << text;
+        };
+    };
+    const Case cases[] = {
+        {"NumberBeyondDouble", "content/units.json", write(R"({"units": [{"name": "A", "damage": 1e400}]})"),
+         "units[0].damage: invalid JSON: number overflow parsing '1e400'"},
+        {"NestedTooDeep", "content/config.json", write(std::string(500, '[') + std::string(500, ']')),
+         "nested more than 64 levels deep"},
+        {"FolderInsteadOfFile", "content/nations.json",
+         [](const fs::path& path) {
+             fs::remove(path);
+             fs::create_directory(path);
+         },
+         "is a directory, not a file"},
+        {"FolderAmongTheModels", "models/Folder.json",
+         [](const fs::path& path) { fs::create_directory(path); }, "is a directory, not a file"},
+        {"NotText", "content/levels.json", write(std::string("\0\xff\xfe{", 4)), "invalid JSON"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        FixtureCopy copy;
+        c.make(copy.Dir() / c.file);
+        ContentLoadResult result = LoadContent(copy.Dir());
+        ASSERT_FALSE(result.Ok());
+        EXPECT_NE(result.error.find((copy.Dir() / c.file).generic_string() + ": "), std::string::npos)
+            << result.error;
+        EXPECT_NE(result.error.find(c.expected), std::string::npos) << result.error;
+    }
 }
 
 TEST(ContentLoaderTest, MissingFileIsNamed) {

@@ -198,7 +198,7 @@ TEST_F(MainSceneLayoutFaultTest, ABrokenFileNamesTheFileAndTheField) {
         std::filesystem::remove(path);
     }
     const auto path = Write("{ not json");
-    EXPECT_EQ(game::LoadMainSceneLayout(path).error, path.string() + ": not valid JSON");
+    EXPECT_EQ(game::LoadMainSceneLayout(path).error.rfind(path.string() + ": line 1, column ", 0), 0u);
     std::filesystem::remove(path);
 }
 
