@@ -1,8 +1,11 @@
 #pragma once
 // The key-value preference store the profile reads and writes: int, float and string values by key.
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "engine/storage/PreferenceValue.h"
 
 namespace engine {
 
@@ -23,6 +26,9 @@ public:
     virtual void SetString(std::string_view key, std::string_view value) = 0;
 
     virtual bool HasKey(std::string_view key) const = 0;
+    // The value under the key whatever its type, so a reader can tell a value of another type from a
+    // missing one; none when the key is missing.
+    virtual std::optional<PreferenceValue> Find(std::string_view key) const = 0;
     virtual void DeleteKey(std::string_view key) = 0;
     virtual void DeleteAll() = 0;
 

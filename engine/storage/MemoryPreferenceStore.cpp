@@ -56,6 +56,14 @@ bool MemoryPreferenceStore::HasKey(std::string_view key) const {
     return _values.find(key) != _values.end();
 }
 
+std::optional<PreferenceValue> MemoryPreferenceStore::Find(std::string_view key) const {
+    auto it = _values.find(key);
+    if (it == _values.end()) {
+        return std::nullopt;
+    }
+    return it->second;
+}
+
 void MemoryPreferenceStore::DeleteKey(std::string_view key) {
     auto it = _values.find(key);
     if (it != _values.end()) {

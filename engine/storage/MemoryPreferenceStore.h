@@ -21,6 +21,7 @@ public:
     void SetString(std::string_view key, std::string_view value) override;
 
     bool HasKey(std::string_view key) const override;
+    std::optional<PreferenceValue> Find(std::string_view key) const override;
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
 

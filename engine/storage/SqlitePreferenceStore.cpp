@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <set>
 #include <system_error>
 #include <vector>
 
@@ -236,21 +237,36 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::PrepareSchema(std::stri
         error = "the database has no prefs table";
         return OpenResult::Broken;
     }
+    bool rebuild = false;
+    std::string extraColumns;
     if (hasPrefs) {
-        // The table must be the one this game writes: key (the primary key), type and value.
-        std::vector<std::string> columns;
+        // The table must hold what this game writes: key (the primary key), type and value. Columns
+        // added by someone else are harmless and stay, unless a row cannot be written without them.
+        std::set<std::string> ours;
         bool keyIsPrimary = false;
+        bool otherPrimary = false;
         result = run("PRAGMA table_info(prefs)", [&](sqlite3_stmt* row) {
-            const unsigned char* name = sqlite3_column_text(row, 1);
-            columns.emplace_back(name != nullptr ? reinterpret_cast<const char*>(name) : "");
-            if (columns.back() == "key" && sqlite3_column_int(row, 5) == 1) {
-                keyIsPrimary = true;
+            const unsigned char* text = sqlite3_column_text(row, 1);
+            const std::string name = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+            const bool primary = sqlite3_column_int(row, 5) > 0;
+            if (name == "key" || name == "type" || name == "value") {
+                ours.insert(name);
+                keyIsPrimary = keyIsPrimary || (name == "key" && primary);
+                otherPrimary = otherPrimary || (name != "key" && primary);
+                return;
+            }
+            otherPrimary = otherPrimary || primary;
+            const bool required =
+                sqlite3_column_int(row, 3) != 0 && sqlite3_column_type(row, 4) == SQLITE_NULL;
+            if (required) {
+                rebuild = true;
+                extraColumns += (extraColumns.empty() ? "" : ", ") + name;
             }
         });
         if (result != OpenResult::Ok) {
             return result;
         }
-        if (columns != std::vector<std::string>{"key", "type", "value"} || !keyIsPrimary) {
+        if (ours.size() != 3 || !keyIsPrimary || otherPrimary) {
             error = "the prefs table does not have the columns key (primary key), type, value";
             return OpenResult::Broken;
         }
@@ -275,11 +291,32 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::PrepareSchema(std::stri
         return result;
     }
 
+    constexpr const char* CreatePrefs =
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL) WITHOUT ROWID";
     if (!hasPrefs) {
-        return run(
-            "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL) WITHOUT "
-            "ROWID",
-            nullptr);
+        return run(CreatePrefs, nullptr);
+    }
+    if (rebuild) {
+        // Every row is kept; only the columns no write of ours could fill are left behind.
+        const std::string sql =
+            std::string("BEGIN IMMEDIATE; ALTER TABLE prefs RENAME TO prefs_before_rebuild; ") + CreatePrefs +
+            "; INSERT OR IGNORE INTO prefs SELECT key, type, value FROM prefs_before_rebuild "
+            "WHERE key IS NOT NULL AND type IS NOT NULL AND value IS NOT NULL; "
+            "DROP TABLE prefs_before_rebuild; COMMIT";
+        char* message = nullptr;
+        int code = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
+        if (code != SQLITE_OK) {
+            error = std::string(message != nullptr ? message : sqlite3_errstr(code)) + " (code " +
+                    std::to_string(code) + ")";
+            sqlite3_free(message);
+            if (!sqlite3_get_autocommit(db)) {
+                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            }
+            return IsBrokenFileCode(code) ? OpenResult::Broken : OpenResult::Unavailable;
+        }
+        Log::Warning(
+            "Preferences: " + _path.string() + ": the prefs table had the column(s) " + extraColumns +
+            ", which every write would have to fill; rebuilt it with key, type and value, every row kept");
     }
     return OpenResult::Ok;
 }
@@ -454,6 +491,14 @@ void SqlitePreferenceStore::SetString(std::string_view key, std::string_view val
 
 bool SqlitePreferenceStore::HasKey(std::string_view key) const {
     return _values.find(key) != _values.end();
+}
+
+std::optional<PreferenceValue> SqlitePreferenceStore::Find(std::string_view key) const {
+    auto it = _values.find(key);
+    if (it == _values.end()) {
+        return std::nullopt;
+    }
+    return it->second;
 }
 
 void SqlitePreferenceStore::DeleteKey(std::string_view key) {

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <sstream>
+#include <variant>
 
 #include "engine/core/Log.h"
 #include "engine/core/StaticReset.h"
@@ -16,6 +19,38 @@ namespace {
 // kind, so anything far past them is damage, and reading it key by key would stall the start.
 constexpr int MaxSavedEntries = 256;
 constexpr int MaxCollectionNames = 4096;
+// The smallest price there is: a price of 0 or less would pay the player for buying.
+constexpr float MinPrice = std::numeric_limits<float>::denorm_min();
+
+std::string FloatText(float value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
+// What a stored value is, for the log: "the int 5", "the string \"abc\"".
+std::string Shown(const engine::PreferenceValue& value) {
+    if (const int* number = std::get_if<int>(&value)) {
+        return "the int " + std::to_string(*number);
+    }
+    if (const float* real = std::get_if<float>(&value)) {
+        return "the float " + FloatText(*real);
+    }
+    std::string text = std::get<std::string>(value);
+    if (text.size() > 40) {
+        text = text.substr(0, 37) + "...";
+    }
+    return "the string " +
+           nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string Range(double minimum, double maximum) {
+    auto text = [](double bound) {
+        return bound == static_cast<int>(bound) ? std::to_string(static_cast<int>(bound))
+                                                : FloatText(float(bound));
+    };
+    return text(minimum) + ".." + text(maximum);
+}
 
 std::string Key(std::string_view prefix, int index) {
     return std::string(prefix) + std::to_string(index);
@@ -97,34 +132,109 @@ void User::Report(const std::string& problem) {
     engine::Log::Error("Profile: " + problem);
 }
 
-int User::ReadInt(std::string_view key, int defaultValue) {
+int User::ReadInt(std::string_view key, int defaultValue, int minimum, int maximum) {
     if (_store == nullptr) {
         Report("no preference store is bound; progress reads as a fresh profile");
         return defaultValue;
     }
-    return _store->GetInt(key, defaultValue);
+    std::optional<engine::PreferenceValue> stored = _store->Find(key);
+    if (!stored) {
+        return defaultValue;
+    }
+    const int* number = std::get_if<int>(&*stored);
+    if (number != nullptr && *number >= minimum && *number <= maximum) {
+        return *number;
+    }
+    int used = defaultValue;
+    // A whole number stored as a float is what was meant.
+    if (const float* real = std::get_if<float>(&*stored)) {
+        const double value = *real;
+        if (std::isfinite(value) && value == std::floor(value) && value >= minimum && value <= maximum) {
+            used = static_cast<int>(value);
+        }
+    }
+    const bool wrongType = number == nullptr;
+    Report("\"" + std::string(key) + "\" holds " + Shown(*stored) +
+           (wrongType ? ", not an int" : ", outside " + Range(minimum, maximum)) + "; using " +
+           std::to_string(used) + " instead");
+    _store->SetInt(key, used);
+    return used;
 }
 
-float User::ReadFloat(std::string_view key, float defaultValue) {
+float User::ReadFloat(std::string_view key, float defaultValue, float minimum) {
     if (_store == nullptr) {
         Report("no preference store is bound; progress reads as a fresh profile");
         return defaultValue;
     }
-    float value = _store->GetFloat(key, defaultValue);
-    if (!std::isfinite(value)) {
-        Report("\"" + std::string(key) + "\" holds a value that is not a number; reading " +
-               std::to_string(defaultValue) + " instead");
+    std::optional<engine::PreferenceValue> stored = _store->Find(key);
+    if (!stored) {
         return defaultValue;
     }
-    return value;
+    const float* real = std::get_if<float>(&*stored);
+    if (real != nullptr && std::isfinite(*real) && *real >= minimum) {
+        return *real;
+    }
+    float used = defaultValue;
+    // Coins typed as a whole number are coins.
+    if (const int* number = std::get_if<int>(&*stored);
+        number != nullptr && static_cast<float>(*number) >= minimum) {
+        used = static_cast<float>(*number);
+    }
+    std::string why = real == nullptr         ? ", not a float"
+                      : !std::isfinite(*real) ? ", not a finite number"
+                                              : ", below " + FloatText(minimum);
+    if (minimum == MinPrice && real != nullptr && std::isfinite(*real)) {
+        why = ", not above 0";
+    }
+    Report("\"" + std::string(key) + "\" holds " + Shown(*stored) + why + "; using " + FloatText(used) +
+           " instead");
+    // Written as it is (no balance event): the value read is what was stored as far as anyone knows.
+    _store->SetFloat(key, used);
+    return used;
 }
 
-std::string User::ReadString(std::string_view key) {
+std::optional<std::string> User::ReadString(std::string_view key, std::string* fault) {
     if (_store == nullptr) {
         Report("no preference store is bound; progress reads as a fresh profile");
-        return {};
+        return std::string();
     }
-    return _store->GetString(key, {});
+    std::optional<engine::PreferenceValue> stored = _store->Find(key);
+    if (!stored) {
+        return std::string();
+    }
+    if (std::string* text = std::get_if<std::string>(&*stored)) {
+        return std::move(*text);
+    }
+    *fault = "holds " + Shown(*stored) + ", not a string";
+    return std::nullopt;
+}
+
+std::optional<int> User::ReadCount(std::string_view key, int maximum, std::string* fault) {
+    if (_store == nullptr) {
+        Report("no preference store is bound; progress reads as a fresh profile");
+        return 0;
+    }
+    std::optional<engine::PreferenceValue> stored = _store->Find(key);
+    if (!stored) {
+        return 0;
+    }
+    const int* number = std::get_if<int>(&*stored);
+    if (number != nullptr && *number >= 0 && *number <= maximum) {
+        return *number;
+    }
+    *fault = "\"" + std::string(key) + "\" holds " + Shown(*stored) +
+             (number == nullptr ? ", not an int" : ", outside " + Range(0, maximum));
+    return std::nullopt;
+}
+
+bool User::HasKey(std::string_view key) {
+    return _store != nullptr && _store->HasKey(key);
+}
+
+void User::DeleteKey(std::string_view key) {
+    if (_store != nullptr) {
+        _store->DeleteKey(key);
+    }
 }
 
 void User::WriteInt(std::string_view key, int value) {
@@ -152,32 +262,32 @@ void User::WriteString(std::string_view key, std::string_view value) {
 }
 
 float User::Balance() {
-    return ReadFloat("Balance", 3.0f);
+    return ReadFloat("Balance", 3.0f, 0.0f);
 }
 void User::SetBalance(float value) {
     WriteFloat("Balance", value);
     OnBalanceUpdated.Invoke();
 }
 int User::LooseCounter() {
-    return ReadInt("LooseCounter", 0);
+    return ReadInt("LooseCounter", 0, 0);
 }
 void User::SetLooseCounter(int value) {
     WriteInt("LooseCounter", value);
 }
 int User::AnalyticsLooseCounter() {
-    return ReadInt("AnalyticsLooseCounter", 0);
+    return ReadInt("AnalyticsLooseCounter", 0, 0);
 }
 void User::SetAnalyticsLooseCounter(int value) {
     WriteInt("AnalyticsLooseCounter", value);
 }
 float User::RangeCost() {
-    return ReadFloat("RangeCost", 1.0f);
+    return ReadFloat("RangeCost", 1.0f, MinPrice);
 }
 void User::SetRangeCost(float value) {
     WriteFloat("RangeCost", value);
 }
 float User::MeleeCost() {
-    return ReadFloat("MeleeCost", 1.0f);
+    return ReadFloat("MeleeCost", 1.0f, MinPrice);
 }
 void User::SetMeleeCost(float value) {
     WriteFloat("MeleeCost", value);
@@ -231,7 +341,7 @@ void User::SetExpandGrid(bool value) {
     WriteInt("Grid", value ? 1 : 0);
 }
 int User::LvlCounter() {
-    return ReadInt("LvlCounter", 1);
+    return ReadInt("LvlCounter", 1, 1);
 }
 void User::SetLvlCounter(int value) {
     WriteInt("LvlCounter", value);
@@ -263,7 +373,7 @@ void User::SetBonusStateSent(int levelIndex) {
 }
 
 int User::GetLevel() {
-    return ReadInt("Level", 0);
+    return ReadInt("Level", 0, 0);
 }
 void User::SetLevel(int levelIndex) {
     WriteInt("Level", levelIndex);
@@ -285,7 +395,7 @@ int User::ClampLevel(int levelCount) {
 }
 
 int User::GetBayaktarUpgradeMatchesCount() {
-    return ReadInt("Bayaktar_Upgrade_Matches_Counter_", 0);
+    return ReadInt("Bayaktar_Upgrade_Matches_Counter_", 0, 0);
 }
 void User::IncrementBayaktarUpgradeMatchesCount() {
     WriteInt("Bayaktar_Upgrade_Matches_Counter_", GetBayaktarUpgradeMatchesCount() + 1);
@@ -327,36 +437,59 @@ void User::TryAddCollection(const Unit& data) {
 }
 
 void User::Save() {
+    SaveBoard();
+    SaveCollection();
+}
+
+// Entries past the count are removed, so a damaged count can never bring back a unit from an older,
+// longer save.
+void User::SaveBoard() {
     int index = 0;
     for (const auto& [sell, name] : _savedUnits) {
         WriteString(Key("User", index++), Data(sell, name).ToJson());
     }
-    WriteInt("Lenght", static_cast<int>(_savedUnits.size()));
-    for (size_t i = 0; i < _openUnitsNames.size(); ++i) {
-        WriteString(Key("UserSave", static_cast<int>(i)), _openUnitsNames[i]);
+    WriteInt("Lenght", index);
+    for (; index < MaxSavedEntries && HasKey(Key("User", index)); ++index) {
+        DeleteKey(Key("User", index));
     }
-    WriteInt("OpenLenght", static_cast<int>(_openUnitsNames.size()));
+}
+
+void User::SaveCollection() {
+    int index = 0;
+    for (const std::string& name : _openUnitsNames) {
+        WriteString(Key("UserSave", index++), name);
+    }
+    WriteInt("OpenLenght", index);
+    for (; index < MaxCollectionNames && HasKey(Key("UserSave", index)); ++index) {
+        DeleteKey(Key("UserSave", index));
+    }
 }
 
 std::vector<std::string> User::ReadCollection(std::vector<std::string>& problems) {
-    int count = ReadInt("OpenLenght", 0);
-    if (count < 0 || count > MaxCollectionNames) {
-        problems.push_back("\"OpenLenght\" " + std::to_string(count) + " is outside 0.." +
-                           std::to_string(MaxCollectionNames));
-        count = std::clamp(count, 0, MaxCollectionNames);
+    std::string fault;
+    std::optional<int> count = ReadCount("OpenLenght", MaxCollectionNames, &fault);
+    if (!count) {
+        // The names themselves are intact: read them up to the first missing one.
+        problems.push_back(fault + "; reading the names up to the first missing one");
     }
     std::vector<std::string> names;
     int skipped = 0;
-    for (int i = 0; i < count; ++i) {
-        std::string name = ReadString(Key("UserSave", i));
-        if (name.empty() || std::find(names.begin(), names.end(), name) != names.end()) {
+    for (int i = 0; i < count.value_or(MaxCollectionNames); ++i) {
+        const std::string key = Key("UserSave", i);
+        if (!count && !HasKey(key)) {
+            break;
+        }
+        std::string why;
+        std::optional<std::string> name = ReadString(key, &why);
+        if (!name || name->empty() || std::find(names.begin(), names.end(), *name) != names.end()) {
             ++skipped;
             continue;
         }
-        names.push_back(std::move(name));
+        names.push_back(std::move(*name));
     }
     if (skipped > 0) {
-        problems.push_back("skipped " + std::to_string(skipped) + " empty or repeated collection names");
+        problems.push_back("skipped " + std::to_string(skipped) +
+                           " empty, repeated or mistyped collection names");
     }
     return names;
 }
@@ -365,7 +498,8 @@ std::vector<std::string> User::GetCollectionUnitsNames() {
     std::vector<std::string> problems;
     _openUnitsNames = ReadCollection(problems);
     if (!problems.empty()) {
-        Report(Summarise("the collection in the store is damaged: ", problems));
+        Report(Summarise("the collection in the store is damaged: ", problems) + "; saved again as read");
+        SaveCollection();
     }
     return _openUnitsNames;
 }
@@ -374,28 +508,44 @@ std::map<int, std::string> User::Get() {
     std::vector<std::string> problems;
     _openUnitsNames = ReadCollection(problems);
 
-    int count = ReadInt("Lenght", 0);
-    if (count < 0 || count > MaxSavedEntries) {
-        problems.push_back("\"Lenght\" " + std::to_string(count) + " is outside 0.." +
-                           std::to_string(MaxSavedEntries));
-        count = std::clamp(count, 0, MaxSavedEntries);
+    std::string fault;
+    std::optional<int> count = ReadCount("Lenght", SellCount, &fault);
+    if (!count) {
+        // Save writes the entries in cell order from User0 and removes any past them, so the board
+        // is the run of entries up to the first missing one, as long as the cells keep rising.
+        problems.push_back(fault + "; reading the entries up to the first missing one");
     }
     _savedUnits = {};
-    for (int i = 0; i < count; ++i) {
-        std::string key = Key("User", i);
-        std::string fault;
-        std::optional<Data> data = Data::FromJson(ReadString(key), &fault);
+    int lastSell = -1;
+    for (int i = 0; i < count.value_or(MaxSavedEntries); ++i) {
+        const std::string key = Key("User", i);
+        if (!count && !HasKey(key)) {
+            break;
+        }
+        std::string why;
+        std::optional<std::string> text = ReadString(key, &why);
+        std::optional<Data> data = text ? Data::FromJson(*text, &why) : std::nullopt;
         if (!data) {
-            problems.push_back(key + " skipped: " + fault);
+            problems.push_back(key + " skipped: " + why);
             continue;
         }
+        if (!count && data->sell <= lastSell) {
+            // Older versions left longer saves' entries behind the count: this is one of them.
+            problems.push_back(key + " and later skipped: cell " + std::to_string(data->sell) +
+                               " does not follow cell " + std::to_string(lastSell) +
+                               ", left from an older save");
+            break;
+        }
+        lastSell = data->sell;
         if (!_savedUnits.emplace(data->sell, data->name).second) {
             problems.push_back(key + " skipped: cell " + std::to_string(data->sell) + " already holds " +
                                _savedUnits[data->sell]);
         }
     }
     if (!problems.empty()) {
-        Report(Summarise("the saved board in the store is damaged, the rest is kept: ", problems));
+        Report(Summarise("the saved board in the store is damaged, the rest is kept and saved again: ",
+                         problems));
+        Save();
     }
     return _savedUnits;
 }

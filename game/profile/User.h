@@ -2,6 +2,7 @@
 // The player's profile: every piece of saved progress, read from and written to the preference store.
 
 #include <concepts>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -145,9 +146,22 @@ public:
     static const std::vector<std::string>& OpenUnitsNames() { return _openUnitsNames; }
 
 private:
-    static int ReadInt(std::string_view key, int defaultValue);
-    static float ReadFloat(std::string_view key, float defaultValue);
-    static std::string ReadString(std::string_view key);
+    // Each key is read with its type and range. A value of another type, or outside [minimum,
+    // maximum], is logged once with the key and the value used instead (the default, or the same
+    // number of the right type when that is in range), and that value is written back.
+    static int ReadInt(std::string_view key, int defaultValue, int minimum = std::numeric_limits<int>::min(),
+                       int maximum = std::numeric_limits<int>::max());
+    // Floats must be finite and at least `minimum`.
+    static float ReadFloat(std::string_view key, float defaultValue, float minimum);
+    // Nothing when the key holds no string; *fault then says what it holds.
+    static std::optional<std::string> ReadString(std::string_view key, std::string* fault);
+    // A stored count in 0..maximum, or nothing when it is missing (0), of another type or out of range
+    // (*fault says which).
+    static std::optional<int> ReadCount(std::string_view key, int maximum, std::string* fault);
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void SaveBoard();
+    static void SaveCollection();
     static void WriteInt(std::string_view key, int value);
     static void WriteFloat(std::string_view key, float value);
     static void WriteString(std::string_view key, std::string_view value);

@@ -276,6 +276,45 @@ TEST_F(SqlitePreferenceStoreTest, RowsThatDoNotFitTheirTypeAreSkippedOnceAndKept
     EXPECT_EQ(raw.Text("SELECT value FROM prefs WHERE key = 'intText'"), "7");
 }
 
+// A table with more than the game's columns is still the player's save: every row is read and writes go on.
+TEST_F(SqlitePreferenceStoreTest, ExtraColumnsDoNotMoveAReadableSaveAside) {
+    const char* const tables[] = {
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL, note TEXT)",
+        "CREATE TABLE prefs(note TEXT NOT NULL DEFAULT '', value NOT NULL, type TEXT NOT NULL, key TEXT "
+        "PRIMARY KEY)",
+        // No write of ours could fill this one: the table is rebuilt with every row.
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL, changed "
+        "INTEGER "
+        "NOT NULL)",
+    };
+    for (const char* table : tables) {
+        SCOPED_TRACE(table);
+        fs::remove_all(_folder.Path());
+        fs::create_directories(_folder.Path());
+        {
+            RawDatabase raw(DbPath());
+            ASSERT_EQ(raw.Exec(table), SQLITE_OK);
+            ASSERT_EQ(raw.Exec("INSERT INTO prefs(key, type, value, " +
+                               std::string(std::strstr(table, "changed") ? "changed" : "note") +
+                               ") VALUES('Level', 'int', 12, 1), ('Balance', 'float', 40.5, 1)"),
+                      SQLITE_OK);
+        }
+        {
+            auto store = Open();
+            EXPECT_TRUE(store->IsPersistent());
+            EXPECT_EQ(store->GetInt("Level"), 12);
+            EXPECT_EQ(store->GetFloat("Balance"), 40.5f);
+            store->SetInt("Level", 13);
+            store->SetString("User0", "x");
+        }
+        EXPECT_TRUE(BrokenFiles(_folder.Path()).empty());
+        auto reopened = Open();
+        EXPECT_EQ(reopened->GetInt("Level"), 13);
+        EXPECT_EQ(reopened->GetFloat("Balance"), 40.5f);
+        EXPECT_EQ(reopened->GetString("User0"), "x");
+    }
+}
+
 struct BrokenCase {
     const char* name;
     // Leaves a file at the path that is not a store this game can read.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <type_traits>
 #include <variant>
 
 #include "engine/core/Engine.h"
@@ -97,7 +98,7 @@ TEST_F(UserTest, StoredValuesReadThroughEachKeysRule) {
         {"FreeUnit3", 1, [] { return int(User::IsFreeUnitDrop(3)); }, 1},
         {"Bonus4", 2, [] { return int(User::IsBonusShown(4)); }, 1},
         {"Tutor", -1, [] { return User::TutorStage(); }, -1},
-        {"LvlCounter", 0, [] { return User::LvlCounter(); }, 0},
+        {"LvlCounter", 0, [] { return User::LvlCounter(); }, 1},
         {"Level", 17, [] { return User::GetLevel(); }, 17},
         {"LooseCounter", 4, [] { return User::LooseCounter(); }, 4},
         {"AnalyticsLooseCounter", 5, [] { return User::AnalyticsLooseCounter(); }, 5},
@@ -176,7 +177,7 @@ TEST_F(UserTest, EveryBalanceWriteRaisesTheEventEvenForTheSameValue) {
     EXPECT_EQ(raised, 2);
 }
 
-TEST_F(UserTest, SaveWritesTheBoardTextAndAShorterSaveLeavesOldEntriesUnread) {
+TEST_F(UserTest, SaveWritesTheBoardTextAndAShorterSaveRemovesTheOldEntries) {
     User::Add(7, stormer);
     User::Add(3, vraptor);
     User::Save();
@@ -191,7 +192,8 @@ TEST_F(UserTest, SaveWritesTheBoardTextAndAShorterSaveLeavesOldEntriesUnread) {
     User::Remove(7);
     User::Save();
     EXPECT_TRUE(StoredInt("Lenght", 1));
-    EXPECT_EQ(StoredString("User1"), R"({"sell":7,"name":"STORMER"})");
+    // Left behind, it would come back whenever "Lenght" is damaged.
+    EXPECT_EQ(StoredString("User1"), "<none>");
 
     User::Init();
     EXPECT_EQ(User::Get(), (std::map<int, std::string>{{3, "VRAPTOR"}}));
@@ -286,30 +288,76 @@ TEST_F(UserTest, DamagedSavedBoardEntriesAreSkipped) {
     }
 }
 
-TEST_F(UserTest, StoredCountsAreClampedToWhatCanBeRead) {
+// A count that cannot be right loses none of the entries that are there and revives none of an older save.
+TEST_F(UserTest, StoredCountsOutOfRangeReadTheEntriesThatAreThere) {
     struct Case {
         const char* label;
-        int count;
-        size_t expectedEntries;
+        engine::PreferenceValue count;
     };
     const Case cases[] = {
-        {"longer than stored", 5, 1},
-        {"negative", -4, 0},
-        {"huge", std::numeric_limits<int>::max(), 1},
+        {"longer than stored", 5},
+        {"negative", -1},
+        {"past the grid", 1000000000},
+        {"huge", std::numeric_limits<int>::max()},
+        {"a float", 2.5f},
+        {"a string", std::string("two")},
     };
     for (const Case& test : cases) {
+        SCOPED_TRACE(test.label);
         store.DeleteAll();
-        store.SetInt("Lenght", test.count);
-        store.SetString("User0", R"({"sell":4,"name":"VRAPTOR"})");
-        store.SetInt("OpenLenght", test.count);
-        store.SetString("UserSave0", "VRAPTOR");
+        // What a save of three units and then a save of two leave: no third entry.
+        User::Add(9, vraptor);
+        User::Add(4, stormer);
+        User::Add(11, blackhawk);
+        User::Save();
+        User::Remove(11);
+        User::Save();
+        ASSERT_EQ(StoredString("User2"), "<none>");
+        const auto set = [&](const char* key) {
+            std::visit(
+                [&](const auto& value) {
+                    using T = std::decay_t<decltype(value)>;
+                    if constexpr (std::is_same_v<T, int>) {
+                        store.SetInt(key, value);
+                    } else if constexpr (std::is_same_v<T, float>) {
+                        store.SetFloat(key, value);
+                    } else {
+                        store.SetString(key, value);
+                    }
+                },
+                test.count);
+        };
+        set("Lenght");
+        set("OpenLenght");
         User::Init();
         engine::CapturingLogSink log;
 
-        EXPECT_EQ(User::Get().size(), test.expectedEntries) << test.label;
-        EXPECT_EQ(User::OpenUnitsNames().size(), test.expectedEntries) << test.label;
-        EXPECT_EQ(log.Count(engine::LogLevel::Error), 1) << test.label;
+        EXPECT_EQ(User::Get(), (std::map<int, std::string>{{4, "STORMER"}, {9, "VRAPTOR"}}));
+        EXPECT_EQ(User::OpenUnitsNames(), (std::vector<std::string>{"VRAPTOR", "STORMER", "BLACKHAWK"}));
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error, "saved board"), 1);
+        // Saved again as read: the next start finds a sound store and logs nothing.
+        EXPECT_TRUE(StoredInt("Lenght", 2));
+        EXPECT_TRUE(StoredInt("OpenLenght", 3));
+        User::Init();
+        EXPECT_EQ(User::Get().size(), 2u);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
     }
+}
+
+// Stores written before entries past the count were removed may still hold them.
+TEST_F(UserTest, ADamagedCountStopsAtAnEntryLeftFromAnOlderSave) {
+    store.SetInt("Lenght", -1);
+    store.SetString("User0", R"({"sell":2,"name":"VRAPTOR"})");
+    store.SetString("User1", R"({"sell":6,"name":"STORMER"})");
+    store.SetString("User2", R"({"sell":6,"name":"TITAN"})");
+    store.SetString("User3", R"({"sell":14,"name":"TITAN"})");
+    engine::CapturingLogSink log;
+
+    EXPECT_EQ(User::Get(), (std::map<int, std::string>{{2, "VRAPTOR"}, {6, "STORMER"}}));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "User2 and later skipped"), 1);
+    EXPECT_TRUE(StoredInt("Lenght", 2));
+    EXPECT_EQ(StoredString("User3"), "<none>");
 }
 
 TEST_F(UserTest, RepeatedCollectionNamesAreKeptOnce) {
@@ -343,6 +391,64 @@ TEST_F(UserTest, ClampLevelBringsTheStoredIndexIntoTheLevelList) {
         EXPECT_EQ(log.Count(engine::LogLevel::Error) == 1, test.logged) << test.stored;
         if (test.count > 0) {
             EXPECT_EQ(User::GetLevel(), test.expected) << test.stored;
+        }
+    }
+}
+
+// A value of another type or out of range is logged once with the key and the value used, which is
+// written back with the right type.
+TEST_F(UserTest, MistypedAndOutOfRangeValuesAreReplacedOnceAndWrittenBack) {
+    struct Case {
+        const char* key;
+        engine::PreferenceValue stored;
+        std::function<double()> read;
+        engine::PreferenceValue repaired;
+        const char* used;  // as the log shows it
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {"Level", std::string("abc"), [] { return User::GetLevel(); }, 0, "using 0 instead"},
+        {"Level", 3.0f, [] { return User::GetLevel(); }, 3, "using 3 instead"},
+        {"Level", -5, [] { return User::GetLevel(); }, 0, "using 0 instead"},
+        {"LvlCounter", -5, [] { return User::LvlCounter(); }, 1, "using 1 instead"},
+        {"LooseCounter", -2, [] { return User::LooseCounter(); }, 0, "using 0 instead"},
+        {"Bayaktar_Upgrade_Matches_Counter_", -1, [] { return User::GetBayaktarUpgradeMatchesCount(); }, 0,
+         "using 0 instead"},
+        {"Sound", std::string("on"), [] { return User::IsSoundOn(); }, 1, "using 1 instead"},
+        {"Balance", 5, [] { return User::Balance(); }, 5.0f, "using 5 instead"},
+        {"Balance", -1e30f, [] { return User::Balance(); }, 3.0f, "using 3 instead"},
+        {"Balance", inf, [] { return User::Balance(); }, 3.0f, "using 3 instead"},
+        {"RangeCost", -1.0f, [] { return User::RangeCost(); }, 1.0f, "using 1 instead"},
+        {"MeleeCost", 0.0f, [] { return User::MeleeCost(); }, 1.0f, "using 1 instead"},
+        {"MeleeCost", std::string("1"), [] { return User::MeleeCost(); }, 1.0f, "using 1 instead"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.key);
+        store.DeleteAll();
+        User::Init();
+        std::visit(
+            [&](const auto& value) {
+                using T = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<T, int>) {
+                    store.SetInt(test.key, value);
+                } else if constexpr (std::is_same_v<T, float>) {
+                    store.SetFloat(test.key, value);
+                } else {
+                    store.SetString(test.key, value);
+                }
+            },
+            test.stored);
+        engine::CapturingLogSink log;
+        const double first = test.read();
+        EXPECT_EQ(test.read(), first);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error, std::string("\"") + test.key + "\""), 1);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error, test.used), 1);
+        EXPECT_EQ(store.Values().at(test.key), test.repaired);
+        if (const int* number = std::get_if<int>(&test.repaired)) {
+            EXPECT_EQ(first, *number);
+        } else {
+            EXPECT_EQ(first, std::get<float>(test.repaired));
         }
     }
 }
