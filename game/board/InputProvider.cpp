@@ -2,21 +2,18 @@
 
 #include "engine/core/Container.h"
 #include "engine/core/Engine.h"
-#include "engine/core/StaticReset.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "game/board/IDragable.h"
+#include "game/board/UILock.h"
 #include "game/combat/BattleUnit.h"
 #include "game/flow/BattleManager.h"
 #include "game/services/AudioManager.h"
 
 namespace game {
 
-bool InputProvider::isUIShown = false;
-namespace {
-engine::StaticReset resetUIShown([] { InputProvider::isUIShown = false; });
-}  // namespace
+const bool& InputProvider::isUIShown = UILock::AnyHeld();
 
 void InputProvider::OnInject(const engine::Container& container) {
     _battleManager = container.Resolve<BattleManager>();

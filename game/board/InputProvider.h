@@ -16,8 +16,9 @@ class IDragable;
 
 class InputProvider : public engine::Component {
 public:
-    // Set while a window or tutorial overlay covers the board.
-    static bool isUIShown;
+    // Set while a window or tutorial overlay covers the board: while any UILock is held. Windows never
+    // write it; each holds its own lock while it is open.
+    static const bool& isUIShown;
 
     bool IsSelected() const { return _currentSelectedObjeect != nullptr; }
     IDragable* Selected() const { return _currentSelectedObjeect; }

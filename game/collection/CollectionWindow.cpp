@@ -11,7 +11,6 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UITween.h"
 #include "game/board/AssetsManager.h"
-#include "game/board/InputProvider.h"
 #include "game/collection/UICollectionCard.h"
 #include "game/content/IUnitService.h"
 #include "game/content/Unit.h"
@@ -104,7 +103,7 @@ void CollectionWindow::Show(AttackType attackType) {
     }
     Analytics::CollectionShown();
     GetGameObject().SetActive(true);
-    InputProvider::isUIShown = true;
+    _uiLock.Hold();
     // Opening while a close plays keeps the window: the pending close must not hide it afterwards.
     StopRoutine(_closeRoutine);
     _closeRoutine = {};
@@ -195,7 +194,7 @@ engine::Routine CollectionWindow::Close() {
     co_await engine::WaitSeconds(_tween ? _tween->Duration() : 0.0f);
     _closeRoutine = {};
     GetGameObject().SetActive(false);
-    InputProvider::isUIShown = false;
+    _uiLock.Release();
 }
 
 }  // namespace game

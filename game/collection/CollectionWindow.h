@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/RoutineHandle.h"
 #include "engine/math/Math.h"
+#include "game/board/UILock.h"
 #include "game/content/AttackType.h"
 
 namespace engine {
@@ -94,6 +95,9 @@ private:
     AttackType _shownTab = AttackType::Melee;
     engine::RoutineHandle _scrollRoutine;
     engine::RoutineHandle _closeRoutine;
+
+    // Held while the window is open.
+    UILock _uiLock;
 };
 
 }  // namespace game

@@ -5,7 +5,6 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UITween.h"
-#include "game/board/InputProvider.h"
 #include "game/content/Unit.h"
 
 namespace game {
@@ -37,7 +36,7 @@ void FreeUnitPopup::Show(const Unit& unit, std::function<void()> callback) {
     if (_unitImage) {
         _unitImage->SetSprite(unit.icon);
     }
-    InputProvider::isUIShown = true;
+    _uiLock.Hold();
     // One handler, always the latest offer's: an earlier Show's callback can never run.
     if (_claimButton) {
         _claimButton->RemoveAllListeners();
@@ -81,7 +80,7 @@ engine::Routine FreeUnitPopup::Close() {
     co_await engine::WaitSeconds(_tween ? _tween->Duration() : 0.0f);
     _closeRoutine = {};
     GetGameObject().SetActive(false);
-    InputProvider::isUIShown = false;
+    _uiLock.Release();
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RoutineHandle.h"
+#include "game/board/UILock.h"
 
 namespace engine {
 class Button;
@@ -64,6 +65,9 @@ private:
     bool _inputLocked = false;
     engine::RoutineHandle _lockRoutine;
     engine::RoutineHandle _closeRoutine;
+
+    // Held while the window is open.
+    UILock _uiLock;
 };
 
 }  // namespace game

@@ -12,7 +12,6 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/UITween.h"
 #include "game/board/AssetsManager.h"
-#include "game/board/InputProvider.h"
 #include "game/content/Unit.h"
 
 namespace game {
@@ -94,7 +93,7 @@ void NewUnitPopup::Show(const Unit& unit) {
         }
         _unitImage->SetNativeSize();
     }
-    InputProvider::isUIShown = true;
+    _uiLock.Hold();
     if (_backIcon && _assetsManager) {
         if (auto icon = _assetsManager->GetNationIcon(unit.nationType)) {
             _backIcon->SetSprite(icon->name);
@@ -137,7 +136,7 @@ engine::Routine NewUnitPopup::Close() {
     co_await engine::WaitSeconds(_tween ? _tween->Duration() : 0.0f);
     _closeRoutine = {};
     GetGameObject().SetActive(false);
-    InputProvider::isUIShown = false;
+    _uiLock.Release();
 }
 
 }  // namespace game

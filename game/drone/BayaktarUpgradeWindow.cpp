@@ -3,7 +3,6 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UITween.h"
-#include "game/board/InputProvider.h"
 #include "game/content/GameConfig.h"
 #include "game/flow/BattleManager.h"
 #include "game/profile/User.h"
@@ -48,7 +47,7 @@ bool BayaktarUpgradeWindow::CanShow() const {
 void BayaktarUpgradeWindow::Show(std::function<void()> _hidedCallback, std::function<void()> noThxCallback) {
     hidedCallback = std::move(noThxCallback);
     _noThxCallback = std::move(_hidedCallback);
-    InputProvider::isUIShown = true;
+    _uiLock.Hold();
     if (engine::Button* decline = _noTHXButton.Get()) {
         decline->GetGameObject().SetActive(false);
     }
@@ -127,7 +126,7 @@ engine::Routine BayaktarUpgradeWindow::Hide() {
     std::function<void()> callback = std::move(hidedCallback);
     hidedCallback = nullptr;
     _noThxCallback = nullptr;
-    InputProvider::isUIShown = false;
+    _uiLock.Release();
     _isShowing = false;
     _isHiding = false;
     // Deactivating ends this routine at its next wait; nothing waits after this.

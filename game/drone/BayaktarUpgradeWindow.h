@@ -8,6 +8,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "game/board/UILock.h"
 
 namespace engine {
 class Button;
@@ -67,6 +68,9 @@ private:
     // The close has begun: a second claim or decline meanwhile would run the callback twice.
     bool _isHiding = false;
     bool _buttonsBound = false;
+
+    // Held while the window is open.
+    UILock _uiLock;
 };
 
 }  // namespace game

@@ -6,7 +6,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UITween.h"
-#include "game/board/InputProvider.h"
 #include "game/profile/User.h"
 
 namespace game {
@@ -42,7 +41,7 @@ float BonusPopup::AnimationDuration() const {
 }
 
 UITask BonusPopup::Show(int rewardCount) {
-    InputProvider::isUIShown = true;
+    _uiLock.Hold();
     GetGameObject().SetActive(true);
     _isClosing = false;
     if (engine::UITween* tween = _tween.Get()) {
@@ -98,7 +97,7 @@ engine::Routine BonusPopup::CloseRoutine() {
         tween->Hide();
     }
     co_await engine::WaitSeconds(AnimationDuration());
-    InputProvider::isUIShown = false;
+    _uiLock.Release();
     _isClosing = false;
     GetGameObject().SetActive(false);
 }

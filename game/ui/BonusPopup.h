@@ -5,6 +5,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RoutineHandle.h"
+#include "game/board/UILock.h"
 #include "game/ui/UITask.h"
 
 namespace engine {
@@ -58,6 +59,9 @@ private:
     bool _isClosing = false;
     UITask _shown;
     engine::RoutineHandle _noThanksRoutine;
+
+    // Held while the window is open.
+    UILock _uiLock;
 };
 
 }  // namespace game

@@ -169,6 +169,8 @@ void LobbyWindow::OnStartTap() {
         return;
     }
     _battleManager->StartBattle();
+    // The lobby leaves the screen, and a tutorial stage's hold on the board goes with it.
+    _tutorLock.Release();
     GetGameObject().SetActive(false);
     if (_gridController) {
         _gridController->ToggleVisual();
@@ -190,7 +192,7 @@ void LobbyWindow::ApplyTutorStage() {
 
     switch (User::TutorStage()) {
         case 0:
-            InputProvider::isUIShown = true;
+            _tutorLock.Hold();
             Show(back, true);
             Show(meleeButton, false);
             Show(rangeButton, false);
@@ -198,7 +200,7 @@ void LobbyWindow::ApplyTutorStage() {
             ShowAsLast(startButton);
             break;
         case 1:
-            InputProvider::isUIShown = true;
+            _tutorLock.Hold();
             Show(startButton, false);
             Show(back, true);
             Show(meleeButton, true);
@@ -284,7 +286,7 @@ engine::GameObject* LobbyWindow::ArrowHolder() const {
 }
 
 engine::Routine LobbyWindow::ArrowRoutine() {
-    InputProvider::isUIShown = false;
+    _tutorLock.Release();
     engine::GameObject* holder = ArrowHolder();
     if (holder == nullptr) {
         co_return;

@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/RoutineHandle.h"
 #include "engine/core/Subscription.h"
+#include "game/board/UILock.h"
 #include "game/content/AttackType.h"
 
 namespace engine {
@@ -107,6 +108,9 @@ private:
     bool _stageTwoWatcherAttached = false;
     bool _stageThreeHandlerAttached = false;
     bool _stageFourHandlerAttached = false;
+
+    // Held while a tutorial stage keeps the board locked.
+    UILock _tutorLock;
 };
 
 }  // namespace game

@@ -5,7 +5,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UITween.h"
-#include "game/board/InputProvider.h"
 #include "game/profile/User.h"
 #include "game/services/Analytics.h"
 #include "game/ui/ToggleButton.h"
@@ -72,7 +71,7 @@ void SettingsWindow::Show() {
     if (ToggleButton* vibration = _vibrationToggle.Get()) {
         vibration->SetIsOn(User::IsVibrationOn());
     }
-    InputProvider::isUIShown = true;
+    _uiLock.Hold();
 }
 
 engine::Routine SettingsWindow::OpenRoutine() {
@@ -95,7 +94,7 @@ engine::Routine SettingsWindow::CloseRoutine() {
         tween->Hide();
     }
     co_await engine::WaitSeconds(AnimationDuration());
-    InputProvider::isUIShown = false;
+    _uiLock.Release();
     GetGameObject().SetActive(false);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/RoutineHandle.h"
 #include "engine/core/Subscription.h"
+#include "game/board/UILock.h"
 
 namespace engine {
 class Button;
@@ -54,6 +55,9 @@ private:
     engine::RoutineHandle _openRoutine;
     engine::Subscription _soundChanged;
     engine::Subscription _vibrationChanged;
+
+    // Held while the window is open.
+    UILock _uiLock;
 };
 
 }  // namespace game

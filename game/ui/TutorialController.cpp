@@ -1,27 +1,28 @@
 #include "game/ui/TutorialController.h"
 
 #include "engine/core/GameObject.h"
-#include "game/board/InputProvider.h"
 #include "game/profile/User.h"
 
 namespace game {
 
 void TutorialController::FirstStage() {
-    InputProvider::isUIShown = true;
+    _uiLock.Hold();
 }
 
 void TutorialController::SecondStage() {
-    InputProvider::isUIShown = true;
+    _uiLock.Hold();
 }
 
 void TutorialController::EndFirstStage() {
     if (_tutorialBack) {
         _tutorialBack->SetActive(false);
     }
+    _uiLock.Release();
     User::SetTutorStage(1);
 }
 
 void TutorialController::EndTutor() {
+    _uiLock.Release();
     User::SetTutorStage(-1);
 }
 

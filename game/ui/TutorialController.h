@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/board/UILock.h"
 
 namespace game {
 
@@ -19,6 +20,9 @@ public:
 
 private:
     engine::Ref<engine::GameObject> _tutorialBack;
+
+    // Held while a tutorial overlay keeps the board locked.
+    UILock _uiLock;
 };
 
 }  // namespace game

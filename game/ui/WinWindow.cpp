@@ -6,7 +6,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UITween.h"
-#include "game/board/InputProvider.h"
 #include "game/profile/User.h"
 #include "game/services/AdsManager.h"
 #include "game/services/Analytics.h"
@@ -44,7 +43,7 @@ void WinWindow::Show(bool isWin, float reward, std::function<void(float)> callba
     if (winFx) {
         winFx->SetActive(isWin);
     }
-    InputProvider::isUIShown = true;
+    _uiLock.Hold();
     _reward = reward;
     GetGameObject().SetActive(true);
     if (_tween) {
@@ -91,7 +90,7 @@ engine::Routine WinWindow::NoThx() {
 }
 
 void WinWindow::OnClaim() {
-    InputProvider::isUIShown = false;
+    _uiLock.Release();
     SendSdkResult(_isWin);
     AdsManager* ads = AdsManager::Instance();
     if (ads == nullptr) {
@@ -116,7 +115,7 @@ void WinWindow::OnClaim() {
 }
 
 void WinWindow::OnNoThx() {
-    InputProvider::isUIShown = false;
+    _uiLock.Release();
     SendSdkResult(_isWin);
     Finish(0.0f);
     if (AdsManager* ads = AdsManager::Instance()) {

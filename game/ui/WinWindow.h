@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/board/UILock.h"
 
 namespace engine {
 class Button;
@@ -83,6 +84,9 @@ private:
     float _reward = 0.0f;
     bool _isWin = false;
     std::function<void(float)> _callback;
+
+    // Held while the window is open.
+    UILock _uiLock;
 };
 
 }  // namespace game

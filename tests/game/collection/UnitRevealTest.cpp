@@ -2,6 +2,7 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "game/board/UILock.h"
 #include "game/collection/NewUnitPopup.h"
 #include "game/collection/UIControll.h"
 #include "game/content/Unit.h"
@@ -101,12 +102,16 @@ TEST_F(UnitRevealTest, TheButtonsAreDeafWhileThePopupOpensAndCloseItAfterwards) 
     }
 }
 
-TEST_F(UnitRevealTest, ClosingClearsTheBoardLockEvenIfAnotherWindowSetIt) {
+TEST_F(UnitRevealTest, ClosingKeepsTheBoardLockedWhileAnotherWindowIsOpen) {
     Find<game::UIControll>()->ShowNewUnitCallback(Kind("TITAN"), nullptr);
     RunSeconds(LockTime + 0.1f);
-    InputProvider::isUIShown = true;  // as another window would
+    game::UILock other;  // another window, opened over the card
+    other.Hold();
     ASSERT_TRUE(TapControl(game::CollectionScene::NewUnitCloseButtonName));
     RunSeconds(TweenDuration + 0.05f);
+    EXPECT_FALSE(PopupActive());
+    EXPECT_TRUE(InputProvider::isUIShown);
+    other.Release();
     EXPECT_FALSE(InputProvider::isUIShown);
 }
 

@@ -4,6 +4,7 @@
 #include "game/board/DeletingSell.h"
 #include "game/board/InputProvider.h"
 #include "game/board/SimpleCameraMove.h"
+#include "game/board/UILock.h"
 #include "game/combat/MeleeUnit.h"
 #include "game/services/AudioManager.h"
 #include "tests/game/scene/MainSceneFixture.h"
@@ -274,10 +275,10 @@ TEST_F(MainSceneTest, AWindowDropsAHeldUnit) {
     platform.Press(Screen(UnitOn(2)->Positon() + glm::vec3(0.0f, 1.0f, 0.0f)));
     RunFrames(1);
     ASSERT_TRUE(input->IsSelected());
-    game::InputProvider::isUIShown = true;
+    game::UILock window;
+    window.Hold();
     RunFrames(1);
     EXPECT_FALSE(input->IsSelected());
-    game::InputProvider::isUIShown = false;
 }
 
 TEST_F(MainSceneTest, TheBattleManagerStartsBeforeTheUnitsProvider) {

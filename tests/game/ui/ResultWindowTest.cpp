@@ -40,6 +40,8 @@ protected:
         layout = game::LoadMainSceneLayout(std::string(MF_ASSETS_DIR) + "/scene/main.json");
         ASSERT_TRUE(layout.Ok()) << layout.error;
         User::SetStore(&store);
+        // Past the introductory tutorial, whose overlay keeps the board locked on its own.
+        User::SetTutorStage(-1);
         auto fakeAds = std::make_unique<engine::FakeAds>();
         fakeAds->answerConsentAtOnce = true;
         ads = fakeAds.get();
