@@ -58,7 +58,8 @@ void DressVariant(engine::Scene& scene, engine::RenderAssets& assets, game::Envi
     const game::EnvironnementType type = variant.EnvironnementType;
     const Palette palette = PaletteFor(type);
     // The variant stands on the field's floor; the cells lie there, across x -8..8 and z -16..15.
-    Solid(scene, parent, assets.BoxMesh({1.0f, 1.0f, 1.0f}), {0.0f, -0.5f, -5.0f}, {90.0f, 1.0f, 140.0f},
+    // Wide enough to reach every edge of a landscape window too: no sky beside the field.
+    Solid(scene, parent, assets.BoxMesh({1.0f, 1.0f, 1.0f}), {0.0f, -0.5f, -5.0f}, {600.0f, 1.0f, 600.0f},
           0.0f, palette.ground);
     std::uint32_t state = 0x5EED0000u + static_cast<std::uint32_t>(type);
     for (int i = 0; i < 14; ++i) {

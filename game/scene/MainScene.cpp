@@ -14,6 +14,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "game/board/AssetsManager.h"
+#include "game/board/CameraFitter.h"
 #include "game/board/DeletingSell.h"
 #include "game/board/Environnement.h"
 #include "game/board/EnvironnementChangeControll.h"
@@ -159,6 +160,7 @@ void MainScene::Build(engine::Scene& scene, const GameContent& content, const Ma
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->SetMain(true);
     camera->SetFieldOfView(layout.camera.fieldOfView);
+    cameraObject->AddComponent<CameraFitter>()->Setup(camera, layout.camera.fieldOfView);
     auto* cameraMove = cameraObject->AddComponent<SimpleCameraMove>();
     cameraMove->SetDuration(layout.camera.moveDuration);
 

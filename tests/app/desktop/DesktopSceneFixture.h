@@ -103,6 +103,7 @@ protected:
     void SetUp() override {
         engine::DesktopSettings settings;
         settings.hidden = true;
+        settings.windowSize = WindowSize();
         settings.vsync = false;
         std::string reason;
         platform = engine::DesktopPlatform::Open(settings, &reason);
@@ -138,6 +139,9 @@ protected:
         platform.reset();
         game::User::SetStore(nullptr);
     }
+
+    // The window's logical size; portrait unless a test looks at another shape.
+    virtual glm::ivec2 WindowSize() const { return {540, 960}; }
 
     // Runs `frames` frames and keeps the last one.
     engine::FrameImage Capture(int frames) {

@@ -237,4 +237,47 @@ TEST(DesktopRun, ScreenshotOptionWritesTheLastFrameAsPng) {
     std::filesystem::remove_all(folder);
 }
 
+// Any window shape frames the whole board, and the ground runs to every edge: no sky beside the field.
+class WindowShapeScreenshot : public test_desktop::DesktopSceneFixture,
+                              public testing::WithParamInterface<glm::ivec2> {
+protected:
+    glm::ivec2 WindowSize() const override { return GetParam(); }
+};
+
+TEST_P(WindowShapeScreenshot, TheBoardFitsAndTheGroundReachesEveryEdge) {
+    const engine::FrameImage frame = Capture(30);
+    Keep(frame, "shape_" + std::to_string(frame.width) + "x" + std::to_string(frame.height) + ".png");
+    const int margin = std::min(frame.width, frame.height) / 40;
+    glm::ivec2 low(frame.width, frame.height);
+    glm::ivec2 high(0);
+    for (const game::Sell* cell : engine->GetScene().FindObjectsOfType<game::Sell>()) {
+        SCOPED_TRACE(cell->number);
+        const auto at = PixelOf(cell->GetTransform().Position());
+        ASSERT_TRUE(at.has_value());
+        low = glm::min(low, *at);
+        high = glm::max(high, *at);
+        EXPECT_TRUE(at->x > margin && at->x < frame.width - margin && at->y > margin &&
+                    at->y < frame.height - margin)
+            << at->x << "," << at->y;
+    }
+    // The board is no postage stamp: it fills most of the window's width or of its height.
+    const glm::vec2 span = glm::vec2(high - low) / glm::vec2(frame.width, frame.height);
+    EXPECT_GT(std::max(span.x, span.y), 0.4f) << span.x << " x " << span.y;
+    int sky = 0;
+    for (int x = 0; x < frame.width; ++x) {
+        for (int y : {0, frame.height - 1}) {
+            sky += Near(frame.Pixel(x, y), renderer->ClearColor(), 0.02f) ? 1 : 0;
+        }
+    }
+    for (int y = 0; y < frame.height; ++y) {
+        for (int x : {0, frame.width - 1}) {
+            sky += Near(frame.Pixel(x, y), renderer->ClearColor(), 0.02f) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(sky, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, WindowShapeScreenshot,
+                         testing::Values(glm::ivec2(540, 960), glm::ivec2(960, 540), glm::ivec2(800, 800)));
+
 }  // namespace
