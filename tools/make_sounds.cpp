@@ -169,7 +169,8 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(folder, error);
     // File names are the clip names of the game's sound table.
     const std::pair<const char*, std::function<Samples()>> sounds[] = {
-        {"merge", Merge}, {"buy", Buy}, {"uplift", Uplift}, {"damage", Damage}, {"win", Win}, {"loose", Loose},
+        {"merge", Merge},   {"buy", Buy}, {"uplift", Uplift},
+        {"damage", Damage}, {"win", Win}, {"loose", Loose},
     };
     for (const auto& [name, make] : sounds) {
         const auto path = folder / (std::string(name) + ".wav");
