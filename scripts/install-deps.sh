@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake ninja-build pkg-config clang-format
+    build-essential cmake ninja-build pkg-config python3 clang-format
     libsdl2-dev libsdl2-mixer-dev libsqlite3-dev sqlite3 nlohmann-json3-dev libglm-dev
     librecast-dev libstb-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
     libepoxy-dev fonts-dejavu-core
