@@ -25,6 +25,10 @@ constexpr int BatchRows = 64;
 constexpr const char* UpsertConflict =
     " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
 
+// Bounds of the write-ahead log (see PrepareSchema).
+constexpr int WalCheckpointPages = 128;
+constexpr int WalSizeLimitBytes = 256 * 1024;
+
 // How long a commit waits for another process (a second copy of the game, the sqlite3 tool) holding
 // the file before it gives up and retries on the next commit; short, since a frame waits with it.
 constexpr int BusyTimeoutMs = 20;
@@ -272,6 +276,12 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::PrepareSchema(std::stri
         }
     }
 
+    // A new store gets small pages: the whole save is a few kilobytes, and every commit writes each page
+    // it touches to the log, so a commit of the balance costs one small page instead of a large one.
+    if (tableCount == 0 && (result = run("PRAGMA page_size=1024", nullptr)) != OpenResult::Ok) {
+        return result;
+    }
+
     // Only a file known to be ours is switched to WAL: a broken one is moved aside exactly as it was found.
     std::string journalMode;
     result = run("PRAGMA journal_mode=WAL", [&](sqlite3_stmt* row) {
@@ -290,11 +300,26 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::PrepareSchema(std::stri
     if ((result = run("PRAGMA synchronous=NORMAL", nullptr)) != OpenResult::Ok) {
         return result;
     }
+    // A battle commits nearly every frame. The log is copied into the store every WalCheckpointPages
+    // pages and cut back to WalSizeLimitBytes once copied, so it never holds more than a few hundred
+    // kilobytes of a nearly full disk.
+    const std::string bounds = "PRAGMA wal_autocheckpoint=" + std::to_string(WalCheckpointPages) +
+                               "; PRAGMA journal_size_limit=" + std::to_string(WalSizeLimitBytes);
+    if (sqlite3_exec(db, bounds.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        error = Describe(db, sqlite3_errcode(db));
+        return OpenResult::Unavailable;
+    }
 
     constexpr const char* CreatePrefs =
         "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL) WITHOUT ROWID";
     if (!hasPrefs) {
-        return run(CreatePrefs, nullptr);
+        result = run(CreatePrefs, nullptr);
+        // The new table's pages go into the store file at once: a first copy of the log that had to
+        // grow the file could not happen on a disk the log itself has filled.
+        if (result == OpenResult::Ok) {
+            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        }
+        return result;
     }
     if (rebuild) {
         // Every row is kept; only the columns no write of ours could fill are left behind.
@@ -469,6 +494,10 @@ void SqlitePreferenceStore::Write(std::string_view key, PreferenceValue value) {
     auto it = _values.find(key);
     if (it == _values.end()) {
         it = _values.emplace(std::string(key), std::move(value)).first;
+    } else if (it->second == value) {
+        // The file already holds it, or will with the pending change: nothing more to write. Saves that
+        // rewrite a whole board with one unit moved stay one row.
+        return;
     } else {
         it->second = std::move(value);
     }
@@ -524,10 +553,16 @@ void SqlitePreferenceStore::Commit() {
     }
     std::string error;
     if (!WriteChanges(error)) {
+        const int failure = sqlite3_extended_errcode(_db.get());
         sqlite3_reset(_rollback.get());
         if (!sqlite3_get_autocommit(_db.get())) {
             sqlite3_step(_rollback.get());
             sqlite3_reset(_rollback.get());
+        }
+        // A full disk: what the log holds past the last good commit is copied into the store and the
+        // log cut to nothing, which gives its space back for the next try.
+        if ((failure & 0xff) == SQLITE_FULL || (failure & 0xff) == SQLITE_IOERR) {
+            sqlite3_wal_checkpoint_v2(_db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
         }
         // Once per run of failures, not once per frame.
         if (!_commitFailing) {
