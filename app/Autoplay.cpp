@@ -66,7 +66,8 @@ std::string Format(const char* format, double a, double b = 0.0, double c = 0.0)
 
 }  // namespace
 
-int RunAutoplay(const Options& options, std::vector<AutoplayLevel>* results, std::FILE* out) {
+int RunAutoplay(const Options& options, std::vector<AutoplayLevel>* results, std::FILE* out,
+                const AutoplayEnd& atEnd) {
     std::optional<GameData> data = LoadGameData(options);
     if (!data) {
         return 2;
@@ -96,6 +97,9 @@ int RunAutoplay(const Options& options, std::vector<AutoplayLevel>* results, std
     const int status = bot.Play(options.autoplay, out) ? 0 : 1;
     if (results != nullptr) {
         *results = bot.Results();
+    }
+    if (atEnd) {
+        atEnd(engine, profile.Store());
     }
     engine.NotifyQuit();
     return status;

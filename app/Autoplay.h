@@ -3,6 +3,7 @@
 // the lobby's and the result window's buttons, drags on the board), and reports one line per level.
 
 #include <cstdio>
+#include <functional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@ namespace engine {
 class Engine;
 class EventSystem;
 class HeadlessPlatform;
+class IPreferenceStore;
 class Runner;
 }  // namespace engine
 
@@ -28,10 +30,12 @@ struct Options;
 // always plays the same levels and the player's own save is never touched; with --profile DIR the game
 // saved there, continued and saved again, its analytics written to DIR/events.jsonl. Returns the exit
 // status. The levels played are also handed to `results` when given, and the lines go to `out`
-// (none when null).
+// (none when null). `atEnd`, when given, sees the engine and the profile's store once the bot has
+// played, before the engine goes (tests hash the final state there).
 struct AutoplayLevel;
+using AutoplayEnd = std::function<void(engine::Engine&, const engine::IPreferenceStore&)>;
 int RunAutoplay(const Options& options, std::vector<AutoplayLevel>* results = nullptr,
-                std::FILE* out = stdout);
+                std::FILE* out = stdout, const AutoplayEnd& atEnd = {});
 
 struct AutoplayLevel {
     int number = 0;  // one-based level number of the level played
