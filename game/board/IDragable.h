@@ -14,6 +14,9 @@ public:
     virtual void Drag(glm::vec3 position) = 0;
     // Once, on release.
     virtual void Magnetize() = 0;
+    // Once, instead of Magnetize, when the hold is cut short by the battle's start: back where it was
+    // picked up, never sold or merged on the way.
+    virtual void ReturnToSell() = 0;
 };
 
 }  // namespace game

@@ -24,19 +24,29 @@ void InputProvider::OnStart() {
 }
 
 void InputProvider::OnEnable() {
-    _battleStart = BattleManager::OnBattleStart.Subscribe(this, &InputProvider::ResetTarget);
+    _battleStart = BattleManager::OnBattleStart.Subscribe(this, &InputProvider::CancelHold);
 }
 
 void InputProvider::OnDisable() {
     _battleStart.Reset();
 }
 
-void InputProvider::ResetTarget() {
+IDragable* InputProvider::LetGo() {
     IDragable* held = _selectedObject ? _currentSelectedObjeect : nullptr;
     _currentSelectedObjeect = nullptr;
     _selectedObject.Reset();
-    if (held != nullptr) {
+    return held;
+}
+
+void InputProvider::ResetTarget() {
+    if (IDragable* held = LetGo()) {
         held->Magnetize();
+    }
+}
+
+void InputProvider::CancelHold() {
+    if (IDragable* held = LetGo()) {
+        held->ReturnToSell();
     }
 }
 

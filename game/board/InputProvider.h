@@ -34,6 +34,10 @@ protected:
 
 private:
     void TryPick();
+    // The battle starts: the held object goes back to its cell.
+    void CancelHold();
+    // Forgets the held object and returns it (none when nothing living was held).
+    IDragable* LetGo();
 
     // Held only within the lobby; a board unit is never destroyed while it can be held.
     IDragable* _currentSelectedObjeect = nullptr;

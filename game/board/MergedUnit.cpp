@@ -133,6 +133,24 @@ void MergedUnit::Magnetize() {
     }
 }
 
+void MergedUnit::ReturnToSell() {
+    if (_moveRoutine) {
+        StopRoutine(_moveRoutine);
+        _moveRoutine = {};
+    }
+    if (ILocationProvider* grid = _locationProvider.Get()) {
+        grid->ResetAllStates();
+    }
+    if (UnitAnimator* animator = _unitAnimator.Get()) {
+        animator->Drag(false);
+    }
+    // The battle starts this frame: the unit stands in its cell at once, as if never lifted.
+    if (Sell* own = _currentSell.Get()) {
+        GetTransform().SetPosition(own->GetTransform().Position());
+        own->SetUnit(this);
+    }
+}
+
 engine::Routine MergedUnit::MoveToSell(engine::Ref<Sell> sell) {
     const glm::vec3 end = sell ? sell->GetTransform().Position() : Positon();
     while (true) {

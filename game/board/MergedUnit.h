@@ -39,6 +39,7 @@ public:
     bool CanDrag() const override { return !IsFly() && !IsEnemy; }
     void Drag(glm::vec3 position) override;
     void Magnetize() override;
+    void ReturnToSell() override;
 
     GameUnit* GetGameUnit() const { return _gameUnit.Get(); }
     UnitAnimator* GetUnitAnimator() const { return _unitAnimator.Get(); }

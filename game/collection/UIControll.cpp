@@ -39,10 +39,15 @@ void UIControll::OnEnable() {
         if (_collectionButton) {
             _collectionButton->GetGameObject().SetActive(false);
         }
+        // A card would cover the battle: a reveal still waiting is dropped (the kind is in the
+        // collection all the same).
+        StopAllRoutines();
+        _pendingReveals = 0;
     });
 }
 
 void UIControll::OnDisable() {
+    _pendingReveals = 0;  // its routines stop with it
     _onNewUnitOpened.Reset();
     _onBattleStart.Reset();
 }
@@ -67,7 +72,9 @@ void UIControll::OnNewUnitOpened(const Unit& unit) {
 }
 
 engine::Routine UIControll::Reveal(const Unit* unit) {
+    ++_pendingReveals;
     co_await engine::WaitSeconds(RevealDelay);
+    --_pendingReveals;
     if (_newUnitPopup) {
         _newUnitPopup->Show(*unit);
     }

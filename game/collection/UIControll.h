@@ -35,6 +35,8 @@ public:
 
     // Shows the kind at once, with no filter; the callback (or none) runs when the pop-up closes.
     virtual void ShowNewUnitCallback(const Unit& unit, std::function<void()> callback);
+    // A newly opened kind waits out its delay before the reveal: the battle must not start meanwhile.
+    bool IsRevealPending() const { return _pendingReveals > 0; }
 
 protected:
     void OnInject(const engine::Container& container) override;
@@ -51,6 +53,7 @@ private:
     engine::Ref<NewUnitPopup> _newUnitPopup;
     engine::Ref<IUnitService> _unitService;
 
+    int _pendingReveals = 0;
     engine::Subscription _onNewUnitOpened;
     engine::Subscription _onBattleStart;
 };

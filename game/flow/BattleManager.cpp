@@ -316,6 +316,16 @@ void BattleManager::StartBattle() {
     Analytics::ProgressionStart();
 }
 
+bool BattleManager::IsBoardSettling() const {
+    for (const auto& ref : _battleAllyUnits) {
+        if (const BattleUnit* ally = ref.Get(); ally != nullptr && (ally->IsFly() || ally->IsRemoving())) {
+            return true;
+        }
+    }
+    const UIControll* reveals = _uiControll.Get();
+    return reveals != nullptr && reveals->IsRevealPending();
+}
+
 void BattleManager::AddAllyUnit(BattleUnit* battleUnit) {
     if (battleUnit == nullptr) {
         return;

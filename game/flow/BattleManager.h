@@ -93,6 +93,9 @@ public:
     const std::vector<engine::Ref<BattleUnit>>& GetAlly() const { return _battleAllyUnits; }
 
     void StartBattle();
+    // A landing, a sale or a reveal of a new kind is still under way: the lobby does not start the
+    // battle until it is over, or a sold unit would fight and a card would cover the battle.
+    bool IsBoardSettling() const;
     void AddAllyUnit(BattleUnit* battleUnit);
     void CreateEnemyByName(std::string_view name);
     void RemoveAllUnits();

@@ -162,7 +162,7 @@ void LobbyWindow::OnBuyTap(AttackType attackType) {
 }
 
 void LobbyWindow::OnStartTap() {
-    if (BlockInput() || !_battleManager || _battleManager->GetAlly().empty()) {
+    if (!_battleManager || _battleManager->IsBoardSettling() || _battleManager->GetAlly().empty()) {
         return;
     }
     if (InputProvider* input = _battleManager->GetInputProvider(); input != nullptr && input->IsSelected()) {

@@ -97,6 +97,7 @@ TEST_F(MainSceneTest, DropsThatCannotMergeFlyBack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         store.DeleteAll();
+        User::SetTutorStage(-1);
         // A board saved with the target on cell 2 and the dragged unit on cell 4.
         store.SetInt("First", 1);
         store.SetInt("Lenght", 2);
@@ -281,6 +282,37 @@ TEST_F(MainSceneTest, AWindowDropsAHeldUnit) {
     EXPECT_FALSE(input->IsSelected());
 }
 
+// Held over the removal cell or over an identical unit when the battle starts, a unit neither sells nor
+// merges: it goes back to its own cell and fights from there.
+TEST_F(MainSceneTest, AUnitHeldWhenTheBattleStartsGoesBackToItsCell) {
+    for (bool overRemoval : {true, false}) {
+        SCOPED_TRACE(overRemoval ? "over the removal cell" : "over an identical unit");
+        store.DeleteAll();
+        User::SetTutorStage(-1);
+        SaveFullBoard(store, overRemoval ? "TITAN" : "VRAPTOR");
+        LoadMain();
+        game::MergedUnit* held = UnitOn(6);
+        const glm::vec3 over =
+            overRemoval ? Find<game::DeletingSell>()->GetTransform().Position() : CellPosition(7);
+        platform.Press(Screen(held->Positon() + glm::vec3(0.0f, 1.0f, 0.0f)));
+        RunFrames(1);
+        platform.SetPointerPosition(Screen({over.x, game::MergedUnit::LocationHeight, over.z}));
+        RunFrames(5);
+        ASSERT_TRUE(Find<game::InputProvider>()->IsSelected());
+
+        Battle().StartBattle();
+        RunFrames(1);
+        platform.Release();
+        RunFrames(30);
+        EXPECT_FALSE(held->IsRemoving());
+        EXPECT_TRUE(held->GetGameObject().ActiveSelf());
+        EXPECT_EQ(UnitOn(6), held);
+        EXPECT_EQ(held->data->name, overRemoval ? "TITAN" : "VRAPTOR");
+        EXPECT_EQ(Battle().GetAlly().size(), 15u);
+        EXPECT_EQ(store.GetInt("Lenght"), 15);
+    }
+}
+
 TEST_F(MainSceneTest, TheBattleManagerStartsBeforeTheUnitsProvider) {
     LoadMain();
     const auto components = engine.GetScene().FindObjectsOfType<engine::Component>(true);
@@ -345,6 +377,7 @@ TEST_F(MainSceneTest, AHeldUnitHangsUnderTheFingerOverTheCellItWillLandOn) {
     for (bool expanded : {false, true}) {
         SCOPED_TRACE(expanded ? "expanded" : "normal");
         store.DeleteAll();
+        User::SetTutorStage(-1);
         User::SetTutorStage(-1);
         User::SetExpandGrid(expanded);
         LoadMain();

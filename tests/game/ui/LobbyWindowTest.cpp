@@ -2,8 +2,13 @@
 
 #include <cmath>
 
+#include "game/board/DeletingSell.h"
 #include "game/board/InputProvider.h"
+#include "game/board/UnitsProvider.h"
+#include "game/collection/NewUnitPopup.h"
+#include "game/collection/UIControll.h"
 #include "game/combat/BattleUnit.h"
+#include "game/scene/CollectionScene.h"
 #include "game/ui/ToUiFormat.h"
 #include "tests/game/ui/LobbyFixture.h"
 
@@ -29,6 +34,7 @@ protected:
         return component->GetGameObject().GetTransform().SiblingIndex();
     }
     int Allies() { return static_cast<int>(Battle().GetAlly().size()); }
+    game::UnitsProvider& Provider() { return *engine.GetScene().FindObjectOfType<game::UnitsProvider>(); }
     int CountEvents(engine::AnalyticsKind kind, const std::string& placementOrCurrency) {
         int count = 0;
         for (const auto& event : analytics->events) {
@@ -230,6 +236,63 @@ TEST_F(LobbyWindowTest, AFlyingUnitBlocksBuyAndStartTaps) {
     TapControl("StartButton");
     EXPECT_EQ(Allies(), before);
     EXPECT_FALSE(Battle().IsBattleProcess());
+}
+
+// A sale shrinks the unit for a moment and a new kind's reveal waits a moment before its card: a start
+// tapped meanwhile would send the sold unit into the battle, or open the card over it.
+TEST_F(LobbyWindowTest, TheStartButtonWaitsForASaleAndForANewKindsReveal) {
+    User::SetTutorStage(-1);
+    store.SetInt("First", 1);
+    store.SetInt("Lenght", 15);
+    for (int i = 0; i < 15; ++i) {
+        // Two second-stage units that merge into a new kind, and a full board of the last stage.
+        const char* kind = i < 2 ? "STORMER" : "TITAN";
+        store.SetString("User" + std::to_string(i),
+                        R"({"sell":)" + std::to_string(i) + R"(,"name":")" + kind + "\"}");
+    }
+    LoadLobby();
+    auto* popup = engine.GetScene().FindObjectOfType<game::NewUnitPopup>(true);
+
+    game::MergedUnit* merged = UnitOn(1);  // the dropped unit takes the next stage
+    const glm::vec3 target = PlayerGrid().GetSellByNumber(0)->GetTransform().Position();
+    platform.Press(Screen(UnitOn(1)->Positon() + glm::vec3(0.0f, 1.0f, 0.0f)));
+    RunFrames(1);
+    platform.SetPointerPosition(Screen({target.x, game::MergedUnit::LocationHeight, target.z}));
+    RunFrames(5);
+    platform.Release();
+    // The merge opens TITAN; its card follows a moment later.
+    ASSERT_TRUE(runner.RunUntil([&] { return merged->data->name == "TITAN"; }, 120));
+    TapControl("StartButton");
+    EXPECT_FALSE(Battle().IsBattleProcess());
+    RunSeconds(game::UIControll::RevealDelay);
+    ASSERT_TRUE(popup->IsShowing());
+    RunSeconds(1.0f);
+    TapControl(game::CollectionScene::NewUnitCloseButtonName);
+    RunSeconds(1.0f);
+    ASSERT_FALSE(game::InputProvider::isUIShown);
+
+    // Full again with nothing to merge: the removal cell shows, and a unit dropped on it is sold.
+    Provider().BuyUnit(game::AttackType::Melee, 0.0f, true, 1);
+    game::MergedUnit* sold = UnitOn(5);
+    auto* removal = engine.GetScene().FindObjectOfType<game::DeletingSell>(true);
+    ASSERT_TRUE(removal->GetGameObject().ActiveInHierarchy());
+    platform.Press(Screen(sold->Positon() + glm::vec3(0.0f, 1.0f, 0.0f)));
+    RunFrames(1);
+    const glm::vec3 over = removal->GetTransform().Position();
+    platform.SetPointerPosition(Screen({over.x, game::MergedUnit::LocationHeight, over.z}));
+    RunFrames(5);
+    platform.Release();
+    RunFrames(1);
+    ASSERT_TRUE(sold->IsRemoving());
+    TapControl("StartButton");
+    EXPECT_FALSE(Battle().IsBattleProcess());
+    RunSeconds(0.5f);
+    ASSERT_FALSE(sold->GetGameObject().ActiveSelf());
+    TapControl("StartButton");
+    ASSERT_TRUE(Battle().IsBattleProcess());
+    for (const auto& ally : Battle().GetAlly()) {
+        EXPECT_NE(ally.Get(), sold);
+    }
 }
 
 TEST_F(LobbyWindowTest, FillingTheLastCellHidesBothBuyButtonsAtOnce) {
