@@ -87,13 +87,15 @@ NewUnitPopup* BuildNewUnitPopup(engine::Scene& scene, engine::Transform& canvas,
     engine::GameObject* root = Fill(scene, CollectionScene::NewUnitPopupName, canvas);
     auto* popup = root->AddComponent<NewUnitPopup>();
     NewUnitPopupScene links;
-    links.tween = AddTween(*root, layout.popupTweenDuration);
-    // A tap beside the card closes it too.
+    // A tap beside the card closes it too. The backdrop dims the whole screen from the first frame;
+    // only the card and its button grow in, so the card never shows as a small picture on the field.
     engine::GameObject* back = Fill(scene, CollectionScene::NewUnitBackButtonName, root->GetTransform());
     AddImage(*back, Backdrop);
     links.backButton = back->AddComponent<engine::Button>();
-    engine::GameObject* card = Element(scene, "NewUnitCard", root->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f},
-                                       {0.0f, 60.0f}, {760.0f, 1000.0f});
+    engine::GameObject* content = Fill(scene, "NewUnitContent", root->GetTransform());
+    links.tween = AddTween(*content, layout.popupTweenDuration);
+    engine::GameObject* card = Element(scene, "NewUnitCard", content->GetTransform(), {0.5f, 0.5f},
+                                       {0.5f, 0.5f}, {0.0f, 60.0f}, {760.0f, 1000.0f});
     AddImage(*card, PanelColor);
     AddLabel(scene, "NewUnitHeader", card->GetTransform(), "NEW UNIT!", 72.0f, {0.0f, -80.0f},
              {700.0f, 100.0f}, {0.5f, 1.0f});
@@ -113,8 +115,8 @@ NewUnitPopup* BuildNewUnitPopup(engine::Scene& scene, engine::Transform& canvas,
              {300.0f, 60.0f});
     links.healthValueLabel =
         AddLabel(scene, "NewUnitHealth", card->GetTransform(), "", 52.0f, {170.0f, -360.0f}, {300.0f, 70.0f});
-    links.closeButton = AddButton(scene, CollectionScene::NewUnitCloseButtonName, root->GetTransform(), "OK",
-                                  {0.5f, 0.5f}, {0.0f, -600.0f}, {420.0f, 140.0f});
+    links.closeButton = AddButton(scene, CollectionScene::NewUnitCloseButtonName, content->GetTransform(),
+                                  "OK", {0.5f, 0.5f}, {0.0f, -600.0f}, {420.0f, 140.0f});
     links.eventSystem = context.eventSystem;
     popup->SetSceneReferences(links);
     root->SetActive(false);

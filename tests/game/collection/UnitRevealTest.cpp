@@ -136,7 +136,9 @@ TEST_F(UnitRevealTest, ASecondRevealWhileOneShowsKeepsThePopupOpen) {
     RunSeconds(0.1f);
     Find<game::UIControll>()->ShowNewUnitCallback(Kind("APACHE"), nullptr);
     RunSeconds(LockTime + 0.1f);
-    EXPECT_TRUE(Object(game::CollectionScene::NewUnitPopupName).GetComponent<engine::UITween>()->IsOpened());
+    EXPECT_TRUE(Object(game::CollectionScene::NewUnitPopupName)
+                    .GetComponentInChildren<engine::UITween>()
+                    ->IsOpened());
     EXPECT_EQ(Text("NewUnitTitle"), "APACHE");
     EXPECT_NE(Events().FindControl(game::CollectionScene::NewUnitCloseButtonName), nullptr);
 }
