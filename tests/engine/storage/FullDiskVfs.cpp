@@ -44,6 +44,9 @@ sqlite3_io_methods FullDiskVfs::File::Methods = {
     },
     [](SqlFile* f, const void* buffer, int amount, sqlite3_int64 offset) {
         auto* file = Of(f);
+        if (file->disk->_beforeWrite) {
+            file->disk->_beforeWrite(std::filesystem::path(*file->path).filename().string());
+        }
         const std::int64_t size = SizeOf(file->Real());
         const std::int64_t growth = std::max<std::int64_t>(0, offset + amount - size);
         if (growth > file->disk->_free) {

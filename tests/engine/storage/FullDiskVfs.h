@@ -1,11 +1,13 @@
 #pragma once
 // A disk with little room for tests: while one lives it is SQLite's default file system, passing every
 // call through to the real one but refusing (SQLITE_FULL) any write that would grow the files past the
-// free space it is given. Truncating or deleting a file gives its space back.
+// free space it is given. Truncating or deleting a file gives its space back. A test can also look at
+// each write before it happens (the crash test dies there).
 
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -24,6 +26,10 @@ public:
     int Refused() const { return _refused; }
     // The largest size the file of that name (e.g. "prefs.db-wal") reached.
     std::int64_t LargestSize(const std::string& fileName) const;
+    // Called with the file's name (e.g. "prefs.db") before each write is passed on or refused.
+    void SetBeforeWrite(std::function<void(const std::string& fileName)> beforeWrite) {
+        _beforeWrite = std::move(beforeWrite);
+    }
 
 private:
     struct File;
@@ -37,6 +43,7 @@ private:
     std::int64_t _free = 0;
     int _refused = 0;
     std::map<std::string, std::int64_t> _largest;
+    std::function<void(const std::string&)> _beforeWrite;
 };
 
 }  // namespace engine
