@@ -7,6 +7,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/board/AssetsManager.h"
 #include "game/board/ParticleManager.h"
+#include "game/combat/BattleEffects.h"
 #include "game/combat/GameUnit.h"
 #include "game/combat/StatusBar.h"
 #include "game/combat/UnitAnimator.h"
@@ -32,6 +33,10 @@ void BattleUnit::SetNavigationAgent(engine::NavAgent* agent) {
 
 engine::NavAgent* BattleUnit::NavigationAgent() const {
     return _navigationAgent.Get();
+}
+
+void BattleUnit::SetEffects(BattleEffects* effects) {
+    _effects = effects;
 }
 
 void BattleUnit::SetHitEffects(engine::GameObject* bombFx, engine::GameObject* gibleFx) {
@@ -180,6 +185,9 @@ bool BattleUnit::TakeDamage(float damage) {
     if (battleManager != nullptr) {
         battleManager->OnDamageReceived(this, dealt);
     }
+    if (BattleEffects* effects = _effects.Get(); effects != nullptr && health > 0.0f) {
+        effects->Hit(*this, dealt);
+    }
     _health = health - damage;
     if (_health <= 0.0f) {
         Die();
@@ -193,8 +201,11 @@ void BattleUnit::Die() {
     if (data->needAdditionalAnimation && model != nullptr) {
         model->PlayAdditionalAnimationDeath();
     }
-    if (data->isMachine && _assetsManager && _particleManager) {
-        _particleManager->Play(Positon(), _assetsManager->GetParticle(AssetsManager::MachineDeathParticle));
+    if (_assetsManager && _particleManager) {
+        // Fire and smoke for a machine, a puff of dust for a soldier.
+        _particleManager->Play(
+            Positon(), _assetsManager->GetParticle(data->isMachine ? AssetsManager::MachineDeathParticle
+                                                                   : AssetsManager::HumanoidDeathParticle));
     }
     if (Sell* sell = _currentSell.Get(); sell != nullptr && sell->GetMergedUnit() == this) {
         sell->SetUnit(nullptr);
@@ -218,6 +229,9 @@ void BattleUnit::Die() {
     }
     if (data->isMachine && model != nullptr) {
         model->Death();
+    }
+    if (BattleEffects* effects = _effects.Get()) {
+        effects->Died(*this);
     }
 }
 

@@ -13,6 +13,7 @@ class NavAgent;
 
 namespace game {
 
+class BattleEffects;
 class StatusBar;
 
 class BattleUnit : public MergedUnit {
@@ -40,6 +41,8 @@ public:
     void SetHitEffects(engine::GameObject* bombFx, engine::GameObject* gibleFx);
     engine::GameObject* BombFx() const { return _bombFx.Get(); }
     engine::GameObject* GibleFx() const { return _gibleFx.Get(); }
+    // The field's hit and death feedback; none shows none.
+    void SetEffects(BattleEffects* effects);
 
 protected:
     void OnEnable() override;
@@ -62,6 +65,7 @@ protected:
     engine::Ref<StatusBar> _healthBar;
     engine::Ref<engine::GameObject> _bombFx;
     engine::Ref<engine::GameObject> _gibleFx;
+    engine::Ref<BattleEffects> _effects;
     engine::Ref<BattleUnit> _currentTarget;
     bool _isBattleStarted = false;
     float nextUpdateTargetTime = 0.0f;

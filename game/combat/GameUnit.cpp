@@ -279,6 +279,10 @@ void GameUnit::MarkSide(glm::vec4 color) {
             renderer->SetColor(glm::vec4(glm::mix(part.color, uniform, 0.85f), 1.0f));
         }
     }
+    _baseColors.clear();
+    for (const auto& renderer : _renderers) {
+        _baseColors.push_back(renderer ? renderer->Color() : glm::vec4(1.0f));
+    }
     if (!_shadow) {
         engine::RenderAssets& assets = engine::RenderAssets::Of(GetEngine());
         RegisterGroundSprites(assets);
@@ -303,6 +307,15 @@ void GameUnit::MarkSide(glm::vec4 color) {
         _sideRing = flat("SideRing", RingSpriteName, ringSize, 0.04f, 2);
     }
     _sideRing->SetColor({glm::vec3(color), 0.9f});
+}
+
+void GameUnit::SetFlash(float amount) {
+    _flash = engine::Clamp01(amount);
+    for (size_t i = 0; i < _renderers.size() && i < _baseColors.size(); ++i) {
+        if (engine::MeshRenderer* renderer = _renderers[i].Get()) {
+            renderer->SetColor(glm::mix(_baseColors[i], glm::vec4(1.0f), _flash * 0.85f));
+        }
+    }
 }
 
 }  // namespace game

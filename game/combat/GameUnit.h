@@ -81,6 +81,9 @@ public:
     // markings) take the colour, and a ring in it and a soft shadow lie under the model.
     void MarkSide(glm::vec4 color);
     glm::vec4 SideColor() const { return _sideColor; }
+    // Blends every part toward white by `amount` (0 shows the model's own colours): the hit flash.
+    void SetFlash(float amount);
+    float Flash() const { return _flash; }
     engine::SpriteRenderer* SideRing() const { return _sideRing.Get(); }
     engine::SpriteRenderer* Shadow() const { return _shadow.Get(); }
     // The pictures of the ring and the shadow, unless registered already.
@@ -111,6 +114,9 @@ private:
     engine::Subscription _animationEvents;
     const UnitModel* _description = nullptr;
     glm::vec4 _sideColor{1.0f};
+    // The parts' colours once dressed in the side's colour, which the flash blends from.
+    std::vector<glm::vec4> _baseColors;
+    float _flash = 0.0f;
     engine::Ref<engine::SpriteRenderer> _sideRing;
     engine::Ref<engine::SpriteRenderer> _shadow;
 };

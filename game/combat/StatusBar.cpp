@@ -1,5 +1,7 @@
 #include "game/combat/StatusBar.h"
 
+#include <algorithm>
+#include <string>
 #include <utility>
 
 #include "engine/core/Engine.h"
@@ -36,9 +38,44 @@ engine::Sprite Pill(const char* name, glm::vec2 pivot, float worldHeight) {
     return sprite;
 }
 
+// A disc with a digit drawn from seven bars, as on a clock: readable at a few pixels' size.
+engine::Sprite Badge(int digit) {
+    engine::Sprite sprite;
+    sprite.name = StatusBar::BadgeSpritePrefix + std::to_string(digit);
+    sprite.size = {64.0f, 64.0f};
+    engine::SpriteLayer disc;
+    disc.shape = engine::SpriteLayer::Shape::Circle;
+    disc.color = {1.0f, 0.84f, 0.25f, 1.0f};
+    engine::SpriteLayer rim = disc;
+    rim.color = {0.35f, 0.22f, 0.05f, 1.0f};
+    rim.lineWidth = 0.08f;
+    sprite.recipe = {disc, rim};
+    // Segments a to g: top, top right, bottom right, bottom, bottom left, top left, middle.
+    constexpr int Lit[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+    const float l = 0.36f, r = 0.64f, b = 0.24f, m = 0.5f, t = 0.76f, w = 0.07f;
+    const glm::vec4 areas[7] = {{l, t - w, r, t + w}, {r - w, m, r + w, t}, {r - w, b, r + w, m},
+                                {l, b - w, r, b + w}, {l - w, b, l + w, m}, {l - w, m, l + w, t},
+                                {l, m - w, r, m + w}};
+    for (int segment = 0; segment < 7; ++segment) {
+        if ((Lit[digit % 10] & (1 << segment)) == 0) {
+            continue;
+        }
+        engine::SpriteLayer bar;
+        bar.area = areas[segment];
+        bar.color = {0.2f, 0.12f, 0.02f, 1.0f};
+        sprite.recipe.push_back(bar);
+    }
+    return sprite;
+}
+
 }  // namespace
 
 void StatusBar::RegisterSprites(engine::RenderAssets& assets) {
+    for (int stage = 1; stage <= BadgeStages; ++stage) {
+        if (assets.FindSprite(BadgeSpritePrefix + std::to_string(stage)) == nullptr) {
+            assets.RegisterSprite(Badge(stage));
+        }
+    }
     if (assets.FindSprite(BackSpriteName) == nullptr) {
         assets.RegisterSprite(Pill(BackSpriteName, {0.5f, 0.5f}, Height));
     }
@@ -60,7 +97,7 @@ void StatusBar::EnsureLayers() {
         engine::GameObject* object = scene.CreateGameObject(name, &GetTransform());
         object->GetTransform().SetLocalPosition(at);
         auto* renderer = object->AddComponent<engine::SpriteRenderer>();
-        renderer->SetSprite(assets.FindSprite(sprite));
+        renderer->SetSprite(sprite != nullptr ? assets.FindSprite(sprite) : nullptr);
         renderer->SetDrawMode(engine::SpriteRenderer::DrawMode::Sized);
         renderer->SetSortingOrder(order);
         renderer->SetColor(color);
@@ -71,6 +108,12 @@ void StatusBar::EnsureLayers() {
     _background->SetSize({Width, Height});
     _slowBar = layer("SlowBar", FillSpriteName, edge, BackOrder + 1, SlowColor);
     _image = layer("Image", FillSpriteName, edge, BackOrder + 2, _tint);
+    // On the bar's left as the camera sees it (its local +x), mirrored back since it is seen from
+    // behind its plane.
+    _badge = layer("StageBadge", nullptr, {Width / 2.0f + BadgeSize * 0.55f, 0.0f, 0.0f}, BackOrder + 3,
+                   glm::vec4(1.0f));
+    _badge->SetSize({BadgeSize, BadgeSize});
+    _badge->SetFlipX(true);
 }
 
 void StatusBar::ShowFills() {
@@ -87,6 +130,11 @@ void StatusBar::Setup(const MergedUnit& unit) {
     Refresh(100.0f, 100.0f);
     _tint = SideColors::For(unit.IsEnemy);
     _image->SetColor(_tint);
+    _stage = unit.data != nullptr ? std::clamp(unit.data->lvl, 1, BadgeStages) : 0;
+    _badge->SetSprite(
+        _stage > 0
+            ? engine::RenderAssets::Of(GetEngine()).FindSprite(BadgeSpritePrefix + std::to_string(_stage))
+            : nullptr);
     engine::Transform& transform = GetTransform();
     transform.SetRotation(engine::Euler(Tilt, 0.0f, 0.0f));
     glm::vec3 local = transform.LocalPosition();

@@ -31,6 +31,11 @@ public:
     static constexpr glm::vec4 BackColor{0.1f, 0.1f, 0.1f, 0.85f};
     static constexpr glm::vec4 SlowColor{1.0f, 0.92f, 0.6f, 1.0f};
 
+    // The stage badge beside the bar: the unit's level in its line as a digit on a disc.
+    static constexpr float BadgeSize = 0.8f;
+    static constexpr int BadgeStages = 9;
+    static constexpr const char* BadgeSpritePrefix = "StageBadge";
+
     // The bar's sprites, unless registered already; the bar registers them itself when first set up.
     static void RegisterSprites(engine::RenderAssets& assets);
 
@@ -53,6 +58,9 @@ public:
     engine::SpriteRenderer* Background() const { return _background.Get(); }
     engine::SpriteRenderer* Image() const { return _image.Get(); }
     engine::SpriteRenderer* SlowBar() const { return _slowBar.Get(); }
+    engine::SpriteRenderer* StageBadge() const { return _badge.Get(); }
+    // The stage the badge shows; 0 without one.
+    int Stage() const { return _stage; }
 
 protected:
     void OnUpdate() override;
@@ -64,6 +72,8 @@ private:
     engine::Ref<engine::SpriteRenderer> _background;
     engine::Ref<engine::SpriteRenderer> _image;
     engine::Ref<engine::SpriteRenderer> _slowBar;
+    engine::Ref<engine::SpriteRenderer> _badge;
+    int _stage = 0;
     glm::quat _rotation{1.0f, 0.0f, 0.0f, 0.0f};
     float _value = 1.0f;
     float _prevValue = 1.0f;

@@ -25,6 +25,7 @@
 #include "game/board/ParticleManager.h"
 #include "game/board/SimpleCameraMove.h"
 #include "game/board/UnitsProvider.h"
+#include "game/combat/BattleEffects.h"
 #include "game/combat/MeleeUnit.h"
 #include "game/combat/RangeUnit.h"
 #include "game/combat/StatusBar.h"
@@ -114,13 +115,38 @@ engine::GameObject* BuildIdleOverlay(engine::Scene& scene, engine::Transform& pa
     return overlay;
 }
 
+// The floating damage numbers draw on a canvas of their own, under every window.
+BattleEffects* BuildBattleEffects(engine::Scene& scene, engine::Transform& parent, engine::Camera* camera) {
+    engine::GameObject* root = scene.CreateGameObject("BattleEffects", &parent);
+    root->AddComponent<engine::Canvas>()->SetSortingOrder(4);
+    engine::GameObject* area = scene.CreateGameObject("DamageNumbers", &root->GetTransform());
+    engine::RectTransform& areaRect = engine::RectTransform::Ensure(*area);
+    areaRect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    areaRect.SetSizeDelta({0.0f, 0.0f});
+    std::vector<engine::Label*> labels;
+    for (int i = 0; i < 24; ++i) {
+        engine::GameObject* number = scene.CreateGameObject("DamageNumber", &area->GetTransform());
+        engine::RectTransform& rect = engine::RectTransform::Ensure(*number);
+        rect.SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
+        rect.SetSizeDelta({220.0f, 70.0f});
+        auto* label = number->AddComponent<engine::Label>();
+        label->SetFontSize(58.0f);
+        label->SetAlignment(engine::Label::Alignment::Center);
+        labels.push_back(label);
+    }
+    auto* effects = root->AddComponent<BattleEffects>();
+    effects->Setup(camera, &areaRect, labels);
+    return effects;
+}
+
 template <class Fighter>
-engine::Prefab FighterTemplate(const char* name, const MainSceneLayout& layout, AssetsManager* assets) {
+engine::Prefab FighterTemplate(const char* name, const MainSceneLayout& layout, AssetsManager* assets,
+                               BattleEffects* effects) {
     const ParticleTemplate* merge = assets->GetParticle(layout.mergeParticle);
     const ParticleTemplate* buy = assets->GetParticle(layout.buyParticle);
     const glm::vec3 center = layout.unitColliderCenter;
     const glm::vec3 size = layout.unitColliderSize;
-    return engine::Prefab(name, [merge, buy, center, size](engine::GameObject& root) {
+    return engine::Prefab(name, [merge, buy, center, size, effects](engine::GameObject& root) {
         engine::Scene& scene = root.GetScene();
         auto* fighter = root.AddComponent<Fighter>();
         // The pick-up looks for the unit on the object its collider is on.
@@ -142,6 +168,7 @@ engine::Prefab FighterTemplate(const char* name, const MainSceneLayout& layout, 
         bombFx->SetActive(false);
         gibleFx->SetActive(false);
         fighter->SetHitEffects(bombFx, gibleFx);
+        fighter->SetEffects(effects);
     });
 }
 
@@ -187,13 +214,13 @@ void MainScene::Build(engine::Scene& scene, const GameContent& content, const Ma
         assets->SetMaterials(std::move(materials));
         std::vector<ParticleTemplate> particles;
         for (const auto& particle : layout.particles) {
-            const float duration = particle.duration;
+            const engine::ParticleSettings look = particle.look;
             particles.push_back({particle.name,
                                  engine::Prefab(particle.name,
-                                                [duration](engine::GameObject& root) {
+                                                [look](engine::GameObject& root) {
                                                     auto* system =
                                                         root.AddComponent<engine::ParticleSystem>();
-                                                    system->Settings().duration = duration;
+                                                    system->Settings() = look;
                                                 }),
                                  particle.duration});
         }
@@ -276,8 +303,9 @@ void MainScene::Build(engine::Scene& scene, const GameContent& content, const Ma
     arrowHelper->SetBodySize({3.0f, layout.arrowHeight});
     arrowObject->SetActive(false);
 
-    const engine::Prefab melee = FighterTemplate<MeleeUnit>("MeleeUnit", layout, assets);
-    const engine::Prefab range = FighterTemplate<RangeUnit>("RangeUnit", layout, assets);
+    BattleEffects* effects = BuildBattleEffects(scene, ui->GetTransform(), camera);
+    const engine::Prefab melee = FighterTemplate<MeleeUnit>("MeleeUnit", layout, assets, effects);
+    const engine::Prefab range = FighterTemplate<RangeUnit>("RangeUnit", layout, assets, effects);
 
     auto* battleManager = scene.CreateGameObject("BattleManager")->AddComponent<BattleManager>();
     const DroneSceneObjects drone =

@@ -14,8 +14,10 @@ using nlohmann::json;
 
 using Fault = layout_json::LayoutFault;
 using layout_json::Field;
+using layout_json::NotNegative;
 using layout_json::Number;
 using layout_json::Numbers;
+using layout_json::Positive;
 using layout_json::Size2;
 using layout_json::String;
 using layout_json::Vector3;
@@ -98,6 +100,23 @@ MainSceneLayout Parse(const json& root) {
         particle.duration = Number(particles[i], path, "duration");
         if (particle.duration < 0.0f) {
             throw Fault(path + "/duration", "must not be negative");
+        }
+        engine::ParticleSettings& look = particle.look;
+        look.duration = particle.duration;
+        if (particles[i].contains("burst")) {
+            // One burst at the start, sent out within the spread around the effect's up axis.
+            look.rateOverTime = 0.0f;
+            look.burstCount = static_cast<int>(Positive(particles[i], path, "burst"));
+            look.startLifetime = Positive(particles[i], path, "lifetime");
+            look.startSpeed = NotNegative(particles[i], path, "speed");
+            look.startSize = Positive(particles[i], path, "size");
+            look.endSizeFactor = NotNegative(particles[i], path, "endSize");
+            look.spreadAngle = NotNegative(particles[i], path, "spread");
+            look.gravityModifier = Number(particles[i], path, "gravity");
+            const std::vector<float> from = Numbers(particles[i], path, "color", 4);
+            const std::vector<float> to = Numbers(particles[i], path, "endColor", 4);
+            look.startColor = {from[0], from[1], from[2], from[3]};
+            look.endColor = {to[0], to[1], to[2], to[3]};
         }
         layout.particles.push_back(particle);
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/math/Math.h"
+#include "engine/render/ParticleSettings.h"
 #include "game/content/EnvironnementType.h"
 #include "game/scene/CollectionSceneLayout.h"
 #include "game/scene/DroneSceneLayout.h"
@@ -38,6 +39,8 @@ struct MainSceneLayout {
     struct Particle {
         std::string name;
         float duration = 1.0f;
+        // How the effect looks: one burst of sparks, dust or smoke as the scene describes it.
+        engine::ParticleSettings look;
     };
     struct Environnement {
         std::string name;

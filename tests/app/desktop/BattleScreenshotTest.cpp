@@ -10,8 +10,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "game/board/AssetsManager.h"
 #include "game/board/UnitsProvider.h"
 #include "game/combat/Arrow.h"
+#include "game/combat/BattleEffects.h"
 #include "game/combat/BattleUnit.h"
 #include "game/combat/GameUnit.h"
 #include "game/combat/SideColors.h"
@@ -189,6 +191,65 @@ TEST_F(BattleScreenshot, TheWonBattlesResultWindowCoversTheField) {
         PixelBox::Of(*window->GetGameObject().GetComponent<engine::RectTransform>(), frame.height);
     ASSERT_GT(box.ClippedTo(frame).Area(), frame.width * frame.height / 10);
     EXPECT_GT(DifferingPixels(frame, lobby, box), box.ClippedTo(frame).Area() / 2);
+}
+
+// A hit flashes the model white for a moment and floats its damage up from it; a soldier's death
+// raises a puff of dust and, a few seconds on, the body sinks into the ground.
+TEST_F(BattleScreenshot, HitsFlashAndFloatTheirDamageAndDeadSoldiersSink) {
+    StartBattle();
+    runner->RunFrames(2);
+    FreezeGameTime();
+    game::BattleUnit* enemy = nullptr;
+    for (game::BattleUnit* unit : engine->GetScene().FindObjectsOfType<game::BattleUnit>()) {
+        enemy = unit->IsEnemy && unit->IsAllive() && !unit->data->isMachine ? unit : enemy;
+    }
+    ASSERT_NE(enemy, nullptr);
+    game::BattleEffects* effects = One<game::BattleEffects>();
+    ASSERT_NE(effects, nullptr);
+    const int before = effects->ShownNumbers();
+    const engine::FrameImage calm = Capture(1);
+    enemy->TakeDamage(3.0f);
+    EXPECT_EQ(effects->ShownNumbers(), before + 1);
+    EXPECT_GT(enemy->GetGameUnit()->Flash(), 0.5f);
+    const engine::FrameImage hit = Capture(1);
+    Keep(hit, "hit.png");
+    const auto at = PixelOf(enemy->GetGameUnit()->HitPoint());
+    ASSERT_TRUE(at.has_value());
+    // The flash brightens the model; the number is drawn just above it.
+    const PixelBox body = PixelBox::Around(*at, 12);
+    EXPECT_GT(test_desktop::MeanBrightness(hit, body), test_desktop::MeanBrightness(calm, body) + 0.05f);
+    int numbers = 0;
+    for (const auto& label : effects->Numbers()) {
+        if (label && label->GetGameObject().ActiveSelf()) {
+            const PixelBox box =
+                PixelBox::Of(*label->GetGameObject().GetComponent<engine::RectTransform>(), hit.height);
+            EXPECT_LT(box.bottom, at->y + 5) << "the number hangs above the unit";
+            numbers += DifferingPixels(hit, calm, box) > 20 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(numbers, 1);
+
+    engine->GetTime().SetTimeScale(1.0f);
+    enemy->TakeDamage(1e6f);
+    const auto dust = [this] {
+        for (engine::ParticleSystem* puff : engine->GetScene().FindObjectsOfType<engine::ParticleSystem>()) {
+            if (puff->GetGameObject().Name() == game::AssetsManager::HumanoidDeathParticle &&
+                !puff->Particles().empty()) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(runner->RunUntil(dust, 60)) << "no dust where the soldier fell";
+    const float fell = engine->GetTime().GameTime();
+    runner->RunUntil([&] { return engine->GetTime().GameTime() > fell + 0.3f; }, 10000);
+    Keep(Capture(1), "death.png");
+    game::GameUnit* body0 = enemy->GetGameUnit();
+    const float dead = engine->GetTime().GameTime();
+    EXPECT_TRUE(runner->RunUntil(
+        [&] { return engine->GetTime().GameTime() > dead + game::BattleEffects::SinkDelay + 0.5f; }, 10000));
+    EXPECT_LT(body0->GetTransform().LocalPosition().y, -0.05f) << "the body sinks";
+    EXPECT_TRUE(runner->RunUntil([&] { return !body0->GetGameObject().ActiveSelf(); }, 10000));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -8,7 +10,9 @@
 #include "engine/ui/Canvas.h"
 #include "game/board/DeletingSell.h"
 #include "game/board/GridArrowHelper.h"
+#include "game/board/UnitsProvider.h"
 #include "game/combat/BattleUnit.h"
+#include "game/combat/StatusBar.h"
 #include "game/profile/User.h"
 #include "tests/app/desktop/DesktopSceneFixture.h"
 
@@ -110,6 +114,68 @@ TEST_F(BoardHintsScreenshot, TheIdleOverlayShows) {
     Keep(shown, "idle_overlay.png");
     const PixelBox all{0, 0, shown.width, shown.height};
     EXPECT_GT(DifferingPixels(shown, before, all), shown.width * 20) << "the overlay draws nothing";
+}
+
+// Every board unit wears its stage on a badge by its bar; a merge punches the merged unit, bursts in
+// gold and raises the badge to the next stage.
+TEST_F(BoardHintsScreenshot, AMergePunchesBurstsAndRaisesTheStageBadge) {
+    engine->GetTime().SetTimeScale(1.0f);
+    game::UnitsProvider* provider = engine->GetScene().FindObjectOfType<game::UnitsProvider>();
+    ASSERT_NE(provider, nullptr);
+    provider->BuyUnit(game::AttackType::Melee, 0.0f, false, -1);
+    const auto allies = [this] {
+        std::vector<game::BattleUnit*> found;
+        for (game::BattleUnit* unit : engine->GetScene().FindObjectsOfType<game::BattleUnit>()) {
+            if (!unit->IsEnemy) {
+                found.push_back(unit);
+            }
+        }
+        return found;
+    };
+    ASSERT_TRUE(runner->RunUntil(
+        [&] { return allies().size() == 2 && !allies()[0]->IsFly() && !allies()[1]->IsFly(); }, 5000));
+    ASSERT_EQ(allies()[0]->data, allies()[1]->data) << "two of the first stage";
+    FreezeGameTime();
+    const engine::FrameImage board = Capture(2);
+    Keep(board, "stages.png");
+    for (game::BattleUnit* unit : allies()) {
+        const engine::SpriteRenderer* badge = unit->HealthBar()->StageBadge();
+        ASSERT_NE(badge, nullptr);
+        ASSERT_NE(badge->GetSprite(), nullptr);
+        EXPECT_EQ(badge->GetSprite()->name, std::string(game::StatusBar::BadgeSpritePrefix) + "1");
+        const auto at = PixelOf(badge->GetTransform().Position());
+        ASSERT_TRUE(at.has_value());
+        EXPECT_GT(PixelsNear(board, PixelBox::Around(*at, 6), {1.0f, 0.84f, 0.25f, 1.0f}, 0.2f), 10)
+            << "no badge at " << at->x << "," << at->y;
+    }
+
+    engine->GetTime().SetTimeScale(1.0f);
+    game::BattleUnit* moving = allies()[0];
+    game::BattleUnit* staying = allies()[1];
+    const glm::vec3 target = staying->Positon();
+    for (int i = 0; i < 5; ++i) {
+        moving->Drag(target);
+    }
+    moving->Magnetize();
+    ASSERT_TRUE(runner->RunUntil([&] { return allies().size() == 1; }, 5000)) << "no merge";
+    game::BattleUnit* merged = allies().front();
+    float punch = 0.0f;
+    const float merge = engine->GetTime().GameTime();
+    runner->RunUntil(
+        [&] {
+            punch = std::max(punch, merged->GetTransform().LocalScale().y);
+            return engine->GetTime().GameTime() > merge + 0.12f;
+        },
+        10000);
+    FreezeGameTime();
+    const engine::FrameImage burst = Capture(1);
+    Keep(burst, "merge.png");
+    EXPECT_GT(punch, 1.1f) << "the merged unit does not punch";
+    EXPECT_EQ(merged->HealthBar()->Stage(), 2);
+    const auto at = PixelOf(merged->Positon() + glm::vec3(0.0f, 1.0f, 0.0f));
+    ASSERT_TRUE(at.has_value());
+    EXPECT_GT(PixelsNear(burst, PixelBox::Around(*at, 60), {1.0f, 0.8f, 0.3f, 1.0f}, 0.2f), 30)
+        << "no burst of gold around the merged unit";
 }
 
 }  // namespace
