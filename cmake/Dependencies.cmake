@@ -31,3 +31,13 @@ target_link_libraries(Recast::Recast INTERFACE
     ${RECAST_DetourCrowd_LIBRARY} ${RECAST_Detour_LIBRARY} ${RECAST_Recast_LIBRARY})
 
 find_path(DEJAVU_FONT_DIR DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu)
+# The labels' faces, from Debian's font packages: Lato for the body text, Bebas Neue for titles; DejaVu
+# stands in for both when they are missing.
+find_file(MF_BODY_FONT Lato-Bold.ttf PATHS /usr/share/fonts/truetype/lato)
+if(NOT MF_BODY_FONT)
+    set(MF_BODY_FONT "${DEJAVU_FONT_DIR}/DejaVuSans.ttf")
+endif()
+find_file(MF_TITLE_FONT BebasNeue-Bold.otf PATHS /usr/share/fonts/opentype/bebas-neue)
+if(NOT MF_TITLE_FONT)
+    set(MF_TITLE_FONT "${MF_BODY_FONT}")
+endif()

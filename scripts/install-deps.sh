@@ -6,7 +6,7 @@ packages=(
     build-essential cmake ninja-build pkg-config python3 clang-format
     libsdl2-dev libsdl2-mixer-dev libsqlite3-dev sqlite3 nlohmann-json3-dev libglm-dev
     librecast-dev libstb-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
-    libepoxy-dev fonts-dejavu-core
+    libepoxy-dev fonts-dejavu-core fonts-lato fonts-bebas-neue
     xvfb xauth libgl1-mesa-dri libglx-mesa0
 )
 

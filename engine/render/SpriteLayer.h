@@ -17,6 +17,8 @@ struct SpriteLayer {
     float cornerRadius = 0.0f;
     // Above 0, only an outline this thick (a fraction of the shorter side) is painted.
     float lineWidth = 0.0f;
+    // Degrees, counter-clockwise about the area's centre (a play mark is a triangle turned -90).
+    float rotation = 0.0f;
 };
 
 }  // namespace engine

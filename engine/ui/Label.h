@@ -34,10 +34,15 @@ public:
     void SetFont(std::string font) { _font = std::move(font); }
     Alignment TextAlignment() const { return _alignment; }
     void SetAlignment(Alignment alignment) { _alignment = alignment; }
+    // A sprite drawn as a square just before the first line, aligned with the text as one piece (a
+    // coin before an amount); empty for none.
+    const std::string& Icon() const { return _icon; }
+    void SetIcon(std::string sprite) { _icon = std::move(sprite); }
 
 private:
     std::string _text;
     std::string _font;
+    std::string _icon;
     float _fontSize = 36.0f;
     Alignment _alignment = Alignment::Center;
 };

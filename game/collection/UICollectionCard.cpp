@@ -52,6 +52,8 @@ void UICollectionCard::Refresh() {
     }
     if (_unitImage) {
         _unitImage->SetSprite(unit.icon);
+        // A kind not yet collected shows only its outline, so the reveal still has something to show.
+        _unitImage->SetColor(_isUnlock ? glm::vec4(1.0f) : SilhouetteColor);
         // Machines are drawn larger in their portraits: smaller and higher keeps them on the card.
         _unitImage->GetRectTransform().SetAnchoredPosition(unit.isMachine ? glm::vec2(0.0f, 100.0f)
                                                                           : glm::vec2(0.0f, 20.0f));

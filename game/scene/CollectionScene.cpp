@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollCue.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UITween.h"
 #include "game/collection/CollectionWindow.h"
@@ -17,16 +18,18 @@
 #include "game/collection/UICollectionCard.h"
 #include "game/collection/UIControll.h"
 #include "game/scene/CollectionSceneLayout.h"
+#include "game/scene/UiArt.h"
+#include "game/scene/UiStyle.h"
 
 namespace game {
 
 namespace {
 
-constexpr glm::vec4 Backdrop{0.0f, 0.0f, 0.0f, 0.7f};
-constexpr glm::vec4 PanelColor{0.16f, 0.2f, 0.26f, 1.0f};
+constexpr glm::vec4 Backdrop = UiStyle::Dimmer;
+constexpr glm::vec4 PanelColor = UiStyle::Panel;
 constexpr glm::vec4 CardColor{0.26f, 0.31f, 0.38f, 1.0f};
 constexpr glm::vec4 ButtonColor{0.95f, 0.62f, 0.12f, 1.0f};
-constexpr glm::vec4 LockColor{0.05f, 0.05f, 0.07f, 0.75f};
+constexpr glm::vec4 LockColor{0.05f, 0.05f, 0.07f, 0.35f};
 constexpr glm::vec4 TextColor{1.0f, 1.0f, 1.0f, 1.0f};
 
 // A UI element in its parent's rect: anchored between the two corners, offset and sized from there.
@@ -67,10 +70,11 @@ engine::Button* AddButton(engine::Scene& scene, const std::string& name, engine:
                           const std::string& caption, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
                           glm::vec4 color = ButtonColor) {
     engine::GameObject* object = Element(scene, name, parent, anchor, anchor, position, size);
-    AddImage(*object, color);
+    UiStyle::AsButton(*AddImage(*object, color), color);
     auto* button = object->AddComponent<engine::Button>();
     if (!caption.empty()) {
-        AddLabel(scene, name + "Label", object->GetTransform(), caption, 48.0f, {0.0f, 0.0f}, size);
+        UiStyle::AsTitle(
+            *AddLabel(scene, name + "Label", object->GetTransform(), caption, 64.0f, {0.0f, 0.0f}, size));
     }
     return button;
 }
@@ -95,28 +99,29 @@ NewUnitPopup* BuildNewUnitPopup(engine::Scene& scene, engine::Transform& canvas,
     engine::GameObject* content = Fill(scene, "NewUnitContent", root->GetTransform());
     links.tween = AddTween(*content, layout.popupTweenDuration);
     engine::GameObject* card = Element(scene, "NewUnitCard", content->GetTransform(), {0.5f, 0.5f},
-                                       {0.5f, 0.5f}, {0.0f, 60.0f}, {760.0f, 1000.0f});
-    AddImage(*card, PanelColor);
-    AddLabel(scene, "NewUnitHeader", card->GetTransform(), "NEW UNIT!", 72.0f, {0.0f, -80.0f},
-             {700.0f, 100.0f}, {0.5f, 1.0f});
+                                       {0.5f, 0.5f}, {0.0f, 40.0f}, {760.0f, 1180.0f});
+    UiStyle::AsPanel(*AddImage(*card, PanelColor));
+    UiStyle::AsTitle(*AddLabel(scene, "NewUnitHeader", card->GetTransform(), "NEW UNIT!", 120.0f,
+                               {0.0f, -90.0f}, {700.0f, 130.0f}, {0.5f, 1.0f}));
     engine::GameObject* backIcon = Element(scene, "NewUnitBackIcon", card->GetTransform(), {0.5f, 0.5f},
-                                           {0.5f, 0.5f}, {0.0f, 80.0f}, {560.0f, 420.0f});
+                                           {0.5f, 0.5f}, {0.0f, 130.0f}, {560.0f, 420.0f});
     links.backIcon = AddImage(*backIcon, {1.0f, 1.0f, 1.0f, 0.5f}, false);
     engine::GameObject* unitImage = Element(scene, "NewUnitImage", card->GetTransform(), {0.5f, 0.5f},
-                                            {0.5f, 0.5f}, {0.0f, 80.0f}, {420.0f, 420.0f});
+                                            {0.5f, 0.5f}, {0.0f, 130.0f}, {420.0f, 420.0f});
     links.unitImage = AddImage(*unitImage, TextColor, false);
     links.titleLabel =
-        AddLabel(scene, "NewUnitTitle", card->GetTransform(), "", 64.0f, {0.0f, -200.0f}, {700.0f, 90.0f});
-    AddLabel(scene, "NewUnitDamageCaption", card->GetTransform(), "DAMAGE", 40.0f, {-170.0f, -300.0f},
+        AddLabel(scene, "NewUnitTitle", card->GetTransform(), "", 72.0f, {0.0f, -160.0f}, {700.0f, 90.0f});
+    UiStyle::AsTitle(*links.titleLabel);
+    AddLabel(scene, "NewUnitDamageCaption", card->GetTransform(), "DAMAGE", 40.0f, {-170.0f, -250.0f},
              {300.0f, 60.0f});
-    links.damageValueLabel = AddLabel(scene, "NewUnitDamage", card->GetTransform(), "", 52.0f,
-                                      {-170.0f, -360.0f}, {300.0f, 70.0f});
-    AddLabel(scene, "NewUnitHealthCaption", card->GetTransform(), "HEALTH", 40.0f, {170.0f, -300.0f},
+    links.damageValueLabel = AddLabel(scene, "NewUnitDamage", card->GetTransform(), "", 56.0f,
+                                      {-170.0f, -310.0f}, {300.0f, 70.0f});
+    AddLabel(scene, "NewUnitHealthCaption", card->GetTransform(), "HEALTH", 40.0f, {170.0f, -250.0f},
              {300.0f, 60.0f});
     links.healthValueLabel =
-        AddLabel(scene, "NewUnitHealth", card->GetTransform(), "", 52.0f, {170.0f, -360.0f}, {300.0f, 70.0f});
-    links.closeButton = AddButton(scene, CollectionScene::NewUnitCloseButtonName, content->GetTransform(),
-                                  "OK", {0.5f, 0.5f}, {0.0f, -600.0f}, {420.0f, 140.0f});
+        AddLabel(scene, "NewUnitHealth", card->GetTransform(), "", 56.0f, {170.0f, -310.0f}, {300.0f, 70.0f});
+    links.closeButton = AddButton(scene, CollectionScene::NewUnitCloseButtonName, card->GetTransform(), "OK",
+                                  {0.5f, 0.0f}, {0.0f, 110.0f}, {420.0f, 130.0f});
     links.eventSystem = context.eventSystem;
     popup->SetSceneReferences(links);
     root->SetActive(false);
@@ -147,9 +152,12 @@ engine::Prefab CardTemplate() {
         links.healthValueLabel = AddLabel(scene, "Health", stats->GetTransform(), "", 30.0f, {70.0f, 90.0f},
                                           {130.0f, 44.0f}, {0.5f, 0.0f});
         stats->SetActive(false);
+        // Over a locked kind's silhouette: a light shade and a padlock.
         engine::GameObject* lock = Fill(scene, "LockGroup", parent);
         AddImage(*lock, LockColor, false);
-        AddLabel(scene, "LockMark", lock->GetTransform(), "?", 120.0f, {0.0f, 20.0f}, {200.0f, 200.0f});
+        engine::GameObject* padlock = Element(scene, "LockMark", lock->GetTransform(), {0.5f, 0.5f},
+                                              {0.5f, 0.5f}, {0.0f, 40.0f}, {110.0f, 110.0f});
+        AddImage(*padlock, {1.0f, 1.0f, 1.0f, 0.9f}, false)->SetSprite(UiArt::Lock);
         links.lokGroup = lock;
         card->SetSceneReferences(links);
     });
@@ -164,16 +172,26 @@ CollectionWindow* BuildCollectionWindow(engine::Scene& scene, engine::Transform&
     AddImage(*root, Backdrop);
     engine::GameObject* panel = Element(scene, "CollectionPanel", root->GetTransform(), {0.04f, 0.06f},
                                         {0.96f, 0.94f}, {0.0f, 0.0f}, {0.0f, 0.0f});
-    AddImage(*panel, PanelColor);
+    UiStyle::AsPanel(*AddImage(*panel, PanelColor));
     engine::Transform& area = panel->GetTransform();
-    AddLabel(scene, "CollectionTitle", area, "COLLECTION", 72.0f, {0.0f, -70.0f}, {700.0f, 100.0f},
-             {0.5f, 1.0f});
+    UiStyle::AsTitle(*AddLabel(scene, "CollectionTitle", area, "COLLECTION", 110.0f, {0.0f, -75.0f},
+                               {700.0f, 120.0f}, {0.5f, 1.0f}));
     links.backButton = AddButton(scene, CollectionScene::CollectionBackButtonName, area, "X", {1.0f, 1.0f},
                                  {-80.0f, -70.0f}, {110.0f, 110.0f});
+    // The tabs: the window shows the selected tab's picture and hides the other's, so each stands on a
+    // dark plate of its own and its caption reads white on both.
+    for (float x : {-210.0f, 210.0f}) {
+        engine::GameObject* plate = Element(scene, "CollectionTabPlate", area, {0.5f, 1.0f}, {0.5f, 1.0f},
+                                            {x, -200.0f}, {400.0f, 110.0f});
+        UiStyle::AsButton(*AddImage(*plate, UiStyle::Ink, false), UiStyle::Ink);
+    }
     links.meleeButton = AddButton(scene, CollectionScene::MeleeTabName, area, "MELEE", {0.5f, 1.0f},
                                   {-210.0f, -200.0f}, {400.0f, 110.0f});
     links.rangeButton = AddButton(scene, CollectionScene::RangeTabName, area, "RANGED", {0.5f, 1.0f},
                                   {210.0f, -200.0f}, {400.0f, 110.0f});
+    for (engine::Button* tab : {links.meleeButton, links.rangeButton}) {
+        tab->GetComponent<engine::Image>()->SetSprite(UiArt::Tab);
+    }
     links.closeButtons.push_back(AddButton(scene, CollectionScene::CollectionCloseButtonName, area, "CLOSE",
                                            {0.5f, 0.0f}, {0.0f, 100.0f}, {420.0f, 120.0f}));
     // The scroll view between the tabs and the close button; each tab's container is its content.
@@ -190,6 +208,11 @@ CollectionWindow* BuildCollectionWindow(engine::Scene& scene, engine::Transform&
         rect.SetPivot({0.5f, 1.0f});
         *target = &rect;
     }
+    // A chevron at the view's foot while more cards lie below.
+    engine::GameObject* cue = Element(scene, "CollectionScrollCue", view->GetTransform(), {0.5f, 0.0f},
+                                      {0.5f, 0.0f}, {0.0f, 70.0f}, {110.0f, 110.0f});
+    AddImage(*cue, TextColor, false)->SetSprite(UiArt::ScrollCue);
+    cue->AddComponent<engine::ScrollCue>()->SetScrollRect(scroll);
     links.cardTemplate = CardTemplate();
     links.grid.columns = layout.cardColumns;
     links.grid.cardSize = layout.cardSize;
@@ -209,15 +232,15 @@ FreeUnitPopup* BuildFreeUnitPopup(engine::Scene& scene, engine::Transform& canva
     links.tween = AddTween(*root, layout.popupTweenDuration);
     AddImage(*root, Backdrop);
     engine::GameObject* card = Element(scene, "FreeUnitCard", root->GetTransform(), {0.5f, 0.5f},
-                                       {0.5f, 0.5f}, {0.0f, 60.0f}, {760.0f, 900.0f});
-    AddImage(*card, PanelColor);
-    AddLabel(scene, "FreeUnitHeader", card->GetTransform(), "FREE UNIT!", 72.0f, {0.0f, -80.0f},
-             {700.0f, 100.0f}, {0.5f, 1.0f});
+                                       {0.5f, 0.5f}, {0.0f, 60.0f}, {760.0f, 960.0f});
+    UiStyle::AsPanel(*AddImage(*card, PanelColor));
+    UiStyle::AsTitle(*AddLabel(scene, "FreeUnitHeader", card->GetTransform(), "FREE UNIT!", 120.0f,
+                               {0.0f, -90.0f}, {700.0f, 130.0f}, {0.5f, 1.0f}));
     engine::GameObject* unitImage = Element(scene, "FreeUnitImage", card->GetTransform(), {0.5f, 0.5f},
                                             {0.5f, 0.5f}, {0.0f, 0.0f}, {460.0f, 460.0f});
     links.unitImage = AddImage(*unitImage, TextColor, false);
-    links.claimButton = AddButton(scene, CollectionScene::FreeUnitClaimButtonName, root->GetTransform(),
-                                  "CLAIM", {0.5f, 0.5f}, {0.0f, -560.0f}, {460.0f, 150.0f});
+    links.claimButton = AddButton(scene, CollectionScene::FreeUnitClaimButtonName, card->GetTransform(),
+                                  "CLAIM", {0.5f, 0.0f}, {0.0f, 120.0f}, {460.0f, 150.0f}, UiStyle::Accept);
     links.eventSystem = context.eventSystem;
     popup->SetSceneReferences(links);
     root->SetActive(false);
@@ -235,9 +258,16 @@ CollectionScene::Objects CollectionScene::Build(engine::Scene& scene,
     canvas->SetSortingOrder(layout.sortingOrder);
     engine::Transform& root = canvasObject->GetTransform();
 
+    // The lobby's button, in the HUD's top bar when there is one: the cards icon and the word.
     const CollectionSceneLayout::Place& place = layout.collectionButton;
+    engine::Transform& buttonParent = context.hud != nullptr ? *context.hud : root;
     engine::Button* collectionButton =
-        AddButton(scene, CollectionButtonName, root, "COLLECTION", place.anchor, place.position, place.size);
+        AddButton(scene, CollectionButtonName, buttonParent, "", place.anchor, place.position, place.size);
+    engine::Label* caption =
+        AddLabel(scene, std::string(CollectionButtonName) + "Label", collectionButton->GetTransform(),
+                 "COLLECTION", 48.0f, {0.0f, 0.0f}, place.size);
+    UiStyle::AsTitle(*caption);
+    caption->SetIcon(UiArt::CollectionIcon);
     // Later siblings draw on top: the window over the button, the pop-ups over the window.
     CollectionWindow* window = BuildCollectionWindow(scene, root, layout);
     NewUnitPopup* newUnitPopup = BuildNewUnitPopup(scene, root, context, layout);

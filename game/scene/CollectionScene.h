@@ -18,6 +18,9 @@ class CollectionScene {
 public:
     struct Context {
         engine::Transform* parent = nullptr;
+        // The HUD's canvas, which holds the collection button under every window; none puts the button
+        // on the collection's own canvas.
+        engine::Transform* hud = nullptr;
         engine::EventSystem* eventSystem = nullptr;
         const CollectionSceneLayout* layout = nullptr;
     };

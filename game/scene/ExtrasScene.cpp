@@ -15,6 +15,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UITween.h"
 #include "game/scene/ExtrasSceneLayout.h"
+#include "game/scene/UiArt.h"
+#include "game/scene/UiStyle.h"
 #include "game/ui/BonusDinoControll.h"
 #include "game/ui/BonusPopup.h"
 #include "game/ui/CheatMenuController.h"
@@ -28,10 +30,10 @@ namespace game {
 
 namespace {
 
-constexpr glm::vec4 Backdrop{0.0f, 0.0f, 0.0f, 0.6f};
-constexpr glm::vec4 Panel{0.16f, 0.2f, 0.28f, 1.0f};
-constexpr glm::vec4 Accept{0.25f, 0.7f, 0.3f, 1.0f};
-constexpr glm::vec4 Plain{0.35f, 0.4f, 0.5f, 1.0f};
+constexpr glm::vec4 Backdrop = UiStyle::Dimmer;
+constexpr glm::vec4 Panel = UiStyle::Panel;
+constexpr glm::vec4 Accept = UiStyle::Accept;
+constexpr glm::vec4 Plain = UiStyle::Plain;
 constexpr glm::vec4 Track{0.1f, 0.12f, 0.16f, 1.0f};
 
 engine::RectTransform& Rect(engine::GameObject& object, glm::vec2 anchor, glm::vec2 position,
@@ -78,10 +80,10 @@ engine::Button* MakeButton(engine::Scene& scene, const std::string& name, engine
                            glm::vec2 anchor, glm::vec2 position, glm::vec2 size, const std::string& caption,
                            glm::vec4 color) {
     engine::GameObject* object = Element(scene, name, parent, anchor, position, size);
-    AddImage(*object, color);
+    UiStyle::AsButton(*AddImage(*object, color), color);
     auto* button = object->AddComponent<engine::Button>();
     if (!caption.empty()) {
-        AddText(scene, *object, caption, 48.0f);
+        UiStyle::AsTitle(*AddText(scene, *object, caption, 60.0f));
     }
     return button;
 }
@@ -112,49 +114,59 @@ engine::UITween* AddTween(engine::GameObject& object, float duration) {
 ToggleButton* MakeToggle(engine::Scene& scene, const std::string& name, engine::GameObject& parent,
                          glm::vec2 position, const ExtrasSceneLayout::Settings& layout) {
     engine::GameObject* object = Element(scene, name, parent, {0.5f, 0.5f}, position, layout.toggleSize);
-    AddImage(*object, Track);
+    UiStyle::AsButton(*AddImage(*object, Track), Track);
     object->AddComponent<engine::Button>();
+    // The switch says its state in words on the side the dot leaves free.
+    engine::Label* state = AddText(scene, *object, "", 48.0f);
+    UiStyle::AsTitle(*state);
+    state->GetRectTransform().SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    state->GetRectTransform().SetSizeDelta({layout.toggleSize.x * 0.5f, layout.toggleSize.y});
     engine::GameObject* dot =
         Element(scene, name + "Dot", *object, {0.5f, 0.5f}, {layout.toggleOffX, 0.0f}, layout.dotSize);
     AddImage(*dot, layout.toggleOffColor)->SetRaycastTarget(false);
+    dot->GetComponent<engine::Image>()->SetSprite(UiArt::Dot);
     auto* toggle = object->AddComponent<ToggleButton>();
     toggle->SetSceneReferences(&engine::RectTransform::Ensure(*dot), layout.toggleOnColor, layout.toggleOnX,
                                layout.switchAnimationSpeed, layout.toggleOffColor);
+    toggle->SetStateLabel(state);
     return toggle;
 }
 
-void BuildSettings(engine::Scene& scene, engine::GameObject& canvas,
+void BuildSettings(engine::Scene& scene, engine::GameObject& canvas, engine::GameObject& hud,
                    const ExtrasSceneLayout::Settings& layout) {
-    // Before the window, so the open window covers its button.
-    engine::Button* open = MakeButton(scene, ExtrasScene::SettingsButtonName, canvas, layout.buttonAnchor,
+    // A gear in the HUD's top bar, under every window.
+    engine::Button* open = MakeButton(scene, ExtrasScene::SettingsButtonName, hud, layout.buttonAnchor,
                                       layout.buttonPosition, layout.buttonSize, "", Plain);
-    AddText(scene, open->GetGameObject(), "Settings", 40.0f);
+    engine::GameObject* gear = Stretched(scene, "SettingsIcon", open->GetGameObject());
+    engine::RectTransform::Ensure(*gear).SetSizeDelta(-layout.buttonSize * 0.24f);
+    AddImage(*gear, {1.0f, 1.0f, 1.0f, 1.0f})->SetRaycastTarget(false);
+    gear->GetComponent<engine::Image>()->SetSprite(UiArt::Gear);
     open->GetGameObject().AddComponent<HideInBattle>();
     engine::GameObject* window = Stretched(scene, ExtrasScene::SettingsWindowName, canvas);
     // The dim backdrop takes every tap that misses the panel, so nothing below reacts.
     AddImage(*window, Backdrop);
     engine::GameObject* panel =
         Element(scene, "SettingsPanel", *window, {0.5f, 0.5f}, {0.0f, 0.0f}, layout.panelSize);
-    AddImage(*panel, Panel);
+    UiStyle::AsPanel(*AddImage(*panel, Panel));
     engine::UITween* tween = AddTween(*panel, layout.tweenDuration);
     engine::GameObject* title =
-        Element(scene, "SettingsTitle", *panel, {0.5f, 1.0f}, {0.0f, -70.0f}, {layout.panelSize.x, 100.0f});
-    AddText(scene, *title, "Settings", 64.0f);
+        Element(scene, "SettingsTitle", *panel, {0.5f, 1.0f}, {0.0f, -80.0f}, {layout.panelSize.x, 120.0f});
+    UiStyle::AsTitle(*AddText(scene, *title, "SETTINGS", 100.0f));
 
     const float left = -layout.panelSize.x * 0.25f;
     const float right = layout.panelSize.x * 0.25f;
     engine::GameObject* sound =
         Element(scene, "SoundCaption", *panel, {0.5f, 0.5f}, {left, 90.0f}, {360.0f, 90.0f});
-    AddText(scene, *sound, "Sound", 48.0f);
+    AddText(scene, *sound, "SOUND", 52.0f);
     ToggleButton* soundToggle = MakeToggle(scene, "SoundToggle", *panel, {right, 90.0f}, layout);
     engine::GameObject* vibration =
         Element(scene, "VibrationCaption", *panel, {0.5f, 0.5f}, {left, -40.0f}, {360.0f, 90.0f});
-    AddText(scene, *vibration, "Vibration", 48.0f);
+    AddText(scene, *vibration, "VIBRATION", 52.0f);
     ToggleButton* vibrationToggle = MakeToggle(scene, "VibrationToggle", *panel, {right, -40.0f}, layout);
 
     SettingsWindowScene links;
     links.backButton = MakeButton(scene, "SettingsBackButton", *panel, {0.5f, 0.0f}, {0.0f, 90.0f},
-                                  {360.0f, 110.0f}, "Back", Accept);
+                                  {360.0f, 110.0f}, "BACK", Accept);
     links.closeButton = MakeButton(scene, "SettingsCloseButton", *panel, {1.0f, 1.0f}, {-60.0f, -60.0f},
                                    {90.0f, 90.0f}, "X", Plain);
     links.tween = tween;
@@ -173,20 +185,21 @@ BonusPopup* BuildBonusPopup(engine::Scene& scene, engine::GameObject& canvas,
     AddImage(*root, Backdrop);
     engine::GameObject* panel =
         Element(scene, "BonusPanel", *root, {0.5f, 0.5f}, {0.0f, 0.0f}, layout.popupSize);
-    AddImage(*panel, Panel);
+    UiStyle::AsPanel(*AddImage(*panel, Panel));
     engine::UITween* tween = AddTween(*panel, layout.tweenDuration);
     engine::GameObject* title =
-        Element(scene, "BonusTitle", *panel, {0.5f, 1.0f}, {0.0f, -80.0f}, {layout.popupSize.x, 110.0f});
-    AddText(scene, *title, "Bonus!", 72.0f);
+        Element(scene, "BonusTitle", *panel, {0.5f, 1.0f}, {0.0f, -90.0f}, {layout.popupSize.x, 130.0f});
+    UiStyle::AsTitle(*AddText(scene, *title, "BONUS!", 120.0f));
     engine::GameObject* value =
         Element(scene, "BonusRewardValue", *panel, {0.5f, 0.5f}, {0.0f, 60.0f}, {layout.popupSize.x, 140.0f});
     BonusPopupScene links;
     links.tween = tween;
     links.rewardValueLabel = AddText(scene, *value, "0", 110.0f);
+    UiStyle::AsMoney(*links.rewardValueLabel);
     links.claimButton = MakeButton(scene, "BonusClaimButton", *panel, {0.5f, 0.0f}, {0.0f, 230.0f},
-                                   {420.0f, 130.0f}, "Claim", Accept);
-    links.noTHXButton = MakeButton(scene, "BonusNoThanksButton", *panel, {0.5f, 0.0f}, {0.0f, 80.0f},
-                                   {360.0f, 90.0f}, "No, thanks", Plain);
+                                   {420.0f, 130.0f}, "CLAIM", Accept);
+    links.noTHXButton = MakeButton(scene, "BonusNoThanksButton", *panel, {0.5f, 0.0f}, {0.0f, 90.0f},
+                                   {360.0f, 100.0f}, "NO, THANKS", Plain);
     auto* popup = root->AddComponent<BonusPopup>();
     popup->SetSceneReferences(links);
     root->SetActive(false);
@@ -308,13 +321,13 @@ void BuildCheatMenu(engine::Scene& scene, BonusDinoControll* runner, const Extra
 }  // namespace
 
 BonusDinoControll* ExtrasScene::Build(engine::Scene& scene, engine::Camera& camera,
-                                      const ExtrasSceneLayout& layout) {
+                                      const ExtrasSceneLayout& layout, engine::Transform& hud) {
     auto* canvas = scene.CreateGameObject("ExtrasCanvas")->AddComponent<engine::Canvas>();
     canvas->SetSortingOrder(layout.sortingOrder);
     engine::GameObject& root = canvas->GetGameObject();
     // The finger goes under the windows, so an open pop-up covers it.
-    engine::GameObject* fingerLayer = Stretched(scene, "BonusFingerLayer", root);
-    BuildSettings(scene, root, layout.settings);
+    engine::GameObject* fingerLayer = Stretched(scene, "BonusFingerLayer", hud.GetGameObject());
+    BuildSettings(scene, root, hud.GetGameObject(), layout.settings);
     BonusPopup* popup = BuildBonusPopup(scene, root, layout.bonus);
     BonusDinoControll* runner = BuildRunner(scene, camera, *fingerLayer, popup, layout.bonus);
     if (layout.cheatMenu.enabled) {

@@ -6,7 +6,8 @@
 
 namespace engine {
 class Camera;
-}
+class Transform;
+}  // namespace engine
 
 namespace game {
 
@@ -24,9 +25,10 @@ public:
     static constexpr const char* CheatMenuOpenerName = "CheatMenuOpener";
     static constexpr const char* UnitSelectorName = "UnitSelector";
 
-    // The camera projects the runner for its finger. Returns the runner, a service of the scene.
+    // The camera projects the runner for its finger. The settings button and the finger go on the
+    // HUD's canvas `hud`, under every window. Returns the runner, a service of the scene.
     static BonusDinoControll* Build(engine::Scene& scene, engine::Camera& camera,
-                                    const ExtrasSceneLayout& layout);
+                                    const ExtrasSceneLayout& layout, engine::Transform& hud);
 };
 
 }  // namespace game

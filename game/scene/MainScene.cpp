@@ -38,6 +38,7 @@
 #include "game/scene/ExtrasScene.h"
 #include "game/scene/MainSceneLayout.h"
 #include "game/scene/MainSceneUi.h"
+#include "game/scene/UiArt.h"
 #include "game/services/AudioManager.h"
 #include "game/ui/BonusDinoControll.h"
 #include "game/ui/TutorialController.h"
@@ -236,7 +237,9 @@ void MainScene::Build(engine::Scene& scene, const GameContent& content, const Ma
         "AudioSource", [](engine::GameObject& root) { root.AddComponent<engine::AudioSource>(); }));
     auto* environnementChange = services->AddComponent<EnvironnementChangeControll>();
     auto* tutorial = services->AddComponent<TutorialController>();
-    auto* bonusDino = ExtrasScene::Build(scene, *camera, layout.extras);
+    UiArt::Register(engine::RenderAssets::Of(scene.GetEngine()));
+    engine::Transform& hud = MainSceneUi::BuildHudCanvas(scene, layout);
+    auto* bonusDino = ExtrasScene::Build(scene, *camera, layout.extras, hud);
     auto* eventSystem = scene.CreateGameObject("EventSystem")->AddComponent<engine::EventSystem>();
 
     std::vector<Environnement*> environnements;
@@ -273,11 +276,12 @@ void MainScene::Build(engine::Scene& scene, const GameContent& content, const Ma
     playerGrid->SetSells(std::move(playerSells));
 
     engine::GameObject* ui = scene.CreateGameObject("UI");
-    const MainSceneUiParts windows = MainSceneUi::Build(scene, content, layout, camera, playerGrid, tutorial);
+    const MainSceneUiParts windows =
+        MainSceneUi::Build(scene, content, layout, camera, playerGrid, tutorial, hud);
     WinWindow* winWindow = windows.winWindow;
     UIBattleBarHp* battleBar = windows.battleBar;
     const CollectionScene::Objects collection =
-        CollectionScene::Build(scene, {&ui->GetTransform(), eventSystem, &layout.collection});
+        CollectionScene::Build(scene, {&ui->GetTransform(), &hud, eventSystem, &layout.collection});
     engine::GameObject* afkScreen = BuildIdleOverlay(scene, ui->GetTransform());
     afkScreen->SetActive(false);
 

@@ -5,14 +5,18 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/HorizontalLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UITween.h"
 #include "game/content/GameContent.h"
 #include "game/scene/MainSceneLayout.h"
+#include "game/scene/UiArt.h"
+#include "game/scene/UiStyle.h"
 #include "game/ui/LevelItem.h"
 #include "game/ui/LobbyWindow.h"
+#include "game/ui/TutorHand.h"
 #include "game/ui/TutorialController.h"
 #include "game/ui/UIBalance.h"
 #include "game/ui/UIBattleBarHp.h"
@@ -26,11 +30,12 @@ namespace game {
 namespace {
 
 const glm::vec4 Dim{0.0f, 0.0f, 0.0f, 0.65f};
-const glm::vec4 Green{0.25f, 0.7f, 0.3f, 1.0f};
+const glm::vec4 Green = UiStyle::Accept;
 const glm::vec4 Blue{0.2f, 0.45f, 0.85f, 1.0f};
-const glm::vec4 Gold{0.95f, 0.75f, 0.2f, 1.0f};
-const glm::vec4 Grey{0.45f, 0.45f, 0.5f, 1.0f};
-const glm::vec4 Panel{0.15f, 0.17f, 0.25f, 0.95f};
+const glm::vec4 Red{0.85f, 0.25f, 0.2f, 1.0f};
+const glm::vec4 Grey = UiStyle::Plain;
+const glm::vec4 TopBarColor{0.05f, 0.07f, 0.11f, 0.8f};
+const glm::vec4 PlateColor{0.0f, 0.0f, 0.0f, 0.55f};
 
 engine::GameObject* Stretch(engine::Scene& scene, const char* name, engine::Transform& parent) {
     engine::GameObject* object = scene.CreateGameObject(name, &parent);
@@ -42,9 +47,9 @@ engine::GameObject* Stretch(engine::Scene& scene, const char* name, engine::Tran
 
 // A control placed by its rect in ui.json.
 engine::GameObject* Placed(engine::Scene& scene, const MainSceneUiLayout& ui, const char* name,
-                           engine::Transform& parent) {
+                           engine::Transform& parent, const char* objectName = nullptr) {
     const MainSceneUiLayout::Rect& at = ui.At(name);
-    engine::GameObject* object = scene.CreateGameObject(name, &parent);
+    engine::GameObject* object = scene.CreateGameObject(objectName != nullptr ? objectName : name, &parent);
     engine::RectTransform& rect = engine::RectTransform::Ensure(*object);
     rect.SetAnchors(at.anchor, at.anchor);
     rect.SetPivot(at.anchor);
@@ -62,59 +67,108 @@ engine::Label* Text(engine::Scene& scene, const char* name, engine::Transform& p
     return label;
 }
 
+// A caption in the display face, moved off the middle of its parent by `offset`.
+engine::Label* Title(engine::Scene& scene, const char* name, engine::Transform& parent, float fontSize,
+                     std::string text, glm::vec2 offset) {
+    engine::Label* label = Text(scene, name, parent, fontSize, std::move(text));
+    UiStyle::AsTitle(*label);
+    label->GetRectTransform().SetAnchoredPosition(offset);
+    return label;
+}
+
+engine::Label* FindLabel(engine::GameObject& parent, const char* name) {
+    for (engine::Transform* child : parent.GetTransform().Children()) {
+        if (child->GetGameObject().Name() == name) {
+            return child->GetGameObject().GetComponent<engine::Label>();
+        }
+    }
+    return nullptr;
+}
+
 engine::Button* ButtonOn(engine::GameObject& object, glm::vec4 color) {
-    object.AddComponent<engine::Image>()->SetColor(color);
+    UiStyle::AsButton(*object.AddComponent<engine::Image>(), color);
     return object.AddComponent<engine::Button>();
 }
 
 }  // namespace
 
+engine::Transform& MainSceneUi::BuildHudCanvas(engine::Scene& scene, const MainSceneLayout& layout) {
+    engine::GameObject* hud = scene.CreateGameObject("HudCanvas");
+    hud->AddComponent<engine::Canvas>()->SetSortingOrder(HudOrder);
+    // The bar runs across the top whatever the window's width; its height is the layout's.
+    engine::GameObject* bar = scene.CreateGameObject("TopBar", &hud->GetTransform());
+    engine::RectTransform& rect = engine::RectTransform::Ensure(*bar);
+    rect.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+    rect.SetPivot({0.5f, 1.0f});
+    rect.SetSizeDelta({0.0f, layout.ui.At("TopBar").size.y});
+    auto* plate = bar->AddComponent<engine::Image>();
+    plate->SetColor(TopBarColor);
+    plate->SetRaycastTarget(false);
+    return hud->GetTransform();
+}
+
 MainSceneUiParts MainSceneUi::Build(engine::Scene& scene, const GameContent& content,
                                     const MainSceneLayout& layout, engine::Camera* camera,
-                                    GridController* playerGrid, TutorialController* tutorial) {
+                                    GridController* playerGrid, TutorialController* tutorial,
+                                    engine::Transform& hud) {
     const MainSceneUiLayout& ui = layout.ui;
     MainSceneUiParts parts;
     parts.canvas = scene.CreateGameObject("Canvas");
     parts.canvas->AddComponent<engine::Canvas>();
     engine::Transform& root = parts.canvas->GetTransform();
 
-    // The HUD.
-    engine::GameObject* balance = Placed(scene, ui, "UIBalance", root);
-    balance->AddComponent<UIBalance>()->SetBalanceLabel(
-        Text(scene, "BalanceLabel", balance->GetTransform(), 64.0f));
-    engine::GameObject* level = Placed(scene, ui, "UILevel", root);
-    level->AddComponent<UILevel>()->SetLevelLabel(Text(scene, "LevelLabel", level->GetTransform(), 64.0f));
-    engine::GameObject* strip = Placed(scene, ui, "UILevelControl", root);
+    // The HUD's top bar: the balance on a plate with its coin, the level and under it the strip of the
+    // environment's levels.
+    engine::GameObject* balance = Placed(scene, ui, "UIBalance", hud);
+    UiStyle::AsPanel(*balance->AddComponent<engine::Image>(), PlateColor);
+    balance->GetComponent<engine::Image>()->SetRaycastTarget(false);
+    engine::Label* balanceLabel = Text(scene, "BalanceLabel", balance->GetTransform(), 60.0f);
+    UiStyle::AsMoney(*balanceLabel);
+    balance->AddComponent<UIBalance>()->SetBalanceLabel(balanceLabel);
+    engine::GameObject* level = Placed(scene, ui, "UILevel", hud);
+    engine::Label* levelLabel = Text(scene, "LevelLabel", level->GetTransform(), 84.0f);
+    UiStyle::AsTitle(*levelLabel);
+    level->AddComponent<UILevel>()->SetLevelLabel(levelLabel);
+    engine::GameObject* strip = Placed(scene, ui, "UILevelControl", hud);
+    const float stripHeight = ui.At("UILevelControl").size.y;
     auto* left = scene.CreateGameObject("LeftEnv", &strip->GetTransform())->AddComponent<engine::Image>();
-    engine::RectTransform::Ensure(left->GetGameObject()).SetSizeDelta({90.0f, 90.0f});
-    engine::GameObject* items = Stretch(scene, "LevelItems", strip->GetTransform());
+    engine::RectTransform::Ensure(left->GetGameObject()).SetSizeDelta(glm::vec2(stripHeight));
     auto* right = scene.CreateGameObject("RightEnv", &strip->GetTransform())->AddComponent<engine::Image>();
-    engine::RectTransform::Ensure(right->GetGameObject()).SetSizeDelta({90.0f, 90.0f});
-    engine::Prefab itemTemplate("LevelItem", [](engine::GameObject& item) {
-        engine::RectTransform::Ensure(item).SetSizeDelta({50.0f, 50.0f});
+    engine::RectTransform::Ensure(right->GetGameObject()).SetSizeDelta(glm::vec2(stripHeight));
+    // One dot per level of the block between the two environment pictures, laid out in a row: passed
+    // levels green, the current one a larger gold dot, the ones ahead grey.
+    strip->AddComponent<engine::HorizontalLayout>()->SetSpacing(10.0f);
+    const float dot = stripHeight * 0.55f;
+    engine::Prefab itemTemplate("LevelItem", [dot](engine::GameObject& item) {
+        engine::RectTransform::Ensure(item).SetSizeDelta(glm::vec2(dot));
         engine::Scene& itemScene = item.GetScene();
-        auto state = [&](const char* name, glm::vec4 color) {
+        auto state = [&](const char* name, glm::vec4 color, float size) {
             engine::GameObject* object = itemScene.CreateGameObject(name, &item.GetTransform());
-            engine::RectTransform::Ensure(*object).SetSizeDelta({50.0f, 50.0f});
-            object->AddComponent<engine::Image>()->SetColor(color);
+            engine::RectTransform::Ensure(*object).SetSizeDelta(glm::vec2(size));
+            auto* image = object->AddComponent<engine::Image>();
+            image->SetSprite(UiArt::Dot);
+            image->SetColor(color);
             return object;
         };
-        engine::GameObject* active = state("Passed", Green);
-        engine::GameObject* inactive = state("Ahead", Grey);
-        engine::GameObject* current = state("Current", Gold);
+        engine::GameObject* active = state("Passed", Green, dot);
+        engine::GameObject* inactive = state("Ahead", Grey, dot * 0.8f);
+        engine::GameObject* current = state("Current", UiStyle::Gold, dot * 1.4f);
         item.AddComponent<LevelItem>()->SetStates(active, inactive, current);
     });
     strip->AddComponent<UILevelControl>()->SetSceneReferences(&content.Levels(), itemTemplate,
-                                                              &items->GetTransform(), left, right);
+                                                              &strip->GetTransform(), left, right);
 
-    // The battle bar, shown from the battle start to its end.
+    // The battle bar between the top bar and the enemy grid, shown from the battle start to its end:
+    // the player's gauge fills from the middle to the left, the enemy's to the right.
     engine::GameObject* bar = Placed(scene, ui, "UIBattleBarHp", root);
+    UiStyle::AsPanel(*bar->AddComponent<engine::Image>(), PlateColor);
+    bar->GetComponent<engine::Image>()->SetRaycastTarget(false);
     auto gauge = [&](const char* name, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec4 color,
                      int origin) {
         engine::GameObject* object = scene.CreateGameObject(name, &bar->GetTransform());
         engine::RectTransform& rect = engine::RectTransform::Ensure(*object);
         rect.SetAnchors(anchorMin, anchorMax);
-        rect.SetSizeDelta({-10.0f, 0.0f});
+        rect.SetSizeDelta({-12.0f, -12.0f});
         auto* image = object->AddComponent<engine::Image>();
         image->SetColor(color);
         image->SetImageType(engine::Image::Type::Filled);
@@ -123,7 +177,7 @@ MainSceneUiParts MainSceneUi::Build(engine::Scene& scene, const GameContent& con
         return image;
     };
     engine::Image* myBar = gauge("MyHp", {0.0f, 0.0f}, {0.5f, 1.0f}, Blue, 1);
-    engine::Image* enemyBar = gauge("EnemyHp", {0.5f, 0.0f}, {1.0f, 1.0f}, {0.85f, 0.25f, 0.2f, 1.0f}, 0);
+    engine::Image* enemyBar = gauge("EnemyHp", {0.5f, 0.0f}, {1.0f, 1.0f}, Red, 0);
     parts.battleBar = bar->AddComponent<UIBattleBarHp>();
     parts.battleBar->SetBars(enemyBar, myBar);
     bar->SetActive(false);
@@ -140,29 +194,37 @@ MainSceneUiParts MainSceneUi::Build(engine::Scene& scene, const GameContent& con
         engine::GameObject* object = Placed(scene, ui, name, lobbyObject->GetTransform());
         button = ButtonOn(*object, Green);
         normal = Stretch(scene, "Default", object->GetTransform());
-        Text(scene, "Caption", normal->GetTransform(), 48.0f, caption)
-            ->GetRectTransform()
-            .SetAnchoredPosition({0.0f, 40.0f});
+        Title(scene, "Caption", normal->GetTransform(), 64.0f, caption, {0.0f, 40.0f});
         cost = Text(scene, "Cost", normal->GetTransform(), 56.0f);
-        cost->GetRectTransform().SetAnchoredPosition({0.0f, -40.0f});
+        cost->GetRectTransform().SetAnchoredPosition({0.0f, -42.0f});
+        UiStyle::AsMoney(*cost);
+        // Not affordable: the same unit for a video.
         free = Stretch(scene, "Free", object->GetTransform());
-        free->AddComponent<engine::Image>()->SetColor(Blue);
-        Text(scene, "Caption", free->GetTransform(), 44.0f, std::string(caption) + "\nFREE (video)");
+        UiStyle::AsButton(*free->AddComponent<engine::Image>(), Blue);
+        Title(scene, "Caption", free->GetTransform(), 64.0f, caption, {0.0f, 40.0f});
+        Text(scene, "Video", free->GetTransform(), 52.0f, "FREE")->SetIcon(UiArt::VideoMark);
+        FindLabel(*free, "Video")->GetRectTransform().SetAnchoredPosition({0.0f, -42.0f});
     };
     buyButton(BuyMeleeButton, "MELEE", lobby.buyMeleeUnitButton, lobby.meleeUnitCostLabel,
               lobby.defaultMeleeGroup, lobby.freeMeleeGroup);
     buyButton(BuyRangeButton, "RANGE", lobby.buyRangeUnitButton, lobby.rangeUnitCostLabel,
               lobby.defaultRangeGroup, lobby.freeRangeGroup);
     engine::GameObject* start = Placed(scene, ui, StartButton, lobbyObject->GetTransform());
-    lobby.startBattleButton = ButtonOn(*start, Gold);
-    Text(scene, "Caption", start->GetTransform(), 72.0f, "FIGHT!");
+    lobby.startBattleButton = ButtonOn(*start, UiStyle::Gold);
+    Title(scene, "Caption", start->GetTransform(), 110.0f, "FIGHT!", {0.0f, 0.0f});
+    // On a first launch a pulsing hand points at it; a child, so it comes over the shade with it.
+    engine::GameObject* hand = Placed(scene, ui, "TutorHand", start->GetTransform());
+    auto* handImage = hand->AddComponent<engine::Image>();
+    handImage->SetSprite(UiArt::Hand);
+    handImage->SetRaycastTarget(false);
+    hand->AddComponent<TutorHand>()->SetStage(0);
     // The arrow holder is anchored at the lobby's bottom-left corner, so its position is the canvas
     // point it stands over.
     engine::GameObject* holder = Placed(scene, ui, "TutorArrowHolder", lobbyObject->GetTransform());
     engine::RectTransform::Ensure(*holder).SetPivot({0.5f, 0.5f});
     engine::GameObject* arrow = Stretch(scene, "TutorArrow", holder->GetTransform());
     lobby.tutorArrow = arrow->AddComponent<engine::Image>();
-    lobby.tutorArrow->SetColor(Gold);
+    lobby.tutorArrow->SetColor(UiStyle::Gold);
     lobby.tutorArrow->SetImageType(engine::Image::Type::Filled);
     lobby.tutorArrow->SetFillMethod(engine::Image::FillMethod::Vertical);
     lobby.tutorArrow->SetFillAmount(0.0f);
@@ -177,29 +239,36 @@ MainSceneUiParts MainSceneUi::Build(engine::Scene& scene, const GameContent& con
     if (tutorial != nullptr) {
         tutorial->SetTutorialBack(back);
     }
-    // The HUD is drawn over the lobby, so the tutorial's shade never dims the balance or the level.
-    for (engine::GameObject* hud : {balance, level, strip}) {
-        hud->GetTransform().SetAsLastSibling();
-    }
 
-    // The result window over everything else.
-    engine::GameObject* window = Placed(scene, ui, "WinWindow", root);
+    // The result window on its own layer over the HUD: an opaque panel on a dimmer that covers the
+    // screen and takes every tap around the panel.
+    engine::GameObject* resultCanvas = scene.CreateGameObject("ResultCanvas");
+    resultCanvas->AddComponent<engine::Canvas>()->SetSortingOrder(ResultOrder);
+    engine::GameObject* window = Stretch(scene, "WinWindow", resultCanvas->GetTransform());
+    window->AddComponent<engine::Image>()->SetColor(UiStyle::Dimmer);
+    engine::GameObject* panel = Placed(scene, ui, "WinWindow", window->GetTransform(), "WinPanel");
     WinWindowScene result;
-    result.back = window->AddComponent<engine::Image>();
-    result.back->SetColor(Panel);
-    result.winBack = "winBack";
-    result.looseBack = "looseBack";
-    result.tween = window->AddComponent<engine::UITween>();
+    result.back = panel->AddComponent<engine::Image>();
+    // The backs carry their own colours.
+    result.back->SetSprite(UiArt::WinBack);
+    result.back->SetImageType(engine::Image::Type::Sliced);
+    result.winBack = UiArt::WinBack;
+    result.looseBack = UiArt::LooseBack;
+    result.tween = panel->AddComponent<engine::UITween>();
     result.tween->SetDuration(ui.windowTweenDuration);
-    engine::GameObject* fx = Stretch(scene, "WinFx", window->GetTransform());
-    fx->AddComponent<engine::Image>()->SetColor({1.0f, 0.85f, 0.3f, 0.15f});
-    fx->GetComponent<engine::Image>()->SetRaycastTarget(false);
+    engine::GameObject* fx = Placed(scene, ui, "WinFx", panel->GetTransform());
+    auto* rays = fx->AddComponent<engine::Image>();
+    rays->SetSprite(UiArt::Burst);
+    rays->SetColor({1.0f, 0.85f, 0.3f, 0.5f});
+    rays->SetRaycastTarget(false);
     result.winFx = fx;
-    result.headerText = Text(scene, "Header",
-                             Placed(scene, ui, "HeaderText", window->GetTransform())->GetTransform(), 110.0f);
-    result.popupRewardLabel = Text(
-        scene, "Reward", Placed(scene, ui, "PopupReward", window->GetTransform())->GetTransform(), 80.0f);
-    engine::GameObject* wheelObject = Placed(scene, ui, "Wheel", window->GetTransform());
+    result.headerText =
+        Text(scene, "Header", Placed(scene, ui, "HeaderText", panel->GetTransform())->GetTransform(), 160.0f);
+    UiStyle::AsTitle(*result.headerText);
+    result.popupRewardLabel =
+        Text(scene, "Reward", Placed(scene, ui, "PopupReward", panel->GetTransform())->GetTransform(), 96.0f);
+    UiStyle::AsMoney(*result.popupRewardLabel);
+    engine::GameObject* wheelObject = Placed(scene, ui, "Wheel", panel->GetTransform());
     std::vector<WheelSegment> segments;
     const float width = 1.0f / static_cast<float>(ui.wheelMultipliers.size());
     for (size_t i = 0; i < ui.wheelMultipliers.size(); ++i) {
@@ -207,14 +276,15 @@ MainSceneUiParts MainSceneUi::Build(engine::Scene& scene, const GameContent& con
         engine::GameObject* segment = scene.CreateGameObject(name, &wheelObject->GetTransform());
         engine::RectTransform& rect = engine::RectTransform::Ensure(*segment);
         rect.SetAnchors({width * static_cast<float>(i), 0.0f}, {width * static_cast<float>(i + 1), 1.0f});
-        rect.SetSizeDelta({-12.0f, 0.0f});
-        segment->AddComponent<engine::Image>()->SetColor(Grey);
+        rect.SetSizeDelta({-14.0f, 0.0f});
+        UiStyle::AsButton(*segment->AddComponent<engine::Image>(), Grey);
         engine::GameObject* highlight = Stretch(scene, "Selected", segment->GetTransform());
-        highlight->AddComponent<engine::Image>()->SetColor(Gold);
+        UiStyle::AsButton(*highlight->AddComponent<engine::Image>(), UiStyle::Gold);
         highlight->SetActive(false);
         WheelSegment entry;
         entry.selectRoot = highlight;
-        entry.text = Text(scene, "Multiplier", segment->GetTransform(), 64.0f);
+        entry.text = Text(scene, "Multiplier", segment->GetTransform(), 84.0f);
+        UiStyle::AsTitle(*entry.text);
         entry.multiplier = ui.wheelMultipliers[i];
         segments.push_back(entry);
     }
@@ -222,12 +292,19 @@ MainSceneUiParts MainSceneUi::Build(engine::Scene& scene, const GameContent& con
     wheel->changeDelay = ui.wheelChangeDelay;
     wheel->SetSegments(std::move(segments));
     result.rvWheel = wheel;
-    engine::GameObject* claim = Placed(scene, ui, ClaimButton, window->GetTransform());
+    Text(scene, "Hint", Placed(scene, ui, "WheelHint", panel->GetTransform())->GetTransform(), 44.0f,
+         "Watch a video to multiply your coins");
+    // The claim button says what it does: a video plays and pays the highlighted multiple.
+    engine::GameObject* claim = Placed(scene, ui, ClaimButton, panel->GetTransform());
     result.claimButton = ButtonOn(*claim, Green);
-    result.buttonRewardLabel = Text(scene, "Reward", claim->GetTransform(), 72.0f);
-    engine::GameObject* noThanks = Placed(scene, ui, NoThanksButton, window->GetTransform());
+    result.claimCaption = Title(scene, "Caption", claim->GetTransform(), 84.0f, "CLAIM", {0.0f, 45.0f});
+    result.claimCaption->SetIcon(UiArt::VideoMark);
+    result.buttonRewardLabel = Text(scene, "Reward", claim->GetTransform(), 64.0f);
+    result.buttonRewardLabel->GetRectTransform().SetAnchoredPosition({0.0f, -50.0f});
+    UiStyle::AsMoney(*result.buttonRewardLabel);
+    engine::GameObject* noThanks = Placed(scene, ui, NoThanksButton, panel->GetTransform());
     result.noThxButton = ButtonOn(*noThanks, Grey);
-    Text(scene, "Caption", noThanks->GetTransform(), 48.0f, "No, thanks");
+    Title(scene, "Caption", noThanks->GetTransform(), 60.0f, "NO, THANKS", {0.0f, 0.0f});
     parts.winWindow = window->AddComponent<WinWindow>();
     parts.winWindow->SetSceneReferences(result);
     window->SetActive(false);

@@ -7,6 +7,7 @@
 namespace engine {
 class Camera;
 class GameObject;
+class Transform;
 }  // namespace engine
 
 namespace game {
@@ -35,9 +36,20 @@ public:
     static constexpr const char* ClaimButton = "ClaimButton";
     static constexpr const char* NoThanksButton = "NoThanksButton";
 
+    // Canvas layers, bottom first: the lobby and the battle controls (0), the HUD's top bar (HudOrder),
+    // then every window over a dimmer of its own: the drone offer (10), the result (ResultOrder), the
+    // collection (20), settings and bonus (30). So a window's dimmer covers the HUD and everything
+    // under it, and takes the taps that would reach them.
+    static constexpr int HudOrder = 5;
+    static constexpr int ResultOrder = 15;
+
+    // The HUD canvas the other builders put their top-bar buttons on.
+    static engine::Transform& BuildHudCanvas(engine::Scene& scene, const MainSceneLayout& layout);
+
     static MainSceneUiParts Build(engine::Scene& scene, const GameContent& content,
                                   const MainSceneLayout& layout, engine::Camera* camera,
-                                  GridController* playerGrid, TutorialController* tutorial);
+                                  GridController* playerGrid, TutorialController* tutorial,
+                                  engine::Transform& hud);
 };
 
 }  // namespace game

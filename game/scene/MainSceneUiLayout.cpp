@@ -63,7 +63,8 @@ const std::vector<std::string>& MainSceneUiLayout::RectNames() {
     static const std::vector<std::string> names{
         "BuyMeleeButton", "BuyRangeButton", "StartButton",   "TutorArrowHolder", "UIBalance",
         "UILevel",        "UILevelControl", "UIBattleBarHp", "WinWindow",        "HeaderText",
-        "PopupReward",    "Wheel",          "ClaimButton",   "NoThanksButton"};
+        "PopupReward",    "Wheel",          "ClaimButton",   "NoThanksButton",   "TopBar",
+        "WinFx",          "WheelHint",      "TutorHand"};
     return names;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 
 namespace game {
@@ -43,8 +44,22 @@ void ToggleButton::OnDisable() {
     _routine = {};
 }
 
+void ToggleButton::SetStateLabel(engine::Label* label) {
+    _stateLabel = label;
+    ShowState();
+}
+
+void ToggleButton::ShowState() {
+    if (engine::Label* label = _stateLabel.Get()) {
+        label->SetText(_isOn ? OnText : OffText);
+        label->GetRectTransform().SetAnchoredPosition({_isOn ? _toggleOffPosition : _toggleOnXPosition,
+                                                       label->GetRectTransform().AnchoredPosition().y});
+    }
+}
+
 void ToggleButton::SetIsOn(bool value) {
     _isOn = value;
+    ShowState();
     onValueChanged.Invoke(value);
     if (!_routine && GetGameObject().ActiveInHierarchy()) {
         _routine = StartRoutine(SwitchRoutine());

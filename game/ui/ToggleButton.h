@@ -12,6 +12,7 @@
 namespace engine {
 class Button;
 class Image;
+class Label;
 class RectTransform;
 }  // namespace engine
 
@@ -21,6 +22,9 @@ class ToggleButton : public engine::Component {
 public:
     // The dot's x is taken as arrived within this distance of its target.
     static constexpr float ArriveDistance = 0.01f;
+    // What the switch's state label reads.
+    static constexpr const char* OnText = "ON";
+    static constexpr const char* OffText = "OFF";
 
     // Told the new state on every change.
     engine::Event<bool> onValueChanged;
@@ -33,6 +37,9 @@ public:
 
     bool IsOn() const { return _isOn; }
     void SetIsOn(bool value);
+
+    // A label that says the state in words, on the side of the track the dot leaves free; optional.
+    void SetStateLabel(engine::Label* label);
 
     // The hook run after every tap, once the new state is told.
     void InitAnalytics(std::function<void()> callback) { _callback = std::move(callback); }
@@ -50,6 +57,7 @@ private:
     engine::Routine SwitchRoutine();
     float TargetX() const { return _isOn ? _toggleOnXPosition : _toggleOffPosition; }
     void ShowColor();
+    void ShowState();
 
     engine::Ref<engine::RectTransform> _toggleDot;
     glm::vec4 _toggleOnColor{0.3f, 0.8f, 0.3f, 1.0f};
@@ -58,6 +66,7 @@ private:
     glm::vec4 _toggleOffColor{0.6f, 0.6f, 0.6f, 1.0f};
     float _toggleOffPosition = 0.0f;
     engine::Ref<engine::Button> _toggle;
+    engine::Ref<engine::Label> _stateLabel;
     engine::RoutineHandle _routine;
     bool _isOn = false;
     std::function<void()> _callback;

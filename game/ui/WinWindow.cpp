@@ -1,5 +1,6 @@
 #include "game/ui/WinWindow.h"
 
+#include <string>
 #include <utility>
 
 #include "engine/ui/Button.h"
@@ -19,6 +20,7 @@ void WinWindow::SetSceneReferences(const WinWindowScene& scene) {
     headerText = scene.headerText;
     _claimButton = scene.claimButton;
     _buttonRewardLabel = scene.buttonRewardLabel;
+    _claimCaption = scene.claimCaption;
     _popupRewardLabel = scene.popupRewardLabel;
     _noThxButton = scene.noThxButton;
     _rvWheel = scene.rvWheel;
@@ -76,9 +78,12 @@ void WinWindow::Show(bool isWin, float reward, std::function<void(float)> callba
 }
 
 void WinWindow::OnUpdate() {
+    const float multiplier = _rvWheel ? _rvWheel->CurrentMultiplier() : 1.0f;
     if (_buttonRewardLabel) {
-        const float multiplier = _rvWheel ? _rvWheel->CurrentMultiplier() : 1.0f;
         _buttonRewardLabel->SetText(ToUiFormat(_reward * multiplier));
+    }
+    if (_claimCaption) {
+        _claimCaption->SetText(std::string(ClaimCaption) + " " + UIRvWheel::MultiplierText(multiplier));
     }
 }
 

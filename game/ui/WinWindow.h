@@ -27,6 +27,8 @@ struct WinWindowScene {
     engine::Label* headerText = nullptr;
     engine::Button* claimButton = nullptr;
     engine::Label* buttonRewardLabel = nullptr;
+    // On the claim button too: "CLAIM x3" with the highlighted multiplier; optional.
+    engine::Label* claimCaption = nullptr;
     engine::Label* popupRewardLabel = nullptr;
     engine::Button* noThxButton = nullptr;
     UIRvWheel* rvWheel = nullptr;
@@ -40,6 +42,7 @@ class WinWindow : public engine::Component {
 public:
     static constexpr const char* WinHeader = "VICTORY!";
     static constexpr const char* LooseHeader = "DEFEATED!";
+    static constexpr const char* ClaimCaption = "CLAIM";
     // The no-thanks button shows this long (game time) after the window opened.
     static constexpr float NoThxDelay = 2.0f;
 
@@ -72,6 +75,7 @@ private:
     engine::Ref<engine::UITween> _tween;
     engine::Ref<engine::Label> headerText;
     engine::Ref<engine::Button> _claimButton;
+    engine::Ref<engine::Label> _claimCaption;
     engine::Ref<engine::Label> _buttonRewardLabel;
     engine::Ref<engine::Label> _popupRewardLabel;
     engine::Ref<engine::Button> _noThxButton;

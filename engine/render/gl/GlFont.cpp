@@ -133,6 +133,25 @@ std::vector<std::string> GlFont::Wrap(std::string_view utf8, float size, float w
     return lines;
 }
 
+std::vector<std::string> GlFont::WrapBalanced(std::string_view utf8, float size, float width) const {
+    std::vector<std::string> lines = Wrap(utf8, size, width);
+    if (lines.size() < 2 || utf8.find('\n') != std::string_view::npos) {
+        return lines;
+    }
+    // The narrowest width that still needs no more lines.
+    float low = width / static_cast<float>(lines.size());
+    float high = width;
+    for (int step = 0; step < 10 && high - low > 1.0f; ++step) {
+        const float middle = (low + high) * 0.5f;
+        if (Wrap(utf8, size, middle).size() <= lines.size()) {
+            high = middle;
+        } else {
+            low = middle;
+        }
+    }
+    return Wrap(utf8, size, high);
+}
+
 void GlFont::Draw(GlQuadBatch& batch, std::string_view utf8, glm::vec2 origin, float size,
                   glm::vec4 color) const {
     const float scale = size / BakeSize;

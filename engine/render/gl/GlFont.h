@@ -33,6 +33,9 @@ public:
     float Measure(std::string_view utf8, float size) const;
     // Breaks at spaces and newlines so no line is wider than `width` (a single long word stays whole).
     std::vector<std::string> Wrap(std::string_view utf8, float size, float width) const;
+    // The same number of lines as Wrap, as even in length as they go: a title that must break breaks
+    // near its middle instead of leaving one word alone on the last line.
+    std::vector<std::string> WrapBalanced(std::string_view utf8, float size, float width) const;
     // One line from `origin` on its baseline, y up.
     void Draw(GlQuadBatch& batch, std::string_view utf8, glm::vec2 origin, float size, glm::vec4 color) const;
 

@@ -126,11 +126,52 @@ bool HasBorder(const Sprite& sprite) {
 }  // namespace
 
 std::string GlRenderer::DefaultFontPath() {
-#ifdef MF_DEJAVU_FONT
-    return MF_DEJAVU_FONT;
+#ifdef MF_BODY_FONT
+    return MF_BODY_FONT;
 #else
     return "DejaVuSans.ttf";
 #endif
+}
+
+std::string GlRenderer::DefaultTitleFontPath() {
+#ifdef MF_TITLE_FONT
+    return MF_TITLE_FONT;
+#else
+    return DefaultFontPath();
+#endif
+}
+
+void GlRenderer::AddFont(const std::string& name, const std::string& path) {
+    _fonts[name] = NamedFont{path, nullptr, false};
+}
+
+const GlFont* GlRenderer::FontFor(const std::string& name) {
+    if (name.empty()) {
+        return _font.get();
+    }
+    auto it = _fonts.find(name);
+    if (it == _fonts.end()) {
+        return _font.get();
+    }
+    NamedFont& named = it->second;
+    if (!named.tried) {
+        // Baked on first use, so a run that never shows a title never pays for its atlas.
+        named.tried = true;
+        std::string error;
+        named.font = GlFont::Load(named.path, &error);
+        if (named.font == nullptr) {
+            Log::Warning("renderer: font \"" + name + "\": " + error + "; using the default font");
+        }
+    }
+    return named.font != nullptr ? named.font.get() : _font.get();
+}
+
+GLuint GlRenderer::TextureFor(const std::string& sprite) {
+    GLuint texture = _textures->Named(sprite);
+    if (texture == 0) {
+        texture = _textures->For(RenderAssets::Of(_engine).FindSprite(sprite));
+    }
+    return texture;
 }
 
 GlRenderer::GlRenderer(Engine& engine, const std::string& fontPath)
@@ -146,6 +187,7 @@ GlRenderer::GlRenderer(Engine& engine, const std::string& fontPath)
     if (_font == nullptr) {
         Log::Error("renderer: " + error + "; labels are not drawn");
     }
+    AddFont(TitleFontName, DefaultTitleFontPath());
     _engine.AddSystem(FramePhase::Render, this);
 }
 
@@ -392,11 +434,9 @@ void GlRenderer::DrawImage(const Graphic& graphic, glm::vec4 color) {
 }
 
 void GlRenderer::DrawLabel(const Graphic& graphic, glm::vec4 color, float scale) {
-    if (_font == nullptr) {
-        return;
-    }
     const Label& label = static_cast<const Label&>(graphic);
-    if (label.Text().empty()) {
+    const GlFont* font = FontFor(label.Font());
+    if (font == nullptr || label.Text().empty()) {
         return;
     }
     const RectTransform& rectTransform = graphic.GetRectTransform();
@@ -409,8 +449,13 @@ void GlRenderer::DrawLabel(const Graphic& graphic, glm::vec4 color, float scale)
     if (size < 1.0f) {
         return;
     }
-    const std::vector<std::string> lines = _font->Wrap(label.Text(), size, std::max(rect.width, size));
-    const float lineHeight = _font->LineHeight(size);
+    // The icon stands before the first line as a square as tall as the capitals, a small gap after it.
+    const bool hasIcon = !label.Icon().empty();
+    const float iconSize = hasIcon ? size * 1.05f : 0.0f;
+    const float iconRoom = hasIcon ? iconSize + size * 0.2f : 0.0f;
+    const std::vector<std::string> lines =
+        font->WrapBalanced(label.Text(), size, std::max(rect.width - iconRoom, size));
+    const float lineHeight = font->LineHeight(size);
     const float block = lineHeight * static_cast<float>(lines.size());
     const int align = static_cast<int>(label.TextAlignment());
     const int column = align % 3;  // 0 left, 1 centre, 2 right
@@ -418,14 +463,24 @@ void GlRenderer::DrawLabel(const Graphic& graphic, glm::vec4 color, float scale)
     float top = row == 0   ? rect.y + rect.height
                 : row == 1 ? rect.y + (rect.height + block) * 0.5f
                            : rect.y + block;
+    bool first = true;
     for (const std::string& line : lines) {
-        const float width = _font->Measure(line, size);
+        const float room = first ? iconRoom : 0.0f;
+        const float width = font->Measure(line, size) + room;
         const float x = column == 0   ? rect.x
                         : column == 1 ? rect.x + (rect.width - width) * 0.5f
                                       : rect.x + rect.width - width;
-        const float baseline = top - _font->Ascent(size) - (lineHeight - _font->LineHeight(size));
-        _font->Draw(*_quads, line, {std::round(x), std::round(baseline)}, size, color);
+        const float baseline = top - font->Ascent(size);
+        if (first && hasIcon) {
+            // Centred on the capitals, which stand about 0.7 of the size above the baseline.
+            const float middle = baseline + size * 0.36f;
+            _quads->Rect(TextureFor(label.Icon()), {std::round(x), std::round(middle - iconSize * 0.5f)},
+                         {std::round(x + iconSize), std::round(middle + iconSize * 0.5f)}, FullUv,
+                         glm::vec4(1.0f, 1.0f, 1.0f, color.a));
+        }
+        font->Draw(*_quads, line, {std::round(x + room), std::round(baseline)}, size, color);
         top -= lineHeight;
+        first = false;
     }
 }
 

@@ -2,6 +2,7 @@
 // Draws the engine's scene and canvas with OpenGL 3.3 core in the Render phase: meshes, world sprites,
 // trails and particles through the main camera, then every canvas on top. Needs a current context.
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,12 +34,18 @@ public:
     // Adds itself to the engine's Render phase; the GL context must stay current while it lives.
     // `fontPath` is the labels' TrueType font; without it labels are not drawn (logged once).
     GlRenderer(Engine& engine, const std::string& fontPath = DefaultFontPath());
+    // The font name labels ask for to get the display face the build found.
+    static constexpr const char* TitleFontName = "title";
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     // The font the build found for labels.
     static std::string DefaultFontPath();
+    static std::string DefaultTitleFontPath();
+    // A face labels find by name (Label::SetFont), read from the file the first time a label uses it;
+    // a name without a readable font draws in the default one.
+    void AddFont(const std::string& name, const std::string& path);
 
     // Draws one frame into the back buffer at the engine's screen size.
     void RenderFrame();
@@ -65,6 +72,8 @@ private:
     void DrawImage(const Graphic& graphic, glm::vec4 color);
     void DrawLabel(const Graphic& graphic, glm::vec4 color, float scale);
     FrameImage ReadBackBuffer(glm::ivec2 size) const;
+    const GlFont* FontFor(const std::string& name);
+    GLuint TextureFor(const std::string& sprite);
 
     Engine& _engine;
     glm::vec4 _clearColor{0.53f, 0.72f, 0.9f, 1.0f};
@@ -73,6 +82,12 @@ private:
     std::unique_ptr<GlQuadBatch> _quads;
     std::unique_ptr<GlTextureCache> _textures;
     std::unique_ptr<GlFont> _font;
+    struct NamedFont {
+        std::string path;
+        std::unique_ptr<GlFont> font;
+        bool tried = false;
+    };
+    std::map<std::string, NamedFont, std::less<>> _fonts;
     std::vector<GlMeshInstance> _instances;
     bool _captureRequested = false;
     std::optional<FrameImage> _capture;

@@ -38,7 +38,14 @@ float LayerDistance(const SpriteLayer& layer, glm::vec2 p, glm::vec2 min, glm::v
     const glm::vec2 center = (min + max) * 0.5f;
     const glm::vec2 half = (max - min) * 0.5f;
     const float shorter = std::min(half.x, half.y) * 2.0f;
-    const glm::vec2 local = p - center;
+    glm::vec2 local = p - center;
+    if (layer.rotation != 0.0f) {
+        // The shape turns one way, so the point turns the other.
+        const float angle = glm::radians(-layer.rotation);
+        const float c = std::cos(angle);
+        const float s = std::sin(angle);
+        local = {c * local.x - s * local.y, s * local.x + c * local.y};
+    }
     switch (layer.shape) {
         case SpriteLayer::Shape::Rect:
             return BoxDistance(local, half, 0.0f);

@@ -105,6 +105,7 @@ protected:
         settings.hidden = true;
         settings.windowSize = WindowSize();
         settings.vsync = false;
+        settings.windowSize = windowSize;
         std::string reason;
         platform = engine::DesktopPlatform::Open(settings, &reason);
         if (platform == nullptr) {
@@ -176,6 +177,8 @@ protected:
         }
     }
 
+    // The window's shape; a fixture for other shapes sets it before SetUp.
+    glm::ivec2 windowSize{540, 960};
     engine::MemoryPreferenceStore store;
     std::unique_ptr<const game::GameContent> content;
     std::unique_ptr<game::MainSceneLayout> layout;

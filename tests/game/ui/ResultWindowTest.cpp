@@ -78,6 +78,16 @@ protected:
     engine::Label& LabelOf(const char* object) {
         return *engine.GetScene().Find(object)->GetComponentInChildren<engine::Label>();
     }
+    // The label on a child of that name of the object.
+    engine::Label& LabelOf(const char* object, const char* child) {
+        for (engine::Transform* part : engine.GetScene().Find(object)->GetTransform().Children()) {
+            if (part->GetGameObject().Name() == child) {
+                return *part->GetGameObject().GetComponent<engine::Label>();
+            }
+        }
+        ADD_FAILURE() << object << " has no " << child;
+        return LabelOf(object);
+    }
     const engine::AnalyticsEvent* Last(engine::AnalyticsKind kind) {
         for (auto it = analytics->events.rbegin(); it != analytics->events.rend(); ++it) {
             if (it->kind == kind) {
@@ -109,7 +119,8 @@ TEST_F(ResultWindowTest, WinAndLossShowTheirTitleAndTheSameWheel) {
         EXPECT_EQ(engine.GetScene().Find("WinFx") != nullptr, c.win);
         EXPECT_EQ(LabelOf("PopupReward").Text(), "1.5K");
         EXPECT_TRUE(game::InputProvider::isUIShown);
-        EXPECT_EQ(window->GetComponent<engine::Image>()->Sprite(), c.win ? "winBack" : "looseBack");
+        EXPECT_EQ(engine.GetScene().Find("WinPanel")->GetComponent<engine::Image>()->Sprite(),
+                  c.win ? "winBack" : "looseBack");
     }
 }
 
@@ -127,7 +138,10 @@ TEST_F(ResultWindowTest, WheelCyclesAndTheClaimLabelFollowsIt) {
         RunFrames(1);
         seen.push_back(wheel->selectedIndex);
         const float multiplier = wheel->CurrentMultiplier();
-        EXPECT_EQ(LabelOf("ClaimButton").Text(), game::ToUiFormat(100.0f * multiplier));
+        // The button says what it pays: the multiple and the coins.
+        EXPECT_EQ(LabelOf("ClaimButton", "Reward").Text(), game::ToUiFormat(100.0f * multiplier));
+        EXPECT_EQ(LabelOf("ClaimButton", "Caption").Text(),
+                  "CLAIM " + game::UIRvWheel::MultiplierText(multiplier));
         EXPECT_EQ(LabelOf("PopupReward").Text(), "100");
         for (int i = 0; i < count; ++i) {
             EXPECT_EQ(wheel->Segments()[static_cast<size_t>(i)].selectRoot->ActiveSelf(),

@@ -1,0 +1,22 @@
+#include "game/ui/TutorHand.h"
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "game/profile/User.h"
+
+namespace game {
+
+void TutorHand::OnUpdate() {
+    _shown = User::TutorStage() == _stage;
+    for (engine::Graphic* graphic : GetGameObject().GetComponents<engine::Graphic>()) {
+        graphic->SetEnabled(_shown);
+    }
+    // On game time, like every lobby animation.
+    const float beat = std::sin(GetEngine().GetTime().GameTime() * 6.0f);
+    GetTransform().SetLocalScale(glm::vec3(1.0f + 0.1f * beat));
+}
+
+}  // namespace game
