@@ -78,7 +78,7 @@ engine::Button* AddButton(engine::Scene& scene, const char* name, engine::GameOb
                           glm::vec2 position, glm::vec2 size, glm::vec4 color, const char* text) {
     engine::GameObject* object = Child(scene, name, parent);
     Element(*object, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
-    AddImage(*object, "button", color, true);
+    AddImage(*object, "button", color, true)->SetImageType(engine::Image::Type::Sliced);
     auto* button = object->AddComponent<engine::Button>();
     AddLabel(*Stretched(scene, "Text", *object), text, 56.0f);
     return button;
@@ -192,7 +192,7 @@ DroneSceneObjects DroneScene::Build(engine::Scene& scene, const DroneSceneContex
     tween->SetDuration(layout.windowTweenDuration);
     auto* window = windowObject->AddComponent<BayaktarUpgradeWindow>();
     engine::GameObject* panel = Placed(scene, "Panel", *windowObject, layout.window);
-    AddImage(*panel, "windowPanel", Panel, true);
+    AddImage(*panel, "windowPanel", Panel, true)->SetImageType(engine::Image::Type::Sliced);
     const glm::vec2 panelSize = layout.window.size;
     engine::GameObject* heading = Child(scene, "Title", *panel);
     Element(*heading, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -120.0f}, {panelSize.x, 140.0f});

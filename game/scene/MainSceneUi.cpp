@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/AspectPlacement.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/HorizontalLayout.h"
@@ -55,6 +56,9 @@ engine::GameObject* Placed(engine::Scene& scene, const MainSceneUiLayout& ui, co
     rect.SetPivot(at.anchor);
     rect.SetAnchoredPosition(at.position);
     rect.SetSizeDelta(at.size);
+    if (at.wideAnchor.has_value()) {
+        object->AddComponent<engine::AspectPlacement>()->SetWide(*at.wideAnchor, at.widePosition);
+    }
     return object;
 }
 
@@ -104,6 +108,8 @@ engine::Transform& MainSceneUi::BuildHudCanvas(engine::Scene& scene, const MainS
     auto* plate = bar->AddComponent<engine::Image>();
     plate->SetColor(TopBarColor);
     plate->SetRaycastTarget(false);
+    // On a wide screen the board reaches the top edge and the HUD stands in the corners beside it.
+    bar->AddComponent<engine::AspectPlacement>()->SetHiddenWhenWide(true);
     return hud->GetTransform();
 }
 

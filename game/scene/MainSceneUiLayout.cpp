@@ -32,6 +32,10 @@ MainSceneUiLayout Parse(const json& root) {
         if (rect.size.x <= 0.0f || rect.size.y <= 0.0f) {
             throw Fault(path + "/size", "expected a positive width and height");
         }
+        if (rects[name].is_object() && rects[name].contains("wideAnchor")) {
+            rect.wideAnchor = Vector2(rects[name], path, "wideAnchor");
+            rect.widePosition = Vector2(rects[name], path, "widePosition");
+        }
         layout.rects[name] = rect;
     }
     const json& wheel = Field(root, "", "wheel");

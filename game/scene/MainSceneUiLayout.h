@@ -17,6 +17,9 @@ struct MainSceneUiLayout {
         glm::vec2 anchor{0.5f, 0.5f};  // anchorMin = anchorMax = pivot
         glm::vec2 position{0.0f};
         glm::vec2 size{100.0f, 100.0f};
+        // Where it stands instead while the screen is wider than tall; optional.
+        std::optional<glm::vec2> wideAnchor;
+        glm::vec2 widePosition{0.0f};
     };
 
     // Every control the scene builder places, by its object name.
