@@ -52,6 +52,14 @@ protected:
         return object != nullptr ? PixelBox::Of(*object->GetComponent<engine::RectTransform>(), height)
                                  : PixelBox{};
     }
+    // A frame with the window open, once it has finished opening; the scene is loaded again after, so
+    // the next case starts with every window closed.
+    engine::FrameImage Opened(const std::function<void()>& open) {
+        open();
+        const engine::FrameImage frame = Capture(40);
+        engine->GetSceneManager().LoadScene("Main");
+        return frame;
+    }
     bool IsUnder(const engine::GameObject* hit, const char* name) const {
         for (const engine::Transform* at = hit != nullptr ? &hit->GetTransform() : nullptr; at != nullptr;
              at = at->Parent()) {
@@ -82,16 +90,10 @@ TEST_F(WindowLayers, EveryWindowsDimmerCoversTheHudButtonsAndTakesTheirTaps) {
     };
     const char* buttons[] = {game::ExtrasScene::SettingsButtonName,
                              game::CollectionScene::CollectionButtonName};
-    bool first = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.window);
-        if (!first) {
-            engine->GetSceneManager().LoadScene("Main");
-        }
-        first = false;
         const engine::FrameImage clear = Capture(20);
-        c.open();
-        const engine::FrameImage shaded = Capture(40);
+        const engine::FrameImage shaded = Opened(c.open);
         Keep(shaded, std::string("window_") + c.window + ".png");
         // Settings holds every control off while it opens, so the scene's event system is asked itself.
         const engine::EventSystem* events = One<engine::EventSystem>();
@@ -144,16 +146,10 @@ TEST_F(WindowLayers, EveryAmountOfMoneyHasACoinBeforeIt) {
     };
     const auto coin = [](glm::vec3 c) { return c.r > 0.85f && c.g > 0.6f && c.g < 0.9f && c.b < 0.35f; };
     const auto text = [](glm::vec3 c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; };
-    bool first = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
-        if (!first) {
-            engine->GetSceneManager().LoadScene("Main");
-        }
-        first = false;
         Capture(20);
-        c.open();
-        const engine::FrameImage frame = Capture(40);
+        const engine::FrameImage frame = Opened(c.open);
         Keep(frame, std::string("money_") + c.screen + ".png");
         std::vector<std::string> found;
         for (engine::Label* label : engine->GetScene().FindObjectsOfType<engine::Label>()) {
