@@ -4,9 +4,8 @@
 #include <memory>
 
 #include "app/Autoplay.h"
-#include "app/DesktopArt.h"
+#include "app/DesktopLook.h"
 #include "app/DesktopText.h"
-#include "app/EnvironmentScenery.h"
 #include "app/GameData.h"
 #include "app/Options.h"
 #include "engine/core/Engine.h"
@@ -75,15 +74,12 @@ int RunDesktop(const Options& options, engine::DesktopPlatform& platform) {
         engine::Engine engine(settings);
         engine.AddService(std::move(data->animations));
         engine::PreferenceCommitSystem commits(engine, profile.Store());
-        engine::GlRenderer renderer(engine);
+        DesktopLook look(engine, *data->content);
+        engine::GlRenderer& renderer = look.Renderer();
         engine::Runner runner(engine, platform);
-        EnvironmentScenery scenery(engine);
         // House ads, the consent dialog and the banner show on the engine's own UI overlay.
         engine::InstallLocalSdks(
             engine, {options.profileDir, options.adFill, std::make_unique<engine::HouseAdPresenter>(engine)});
-        RegisterFlagSprites(*data->content, engine::RenderAssets::Of(engine));
-        RegisterBoardArt(engine::RenderAssets::Of(engine));
-        RegisterEnvironmentIcons(*data->content, engine::RenderAssets::Of(engine));
         ConnectTypedText(platform, engine);
         game::GameScenes::Register(engine, *data->content, data->layout);
 
@@ -95,8 +91,7 @@ int RunDesktop(const Options& options, engine::DesktopPlatform& platform) {
             renderer.RequestCapture();
         }
         runner.RunFrames(1);
-        InstallDesktopAudio(engine);
-        RenderUnitPortraits(renderer, *data->content, engine::RenderAssets::Of(engine));
+        look.Complete();
 
         if (frames < 0) {
             runner.Run();
@@ -138,9 +133,12 @@ int Run(int argc, char** argv) {
         desktop.windowSize = {options.windowWidth, options.windowHeight};
         // A screenshot run needs no visible window.
         desktop.hidden = !options.screenshotPath.empty();
+        // A watched bot keeps its own pace, which --speed may set faster than the display's.
+        desktop.vsync = options.autoplay == 0;
         std::string reason;
         if (auto platform = engine::DesktopPlatform::Open(desktop, &reason)) {
-            return RunDesktop(options, *platform);
+            return options.autoplay > 0 ? RunAutoplay(options, nullptr, stdout, {}, platform.get())
+                                        : RunDesktop(options, *platform);
         }
         engine::Log::Info("mergefront: " + reason + "; running headless");
     }

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "app/DesktopLook.h"
 #include "app/GameData.h"
 #include "app/Options.h"
 #include "engine/core/Engine.h"
@@ -12,6 +13,8 @@
 #include "engine/core/Subscription.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/Runner.h"
+#include "engine/platform/ScriptedPlatform.h"
+#include "engine/platform/desktop/DesktopPlatform.h"
 #include "engine/platform/sdk/HeadlessAdPresenter.h"
 #include "engine/platform/sdk/LocalAds.h"
 #include "engine/platform/sdk/LocalSdks.h"
@@ -67,7 +70,7 @@ std::string Format(const char* format, double a, double b = 0.0, double c = 0.0)
 }  // namespace
 
 int RunAutoplay(const Options& options, std::vector<AutoplayLevel>* results, std::FILE* out,
-                const AutoplayEnd& atEnd) {
+                const AutoplayEnd& atEnd, engine::DesktopPlatform* window) {
     std::optional<GameData> data = LoadGameData(options);
     if (!data) {
         return 2;
@@ -78,8 +81,9 @@ int RunAutoplay(const Options& options, std::vector<AutoplayLevel>* results, std
                                  : ProfileBinding(std::make_unique<engine::MemoryPreferenceStore>());
     engine::Engine engine(EngineSettingsFor(options));
     engine.AddService(std::move(data->animations));
-    engine::HeadlessPlatform platform({1080, 1920}, static_cast<float>(options.fixedStep));
     std::unique_ptr<engine::PreferenceCommitSystem> commits;
+    // The ads behave the same in the window: videos complete at once, so the watched game is the
+    // headless one.
     if (options.profileGiven) {
         commits = std::make_unique<engine::PreferenceCommitSystem>(engine, profile.Store());
         engine::InstallLocalSdks(engine, {options.profileDir, options.adFill, nullptr});
@@ -91,9 +95,24 @@ int RunAutoplay(const Options& options, std::vector<AutoplayLevel>* results, std
         engine.AddService<engine::IAds>(std::make_unique<engine::LocalAds>(
             engine, std::move(ads), std::make_unique<engine::HeadlessAdPresenter>()));
     }
+    const auto step = static_cast<float>(options.fixedStep);
+    engine::HeadlessPlatform headless({1080, 1920}, step);
+    std::optional<engine::ScriptedPlatform> watched;
+    std::unique_ptr<DesktopLook> look;
+    if (window != nullptr) {
+        watched.emplace(*window, step, options.speed);
+        look = std::make_unique<DesktopLook>(engine, *data->content);
+    }
+    engine::IPlatform& platform = watched.has_value() ? static_cast<engine::IPlatform&>(*watched) : headless;
+    engine::ScriptedPointer& pointer = watched.has_value() ? watched->Pointer() : headless.Pointer();
     engine::Runner runner(engine, platform);
     game::GameScenes::Register(engine, *data->content, data->layout);
-    Autoplay bot(engine, platform, runner, options.seed);
+    // The bootstrap frame; in the window the sound and the portraits follow it, as in a player's run.
+    runner.RunFrames(1);
+    if (look != nullptr) {
+        look->Complete();
+    }
+    Autoplay bot(engine, pointer, runner, options.seed);
     const int status = bot.Play(options.autoplay, out) ? 0 : 1;
     if (results != nullptr) {
         *results = bot.Results();
@@ -159,9 +178,9 @@ bool Autoplay::Tap(std::string_view control) {
     if (rect == nullptr || !events->IsActiveAndEnabled()) {
         return false;
     }
-    _platform.Press(rect->ScreenRect().Center());
+    _pointer.Press(rect->ScreenRect().Center());
     Frames(1);
-    _platform.Release();
+    _pointer.Release();
     Frames(1);
     return true;
 }
@@ -292,11 +311,11 @@ void Autoplay::Drag(const game::MergedUnit& unit, int toCell) {
     }
     const glm::vec3 target = grid->GetSellByNumber(toCell)->GetTransform().Position();
     auto screen = [camera](glm::vec3 world) { return glm::vec2(camera->WorldToScreenPoint(world)); };
-    _platform.Press(screen(unit.Positon() + glm::vec3(0.0f, 1.0f, 0.0f)));
+    _pointer.Press(screen(unit.Positon() + glm::vec3(0.0f, 1.0f, 0.0f)));
     Frames(1);
-    _platform.SetPointerPosition(screen({target.x, game::MergedUnit::LocationHeight, target.z}));
+    _pointer.SetPosition(screen({target.x, game::MergedUnit::LocationHeight, target.z}));
     Frames(5);
-    _platform.Release();
+    _pointer.Release();
     Frames(LandingFrames);
 }
 

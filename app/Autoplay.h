@@ -1,6 +1,7 @@
 #pragma once
-// The autoplay bot: plays levels of the headless game through the pointer like a player would (taps on
-// the lobby's and the result window's buttons, drags on the board), and reports one line per level.
+// The autoplay bot: plays levels through the pointer like a player would (taps on the lobby's and the
+// result window's buttons, drags on the board), and reports one line per level. It drives whatever
+// platform runs the engine through a scripted pointer: headless, or a window a person watches.
 
 #include <cstdio>
 #include <functional>
@@ -10,11 +11,12 @@
 #include <vector>
 
 namespace engine {
+class DesktopPlatform;
 class Engine;
 class EventSystem;
-class HeadlessPlatform;
 class IPreferenceStore;
 class Runner;
+class ScriptedPointer;
 }  // namespace engine
 
 namespace game {
@@ -31,11 +33,14 @@ struct Options;
 // saved there, continued and saved again, its analytics written to DIR/events.jsonl. Returns the exit
 // status. The levels played are also handed to `results` when given, and the lines go to `out`
 // (none when null). `atEnd`, when given, sees the engine and the profile's store once the bot has
-// played, before the engine goes (tests hash the final state there).
+// played, before the engine goes (tests hash the final state there). With a window the same game is
+// shown and heard at the clock's pace times --speed: fixed frame steps and the same seeded choices
+// make it print the very lines the headless run prints.
 struct AutoplayLevel;
 using AutoplayEnd = std::function<void(engine::Engine&, const engine::IPreferenceStore&)>;
 int RunAutoplay(const Options& options, std::vector<AutoplayLevel>* results = nullptr,
-                std::FILE* out = stdout, const AutoplayEnd& atEnd = {});
+                std::FILE* out = stdout, const AutoplayEnd& atEnd = {},
+                engine::DesktopPlatform* window = nullptr);
 
 struct AutoplayLevel {
     int number = 0;  // one-based level number of the level played
@@ -55,9 +60,8 @@ public:
     // The bot claims the wheel once in this many result windows, on average.
     static constexpr unsigned ClaimOneIn = 3;
 
-    Autoplay(engine::Engine& engine, engine::HeadlessPlatform& platform, engine::Runner& runner,
-             unsigned seed)
-        : _engine(engine), _platform(platform), _runner(runner), _choices(seed) {}
+    Autoplay(engine::Engine& engine, engine::ScriptedPointer& pointer, engine::Runner& runner, unsigned seed)
+        : _engine(engine), _pointer(pointer), _runner(runner), _choices(seed) {}
 
     // Plays `levels` levels from whatever the game shows now, printing a line per level and a summary
     // to `out` (none when null). False when the game got stuck; the lines so far are kept.
@@ -67,7 +71,8 @@ public:
     static std::string Line(const AutoplayLevel& level);
     static std::string Summary(const std::vector<AutoplayLevel>& results);
 
-private:
+    // Steps a script may take on its own (the screen gallery): waiting for a level's lobby, a tap on
+    // a named control, a drag of a board unit onto a cell, frames.
     bool WaitForLobby();
     // Taps through whatever pop-up stands over the board (free unit, new kind, drone upgrade, ads).
     void AnswerOffers();
@@ -82,14 +87,16 @@ private:
     // Taps the centre of the named control when it is on screen and the UI takes taps; false otherwise.
     bool Tap(std::string_view control);
     bool IsShown(std::string_view control) const;
-    engine::EventSystem* Events() const;
-    int AllyCount() const;
-    bool FightAndTakeResult(AutoplayLevel& level);
     game::BattleManager* Battle() const;
     void Frames(int count);
 
+private:
+    engine::EventSystem* Events() const;
+    int AllyCount() const;
+    bool FightAndTakeResult(AutoplayLevel& level);
+
     engine::Engine& _engine;
-    engine::HeadlessPlatform& _platform;
+    engine::ScriptedPointer& _pointer;
     engine::Runner& _runner;
     std::mt19937 _choices;
     std::vector<AutoplayLevel> _results;

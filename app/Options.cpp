@@ -100,10 +100,16 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
         ->transform(CLI::CheckedTransformer(adFills, CLI::ignore_case))
         ->default_str("ready");
 
-    cli.add_option("--autoplay", options.autoplay,
-                   "Headless: the bot plays N levels (in --profile's save, else a fresh one) and prints one "
-                   "line per level")
-        ->check(CLI::PositiveNumber);
+    auto* autoplayOption =
+        cli.add_option(
+               "--autoplay", options.autoplay,
+               "The bot plays N levels (in --profile's save, else a fresh one) and prints one line per "
+               "level; in the window at the clock's pace, headless as fast as it can")
+            ->check(CLI::PositiveNumber);
+    cli.add_option("--speed", options.speed,
+                   "With --autoplay in the window: game time runs X times as fast as the clock")
+        ->check(CLI::Range(0.05f, 64.0f))
+        ->needs(autoplayOption);
 
     try {
         cli.parse(argc, argv);

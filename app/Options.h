@@ -21,8 +21,9 @@ struct Options {
     bool validate = false;  // check every data file and exit
     int windowWidth = 540;  // desktop window, logical pixels (portrait by default)
     int windowHeight = 960;
-    std::string screenshotPath;  // desktop: write the last frame as a PNG and exit
-    int autoplay = 0;            // headless: the bot plays this many levels on a fresh profile
+    std::string screenshotPath;                     // desktop: write the last frame as a PNG and exit
+    int autoplay = 0;                               // the bot plays this many levels on a fresh profile
+    float speed = 1.0f;                             // a watched bot: game seconds per second of the clock
     engine::AdFill adFill = engine::AdFill::Ready;  // --ads ready|unavailable: whether house ads have fill
 };
 

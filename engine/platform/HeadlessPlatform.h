@@ -5,6 +5,7 @@
 
 #include "engine/math/Math.h"
 #include "engine/platform/IPlatform.h"
+#include "engine/platform/ScriptedPointer.h"
 
 namespace engine {
 
@@ -20,15 +21,14 @@ public:
     float FrameStep() const { return _frameStep; }
     void SetFrameStep(float seconds) { _frameStep = seconds; }
 
-    // The scripted pointer (pixels, origin bottom-left). A press or release shows in the next frame's
-    // input as "went down" / "went up" for exactly that frame; a press and release between two frames
-    // show as both.
-    void SetPointerPosition(glm::vec2 position) { _position = position; }
-    glm::vec2 PointerPosition() const { return _position; }
-    void Press();
-    void Press(glm::vec2 position);
-    void Release();
-    bool IsPressed() const { return _down; }
+    // The scripted pointer (pixels, origin bottom-left); see ScriptedPointer for when presses show.
+    ScriptedPointer& Pointer() { return _pointer; }
+    void SetPointerPosition(glm::vec2 position) { _pointer.SetPosition(position); }
+    glm::vec2 PointerPosition() const { return _pointer.Position(); }
+    void Press() { _pointer.Press(); }
+    void Press(glm::vec2 position) { _pointer.Press(position); }
+    void Release() { _pointer.Release(); }
+    bool IsPressed() const { return _pointer.IsPressed(); }
 
     void RequestQuit() { _quit = true; }
     // The app goes to the background / comes back: the next poll reports it.
@@ -44,10 +44,7 @@ public:
 private:
     glm::ivec2 _screenSize;
     float _frameStep;
-    glm::vec2 _position{0.0f, 0.0f};
-    bool _down = false;
-    bool _pressedSincePoll = false;
-    bool _releasedSincePoll = false;
+    ScriptedPointer _pointer;
     bool _quit = false;
     std::optional<bool> _pauseChange;
     int _presentCount = 0;

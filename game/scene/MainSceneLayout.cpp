@@ -170,7 +170,8 @@ MainSceneLayout Parse(const json& root) {
         if (length <= 0.0f) {
             throw Fault(path + "/length", "must be positive");
         }
-        // Headless play needs only the length; the desktop build gives the clip its sound.
+        // Headless play needs only the length; on the desktop the clip registered under this name
+        // sounds instead (see AudioManager).
         sound.Clip = std::make_shared<engine::AudioClip>(clip, length);
         const std::string haptic = String(Field(sounds[i], path, "haptic"), path + "/haptic");
         if (!engine::ParseHapticPreset(haptic, sound.Haptic)) {

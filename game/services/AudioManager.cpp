@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/audio/AudioService.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -57,9 +58,20 @@ void AudioManager::Play(SoundType soundType) {
     if (source == nullptr) {
         source = copy->AddComponent<engine::AudioSource>();
     }
-    source->SetClip(row->Clip);
+    std::shared_ptr<const engine::AudioClip> clip = ClipOf(*row);
+    const float length = clip ? clip->Length() : 0.0f;
+    source->SetClip(std::move(clip));
     source->SetVolume(row->Volume);
-    StartRoutine(PlayRoutine(engine::Ref<engine::GameObject>(copy), row->Clip ? row->Clip->Length() : 0.0f));
+    StartRoutine(PlayRoutine(engine::Ref<engine::GameObject>(copy), length));
+}
+
+std::shared_ptr<const engine::AudioClip> AudioManager::ClipOf(const GameSound& row) {
+    if (!row.Clip) {
+        return nullptr;
+    }
+    std::shared_ptr<const engine::AudioClip> registered =
+        engine::AudioService::Of(GetEngine()).FindClip(row.Clip->Name());
+    return registered ? registered : row.Clip;
 }
 
 engine::Routine AudioManager::PlayRoutine(engine::Ref<engine::GameObject> copy, float length) {

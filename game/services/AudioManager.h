@@ -33,6 +33,9 @@ protected:
 
 private:
     engine::Routine PlayRoutine(engine::Ref<engine::GameObject> copy, float length);
+    // The sound a row names: the clip the platform registered under the row clip's name (the
+    // desktop's effects), else the row's own, which headless runs play silently for its length.
+    std::shared_ptr<const engine::AudioClip> ClipOf(const GameSound& row);
     engine::IHaptics& Haptics();
 
     static engine::Ref<AudioManager> _instance;

@@ -1,0 +1,29 @@
+#include "app/DesktopLook.h"
+
+#include "app/DesktopArt.h"
+#include "app/EnvironmentScenery.h"
+#include "engine/core/Engine.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/render/gl/GlRenderer.h"
+
+namespace app {
+
+DesktopLook::DesktopLook(engine::Engine& engine, const game::GameContent& content)
+    : _engine(engine),
+      _content(content),
+      _renderer(std::make_unique<engine::GlRenderer>(engine)),
+      _scenery(std::make_unique<EnvironmentScenery>(engine)) {
+    engine::RenderAssets& assets = engine::RenderAssets::Of(engine);
+    RegisterFlagSprites(content, assets);
+    RegisterBoardArt(assets);
+    RegisterEnvironmentIcons(content, assets);
+}
+
+DesktopLook::~DesktopLook() = default;
+
+void DesktopLook::Complete() {
+    InstallDesktopAudio(_engine);
+    RenderUnitPortraits(*_renderer, _content, engine::RenderAssets::Of(_engine));
+}
+
+}  // namespace app

@@ -1,0 +1,42 @@
+#pragma once
+// What makes a desktop run seen and heard: the GL renderer, the environments' scenery, the generated
+// art (flags, board art, environment icons, unit portraits) and the sound device. The window must be
+// open and its GL context current while it lives.
+
+#include <memory>
+
+namespace engine {
+class Engine;
+class GlRenderer;
+}  // namespace engine
+
+namespace game {
+class GameContent;
+}
+
+namespace app {
+
+class EnvironmentScenery;
+
+class DesktopLook {
+public:
+    // Renderer, scenery and the art a scene needs when it is built; the content must outlive it.
+    DesktopLook(engine::Engine& engine, const game::GameContent& content);
+    ~DesktopLook();
+    DesktopLook(const DesktopLook&) = delete;
+    DesktopLook& operator=(const DesktopLook&) = delete;
+
+    // After the first frame is up: opens the sound device and draws the unit portraits, which the
+    // bootstrap scene needs neither of.
+    void Complete();
+
+    engine::GlRenderer& Renderer() { return *_renderer; }
+
+private:
+    engine::Engine& _engine;
+    const game::GameContent& _content;
+    std::unique_ptr<engine::GlRenderer> _renderer;
+    std::unique_ptr<EnvironmentScenery> _scenery;
+};
+
+}  // namespace app
