@@ -6,6 +6,7 @@
 #include "app/Autoplay.h"
 #include "app/DesktopLook.h"
 #include "app/DesktopText.h"
+#include "app/Gallery.h"
 #include "app/GameData.h"
 #include "app/Options.h"
 #include "engine/core/Engine.h"
@@ -118,6 +119,21 @@ int RunDesktop(const Options& options, engine::DesktopPlatform& platform) {
     return status;
 }
 
+// The gallery needs a window, hidden, at the asked size.
+int RunScreens(const Options& options) {
+    engine::DesktopSettings desktop;
+    desktop.windowSize = {options.windowWidth, options.windowHeight};
+    desktop.hidden = true;
+    desktop.vsync = false;
+    std::string reason;
+    auto platform = engine::DesktopPlatform::Open(desktop, &reason);
+    if (platform == nullptr) {
+        std::fprintf(stderr, "mergefront: screens: %s\n", reason.c_str());
+        return 2;
+    }
+    return RunGallery(options, *platform);
+}
+
 }  // namespace
 
 int Run(int argc, char** argv) {
@@ -127,6 +143,9 @@ int Run(int argc, char** argv) {
     }
     if (options.validate) {
         return Validate(options);
+    }
+    if (!options.screensDir.empty()) {
+        return RunScreens(options);
     }
     if (!options.headless) {
         engine::DesktopSettings desktop;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "app/DesktopLook.h"
 #include "app/GameData.h"
@@ -175,7 +176,8 @@ bool Autoplay::IsShown(std::string_view control) const {
 bool Autoplay::Tap(std::string_view control) {
     engine::EventSystem* events = Events();
     engine::RectTransform* rect = events != nullptr ? events->FindControl(control) : nullptr;
-    if (rect == nullptr || !events->IsActiveAndEnabled()) {
+    // Besides the level's own, the ad overlay may have an event system: taps count when one takes them.
+    if (rect == nullptr || engine::EventSystem::Current(_engine) == nullptr) {
         return false;
     }
     _pointer.Press(rect->ScreenRect().Center());
@@ -302,21 +304,41 @@ void Autoplay::MergeAll() {
 
 void Autoplay::Drag(const game::MergedUnit& unit, int toCell) {
     AnswerOffers();
-    engine::Scene& scene = _engine.GetScene();
-    engine::Camera* camera = engine::Camera::Main(scene);
-    engine::GameObject* gridObject = scene.Find("PlayerGrid");
+    engine::GameObject* gridObject = _engine.GetScene().Find("PlayerGrid");
     auto* grid = gridObject != nullptr ? gridObject->GetComponent<game::GridController>() : nullptr;
-    if (camera == nullptr || grid == nullptr || grid->GetSellByNumber(toCell) == nullptr) {
+    const game::Sell* cell = grid != nullptr ? grid->GetSellByNumber(toCell) : nullptr;
+    if (cell == nullptr || !PickUp(unit)) {
         return;
     }
-    const glm::vec3 target = grid->GetSellByNumber(toCell)->GetTransform().Position();
-    auto screen = [camera](glm::vec3 world) { return glm::vec2(camera->WorldToScreenPoint(world)); };
-    _pointer.Press(screen(unit.Positon() + glm::vec3(0.0f, 1.0f, 0.0f)));
-    Frames(1);
-    _pointer.SetPosition(screen({target.x, game::MergedUnit::LocationHeight, target.z}));
+    const glm::vec3 target = cell->GetTransform().Position();
+    CarryTo(target);
     Frames(5);
     _pointer.Release();
     Frames(LandingFrames);
+}
+
+std::optional<glm::vec2> Autoplay::ScreenPoint(glm::vec3 world) const {
+    const engine::Camera* camera = engine::Camera::Main(_engine.GetScene());
+    if (camera == nullptr) {
+        return std::nullopt;
+    }
+    return glm::vec2(camera->WorldToScreenPoint(world));
+}
+
+bool Autoplay::PickUp(const game::MergedUnit& unit) {
+    const auto point = ScreenPoint(unit.Positon() + glm::vec3(0.0f, 1.0f, 0.0f));
+    if (!point) {
+        return false;
+    }
+    _pointer.Press(*point);
+    Frames(1);
+    return true;
+}
+
+void Autoplay::CarryTo(glm::vec3 cell) {
+    if (const auto point = ScreenPoint({cell.x, game::MergedUnit::LocationHeight, cell.z})) {
+        _pointer.SetPosition(*point);
+    }
 }
 
 bool Autoplay::PlayLobby() {

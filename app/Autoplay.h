@@ -5,10 +5,13 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/math/Math.h"
 
 namespace engine {
 class DesktopPlatform;
@@ -84,6 +87,13 @@ public:
     bool MergeOnce();
     void MergeAll();
     void Drag(const game::MergedUnit& unit, int toCell);
+    // A drag in its steps: the press on a board unit (false without a camera), the pointer carried
+    // over a cell's world position, and the release (a bare release on the pointer).
+    bool PickUp(const game::MergedUnit& unit);
+    void CarryTo(glm::vec3 cell);
+    engine::ScriptedPointer& Pointer() { return _pointer; }
+    // Where the main camera shows a world point, in pixels; none without a camera.
+    std::optional<glm::vec2> ScreenPoint(glm::vec3 world) const;
     // Taps the centre of the named control when it is on screen and the UI takes taps; false otherwise.
     bool Tap(std::string_view control);
     bool IsShown(std::string_view control) const;

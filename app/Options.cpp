@@ -111,6 +111,10 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
         ->check(CLI::Range(0.05f, 64.0f))
         ->needs(autoplayOption);
 
+    cli.add_option("--screens", options.screensDir,
+                   "Desktop: drive the game to every screen and write one PNG per screen into DIR")
+        ->excludes(autoplayOption);
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -23,6 +23,7 @@ struct Options {
     int windowHeight = 960;
     std::string screenshotPath;                     // desktop: write the last frame as a PNG and exit
     int autoplay = 0;                               // the bot plays this many levels on a fresh profile
+    std::string screensDir;                         // write a PNG of every screen into this folder and exit
     float speed = 1.0f;                             // a watched bot: game seconds per second of the clock
     engine::AdFill adFill = engine::AdFill::Ready;  // --ads ready|unavailable: whether house ads have fill
 };

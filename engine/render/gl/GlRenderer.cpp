@@ -196,7 +196,7 @@ GlRenderer::~GlRenderer() {
 }
 
 void GlRenderer::Tick(FramePhase phase, Engine& /*engine*/) {
-    if (phase == FramePhase::Render) {
+    if (phase == FramePhase::Render && (_drawing || _captureRequested)) {
         RenderFrame();
     }
 }

@@ -50,6 +50,11 @@ public:
     // Draws one frame into the back buffer at the engine's screen size.
     void RenderFrame();
 
+    // Off, frames are not drawn (a script fast-forwarding between the pictures it keeps); a requested
+    // capture is drawn all the same.
+    void SetDrawing(bool drawing) { _drawing = drawing; }
+    bool IsDrawing() const { return _drawing; }
+
     // The next frame drawn is also read back; TakeCapture hands it over once.
     void RequestCapture() { _captureRequested = true; }
     std::optional<FrameImage> TakeCapture();
@@ -89,6 +94,7 @@ private:
     };
     std::map<std::string, NamedFont, std::less<>> _fonts;
     std::vector<GlMeshInstance> _instances;
+    bool _drawing = true;
     bool _captureRequested = false;
     std::optional<FrameImage> _capture;
     GlFrameStats _stats;

@@ -46,6 +46,13 @@ INSTANTIATE_TEST_SUITE_P(
                     WindowCase{{"--window", "-540x960"}, false, 0, 0},
                     WindowCase{{"--frames", "3", "--screenshot", "shot.png"}, true, 540, 960},
                     // A screenshot is of the last of a counted run of frames.
-                    WindowCase{{"--screenshot", "shot.png"}, false, 0, 0}));
+                    WindowCase{{"--screenshot", "shot.png"}, false, 0, 0},
+                    // The watched bot's pace, and the gallery's window shape.
+                    WindowCase{{"--autoplay", "3", "--speed", "4"}, true, 540, 960},
+                    WindowCase{{"--speed", "4"}, false, 0, 0},
+                    WindowCase{{"--autoplay", "3", "--speed", "0"}, false, 0, 0},
+                    WindowCase{{"--autoplay", "3", "--speed", "fast"}, false, 0, 0},
+                    WindowCase{{"--screens", "shots", "--window", "960x540"}, true, 960, 540},
+                    WindowCase{{"--screens", "shots", "--autoplay", "3"}, false, 0, 0}));
 
 }  // namespace

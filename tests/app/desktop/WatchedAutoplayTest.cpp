@@ -1,0 +1,119 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "app/Autoplay.h"
+#include "app/DesktopLook.h"
+#include "app/GameData.h"
+#include "app/Options.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/Runner.h"
+#include "engine/platform/ScriptedPlatform.h"
+#include "engine/platform/desktop/DesktopPlatform.h"
+#include "engine/platform/desktop/MixerAudioBackend.h"
+#include "engine/platform/sdk/HeadlessAdPresenter.h"
+#include "engine/platform/sdk/LocalAds.h"
+#include "engine/storage/MemoryPreferenceStore.h"
+#include "game/profile/User.h"
+#include "game/scene/GameScenes.h"
+#include "tests/support/DesktopLeakSuppressions.h"
+
+namespace {
+
+std::vector<std::string> LevelLines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        if (text.compare(at, 6, "level ") == 0) {
+            lines.push_back(text.substr(at, end - at));
+        }
+        at = end + 1;
+    }
+    return lines;
+}
+
+std::string RunMergefront(std::vector<std::string> args, int& status) {
+    args.insert(args.begin(), "mergefront");
+    std::vector<char*> argv;
+    for (auto& arg : args) {
+        argv.push_back(arg.data());
+    }
+    testing::internal::CaptureStdout();
+    status = app::Run(static_cast<int>(argv.size()), argv.data());
+    return testing::internal::GetCapturedStdout();
+}
+
+class WatchedAutoplay : public testing::Test {
+protected:
+    void SetUp() override {
+        engine::DesktopSettings settings;
+        settings.hidden = true;
+        settings.vsync = false;
+        window = engine::DesktopPlatform::Open(settings);
+        if (window == nullptr) {
+            GTEST_SKIP() << "no display";
+        }
+        { auto mixer = engine::MixerAudioBackend::Open(); }
+        test_desktop::PinLoadedLibraries();
+        int status = 0;
+        headless = LevelLines(RunMergefront({"--headless", "--autoplay", "3", "--seed", "5"}, status));
+        ASSERT_EQ(status, 0);
+        ASSERT_EQ(headless.size(), 3u);
+    }
+
+    std::unique_ptr<engine::DesktopPlatform> window;
+    std::vector<std::string> headless;
+};
+
+TEST_F(WatchedAutoplay, TheWindowPrintsTheHeadlessLinesForTheSameSeed) {
+    window.reset();
+    int status = 0;
+    const std::string out =
+        RunMergefront({"--autoplay", "3", "--seed", "5", "--speed", "60", "--window", "480x640"}, status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_EQ(LevelLines(out), headless) << out;
+}
+
+TEST_F(WatchedAutoplay, ResizingTheWindowBetweenLevelsChangesNothingTheBotDoes) {
+    app::Options options;
+    options.assetsDir = MF_ASSETS_DIR;
+    std::optional<app::GameData> data = app::LoadGameData(options);
+    ASSERT_TRUE(data.has_value());
+    engine::MemoryPreferenceStore store;
+    game::User::SetStore(&store);
+    engine::EngineSettings settings;
+    settings.seed = 5;
+    std::vector<std::string> lines;
+    {
+        engine::Engine engine(settings);
+        engine.AddService(std::move(data->animations));
+        engine::LocalAdsSettings ads;
+        ads.storeConsent = false;
+        engine.AddService<engine::IAds>(std::make_unique<engine::LocalAds>(
+            engine, std::move(ads), std::make_unique<engine::HeadlessAdPresenter>()));
+        engine::ScriptedPlatform platform(*window, 1.0f / 60.0f, std::nullopt);
+        app::DesktopLook look(engine, *data->content);
+        engine::Runner runner(engine, platform);
+        game::GameScenes::Register(engine, *data->content, data->layout);
+        runner.RunFrames(1);
+        look.Complete();
+        app::Autoplay bot(engine, platform.Pointer(), runner, 5);
+        // Portrait, then landscape, then a small square.
+        for (const auto& [width, height] : {std::pair{540, 960}, std::pair{960, 540}, std::pair{400, 400}}) {
+            SDL_SetWindowSize(window->Window(), width, height);
+            ASSERT_TRUE(bot.Play(1, nullptr));
+            EXPECT_EQ(platform.ScreenSize(), glm::ivec2(width, height));
+        }
+        for (const app::AutoplayLevel& level : bot.Results()) {
+            lines.push_back(app::Autoplay::Line(level));
+        }
+    }
+    game::User::SetStore(nullptr);
+    EXPECT_EQ(lines, headless);
+}
+
+}  // namespace
