@@ -15,11 +15,11 @@
 #include "app/DesktopLook.h"
 #include "app/GameData.h"
 #include "app/Options.h"
+#include "app/ScriptedProfile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/StaticReset.h"
 #include "engine/core/Subscription.h"
 #include "engine/platform/Runner.h"
 #include "engine/platform/ScriptedPlatform.h"
@@ -52,17 +52,6 @@ namespace {
 constexpr int SettleFrames = 40;
 // Frames the gallery waits for something to come before it gives a screen up.
 constexpr int MaxWaitFrames = 60 * 90;
-
-// A saved game to start a screen from: a level, the tutorial behind the player, and a board.
-struct ProfileScript {
-    int level = 3;  // zero-based level index
-    float balance = 40.0f;
-    std::vector<std::pair<int, const char*>> board;  // cell number, unit kind
-    // Kinds collected besides the board's own (a merge into a collected kind opens no reveal).
-    std::vector<const char*> collected;
-    bool droneTutorialDone = true;
-    bool freeUnitTaken = true;
-};
 
 // The lobby a player meets a few levels in: a pair to merge, both kinds of unit.
 const std::vector<std::pair<int, const char*>> LobbyBoard = {
@@ -175,36 +164,7 @@ int GalleryRun::Run() {
 }
 
 bool GalleryRun::Start(const ProfileScript& script) {
-    // As if the game started afresh on this save: what the last screen left in the game's shared
-    // flags and clock goes.
-    engine::StaticReset::RunAll();
-    _engine.GetTime().SetTimeScale(1.0f);
-    _store = std::make_unique<engine::MemoryPreferenceStore>();
-    game::User::SetStore(_store.get());
-    game::User::Init();
-    game::User::SetLevel(script.level);
-    game::User::SetLvlCounter(script.level + 1);
-    game::User::SetTutorStage(-1);
-    game::User::SetIsFirstSetup(true);
-    game::User::SetBalance(script.balance);
-    game::User::SetBayraktarShown(script.droneTutorialDone);
-    game::User::SetOverrideComplete(script.level);
-    if (script.freeUnitTaken) {
-        game::User::SetFreeUnitDrop(script.level);
-    }
-    for (const auto& [cell, name] : script.board) {
-        if (const game::Unit* unit = _content.FindUnit(name)) {
-            game::User::Add(cell, *unit);
-            game::User::TryAddCollectionUnsaved(*unit);
-        }
-    }
-    for (const char* name : script.collected) {
-        if (const game::Unit* unit = _content.FindUnit(name)) {
-            game::User::TryAddCollectionUnsaved(*unit);
-        }
-    }
-    game::User::Save();
-    _engine.GetSceneManager().LoadScene(game::MainScene::Name);
+    _store = StartFromProfile(_engine, _content, script);
     Frames(1);
     return _bot.WaitForLobby();
 }
