@@ -8,6 +8,7 @@ packages=(
     librecast-dev libstb-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
     libepoxy-dev fonts-dejavu-core fonts-lato fonts-bebas-neue
     xvfb xauth libgl1-mesa-dri libglx-mesa0
+    clang libclang-rt-dev
 )
 
 missing=()

@@ -204,8 +204,10 @@ public:
             for (const auto& [replaced, clipName] : entry.clips) {
                 std::string at = Join(Join(entry.origin.path, "clips"), replaced);
                 const auto& states = controller->second.controller->states;
+                // Older clang cannot capture a structured binding.
+                const std::string& clip = replaced;
                 if (std::none_of(states.begin(), states.end(),
-                                 [&](const AnimatorState& s) { return s.clipName == replaced; })) {
+                                 [&clip](const AnimatorState& s) { return s.clipName == clip; })) {
                     reader.Fail(at,
                                 "controller '" + entry.controllerName + "' plays no clip '" + replaced + "'");
                 }
