@@ -231,9 +231,9 @@ bool User::HasKey(std::string_view key) {
     return _store != nullptr && _store->HasKey(key);
 }
 
-void User::DeleteKey(std::string_view key) {
-    if (_store != nullptr) {
-        _store->DeleteKey(key);
+void User::DeleteFrom(std::string_view prefix, int index, int maximum) {
+    for (; _store != nullptr && index < maximum && _store->HasKey(Key(prefix, index)); ++index) {
+        _store->DeleteKey(Key(prefix, index));
     }
 }
 
@@ -449,9 +449,7 @@ void User::SaveBoard() {
         WriteString(Key("User", index++), Data(sell, name).ToJson());
     }
     WriteInt("Lenght", index);
-    for (; index < MaxSavedEntries && HasKey(Key("User", index)); ++index) {
-        DeleteKey(Key("User", index));
-    }
+    DeleteFrom("User", index, MaxSavedEntries);
 }
 
 void User::SaveCollection() {
@@ -460,9 +458,7 @@ void User::SaveCollection() {
         WriteString(Key("UserSave", index++), name);
     }
     WriteInt("OpenLenght", index);
-    for (; index < MaxCollectionNames && HasKey(Key("UserSave", index)); ++index) {
-        DeleteKey(Key("UserSave", index));
-    }
+    DeleteFrom("UserSave", index, MaxCollectionNames);
 }
 
 std::vector<std::string> User::ReadCollection(std::vector<std::string>& problems) {

@@ -159,7 +159,8 @@ private:
     // (*fault says which).
     static std::optional<int> ReadCount(std::string_view key, int maximum, std::string* fault);
     static bool HasKey(std::string_view key);
-    static void DeleteKey(std::string_view key);
+    // Removes prefix + index, prefix + (index + 1), ... up to the first missing key (below maximum).
+    static void DeleteFrom(std::string_view prefix, int index, int maximum);
     static void SaveBoard();
     static void SaveCollection();
     static void WriteInt(std::string_view key, int value);

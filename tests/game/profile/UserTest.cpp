@@ -3,7 +3,6 @@
 #include <cmath>
 #include <functional>
 #include <limits>
-#include <type_traits>
 #include <variant>
 
 #include "engine/core/Engine.h"
@@ -34,6 +33,16 @@ protected:
         return it != store.Values().end() && std::holds_alternative<std::string>(it->second)
                    ? std::get<std::string>(it->second)
                    : "<none>";
+    }
+    // Writes a value of whichever type it holds.
+    void Store(const std::string& key, const engine::PreferenceValue& value) {
+        if (const int* number = std::get_if<int>(&value)) {
+            store.SetInt(key, *number);
+        } else if (const float* real = std::get_if<float>(&value)) {
+            store.SetFloat(key, *real);
+        } else {
+            store.SetString(key, std::get<std::string>(value));
+        }
     }
     bool StoredInt(const std::string& key, int expected) const {
         auto it = store.Values().find(key);
@@ -313,22 +322,8 @@ TEST_F(UserTest, StoredCountsOutOfRangeReadTheEntriesThatAreThere) {
         User::Remove(11);
         User::Save();
         ASSERT_EQ(StoredString("User2"), "<none>");
-        const auto set = [&](const char* key) {
-            std::visit(
-                [&](const auto& value) {
-                    using T = std::decay_t<decltype(value)>;
-                    if constexpr (std::is_same_v<T, int>) {
-                        store.SetInt(key, value);
-                    } else if constexpr (std::is_same_v<T, float>) {
-                        store.SetFloat(key, value);
-                    } else {
-                        store.SetString(key, value);
-                    }
-                },
-                test.count);
-        };
-        set("Lenght");
-        set("OpenLenght");
+        Store("Lenght", test.count);
+        Store("OpenLenght", test.count);
         User::Init();
         engine::CapturingLogSink log;
 
@@ -426,18 +421,7 @@ TEST_F(UserTest, MistypedAndOutOfRangeValuesAreReplacedOnceAndWrittenBack) {
         SCOPED_TRACE(test.key);
         store.DeleteAll();
         User::Init();
-        std::visit(
-            [&](const auto& value) {
-                using T = std::decay_t<decltype(value)>;
-                if constexpr (std::is_same_v<T, int>) {
-                    store.SetInt(test.key, value);
-                } else if constexpr (std::is_same_v<T, float>) {
-                    store.SetFloat(test.key, value);
-                } else {
-                    store.SetString(test.key, value);
-                }
-            },
-            test.stored);
+        Store(test.key, test.stored);
         engine::CapturingLogSink log;
         const double first = test.read();
         EXPECT_EQ(test.read(), first);
