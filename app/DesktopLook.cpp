@@ -21,8 +21,10 @@ DesktopLook::DesktopLook(engine::Engine& engine, const game::GameContent& conten
 
 DesktopLook::~DesktopLook() = default;
 
-void DesktopLook::Complete() {
-    InstallDesktopAudio(_engine);
+void DesktopLook::Complete(bool sound) {
+    if (sound) {
+        InstallDesktopAudio(_engine);
+    }
     RenderUnitPortraits(*_renderer, _content, engine::RenderAssets::Of(_engine));
 }
 

@@ -26,9 +26,9 @@ public:
     DesktopLook(const DesktopLook&) = delete;
     DesktopLook& operator=(const DesktopLook&) = delete;
 
-    // After the first frame is up: opens the sound device and draws the unit portraits, which the
-    // bootstrap scene needs neither of.
-    void Complete();
+    // After the first frame is up: opens the sound device (unless the run is to be silent) and draws
+    // the unit portraits, which the bootstrap scene needs neither of.
+    void Complete(bool sound = true);
 
     engine::GlRenderer& Renderer() { return *_renderer; }
 

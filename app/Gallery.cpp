@@ -79,7 +79,15 @@ private:
     using Script = std::function<bool()>;
 
     // A fresh store holding the script's game, then the level scene loaded from it.
+    // Starts the level on the script's save and lets it settle; false when its lobby never came.
     bool Start(const ProfileScript& script);
+    static ProfileScript LobbyScript(int level = 3);
+    bool CaptureSettled(std::string_view name);
+    // Captured once settled, then `after` (letting go, closing) and a settle again.
+    bool CaptureThen(std::string_view name, const std::function<void()>& after);
+    // A window opened from the lobby by its button, captured once its named control shows.
+    bool OpenFromLobby(std::string_view name, std::string_view button, std::string_view shown,
+                       const ProfileScript& script);
     bool Capture(std::string_view name);
     bool WaitFor(const std::function<bool()>& condition, int maxFrames = MaxWaitFrames);
     void Frames(int count) { _bot.Frames(count); }
@@ -166,7 +174,38 @@ int GalleryRun::Run() {
 bool GalleryRun::Start(const ProfileScript& script) {
     _store = StartFromProfile(_engine, _content, script);
     Frames(1);
-    return _bot.WaitForLobby();
+    if (!_bot.WaitForLobby()) {
+        return false;
+    }
+    Frames(SettleFrames);
+    return true;
+}
+
+ProfileScript GalleryRun::LobbyScript(int level) {
+    ProfileScript script;
+    script.level = level;
+    script.board = LobbyBoard;
+    return script;
+}
+
+bool GalleryRun::CaptureSettled(std::string_view name) {
+    Frames(SettleFrames);
+    return Capture(name);
+}
+
+bool GalleryRun::CaptureThen(std::string_view name, const std::function<void()>& after) {
+    const bool captured = CaptureSettled(name);
+    after();
+    Frames(SettleFrames);
+    return captured;
+}
+
+bool GalleryRun::OpenFromLobby(std::string_view name, std::string_view button, std::string_view shown,
+                               const ProfileScript& script) {
+    if (!Start(script) || !_bot.Tap(button) || !WaitFor([this, shown] { return Shown(shown); })) {
+        return false;
+    }
+    return CaptureSettled(name);
 }
 
 bool GalleryRun::Capture(std::string_view name) {
@@ -230,11 +269,7 @@ bool GalleryRun::Consent() {
     if (!WaitFor([this] { return Shown(engine::HouseAdView::ConsentAcceptButtonName); })) {
         return false;
     }
-    Frames(SettleFrames);
-    const bool captured = Capture("consent");
-    _bot.Tap(engine::HouseAdView::ConsentAcceptButtonName);
-    Frames(SettleFrames);
-    return captured;
+    return CaptureThen("consent", [this] { _bot.Tap(engine::HouseAdView::ConsentAcceptButtonName); });
 }
 
 bool GalleryRun::LobbyFirst() {
@@ -247,28 +282,18 @@ bool GalleryRun::LobbyFirst() {
     if (!_bot.WaitForLobby()) {
         return false;
     }
-    Frames(SettleFrames);
-    return Capture("lobby-first");
+    return CaptureSettled("lobby-first");
 }
 
 bool GalleryRun::Lobby(const char* name, int level) {
-    ProfileScript script;
-    script.level = level;
-    script.board = LobbyBoard;
-    if (!Start(script)) {
-        return false;
-    }
-    Frames(SettleFrames);
-    return Capture(name);
+    return Start(LobbyScript(level)) && Capture(name);
 }
 
 bool GalleryRun::Drag() {
-    ProfileScript script;
-    script.board = LobbyBoard;
+    ProfileScript script = LobbyScript();
     if (!Start(script)) {
         return false;
     }
-    Frames(SettleFrames);
     const game::BattleUnit* unit = AllyOn(1);
     const game::BattleUnit* target = AllyOn(7);
     if (unit == nullptr || target == nullptr || !_bot.PickUp(*unit)) {
@@ -281,20 +306,15 @@ bool GalleryRun::Drag() {
         _bot.CarryTo(from + (to - from) * (0.05f * static_cast<float>(step)));
         Frames(1);
     }
-    const bool captured = Capture("drag");
-    _bot.Pointer().Release();
-    Frames(SettleFrames);
-    return captured;
+    return CaptureThen("drag", [this] { _bot.Pointer().Release(); });
 }
 
 bool GalleryRun::Merge() {
-    ProfileScript script;
-    script.board = LobbyBoard;
+    ProfileScript script = LobbyScript();
     script.collected = {"STORMER"};
     if (!Start(script)) {
         return false;
     }
-    Frames(SettleFrames);
     const game::BattleUnit* unit = AllyOn(1);
     const game::BattleUnit* target = AllyOn(0);
     if (unit == nullptr || target == nullptr || !_bot.PickUp(*unit)) {
@@ -325,7 +345,6 @@ bool GalleryRun::Sell() {
     if (!Start(script)) {
         return false;
     }
-    Frames(SettleFrames);
     const auto* removal = _engine.GetScene().FindObjectOfType<game::DeletingSell>();
     const game::BattleUnit* unit = AllyOn(0);
     if (removal == nullptr || unit == nullptr || !removal->GetGameObject().ActiveInHierarchy() ||
@@ -334,10 +353,7 @@ bool GalleryRun::Sell() {
     }
     _bot.CarryTo(removal->GetTransform().Position());
     Frames(10);
-    const bool captured = Capture("sell");
-    _bot.Pointer().Release();
-    Frames(SettleFrames);
-    return captured;
+    return CaptureThen("sell", [this] { _bot.Pointer().Release(); });
 }
 
 bool GalleryRun::BattleToVictory() {
@@ -370,8 +386,7 @@ bool GalleryRun::BattleToVictory() {
     if (!WaitFor([this] { return ResultShown(true); })) {
         return false;
     }
-    Frames(SettleFrames);
-    return Capture("victory");
+    return CaptureSettled("victory");
 }
 
 bool GalleryRun::HouseAd() {
@@ -388,11 +403,7 @@ bool GalleryRun::HouseAd() {
         })) {
         return false;
     }
-    Frames(SettleFrames);
-    const bool captured = Capture("house-ad");
-    _bot.Tap(engine::HouseAdView::CloseButtonName);
-    Frames(SettleFrames);
-    return captured;
+    return CaptureThen("house-ad", [this] { _bot.Tap(engine::HouseAdView::CloseButtonName); });
 }
 
 bool GalleryRun::Defeat() {
@@ -402,8 +413,7 @@ bool GalleryRun::Defeat() {
     if (!Start(script) || !StartBattle() || !WaitFor([this] { return ResultShown(false); })) {
         return false;
     }
-    Frames(SettleFrames);
-    return Capture("defeat");
+    return CaptureSettled("defeat");
 }
 
 bool GalleryRun::Reveal() {
@@ -413,7 +423,6 @@ bool GalleryRun::Reveal() {
     if (!Start(script)) {
         return false;
     }
-    Frames(SettleFrames);
     const game::BattleUnit* unit = AllyOn(1);
     if (unit == nullptr) {
         return false;
@@ -422,24 +431,14 @@ bool GalleryRun::Reveal() {
     if (!WaitFor([this] { return Shown(game::CollectionScene::NewUnitCloseButtonName); })) {
         return false;
     }
-    Frames(SettleFrames);
-    return Capture("reveal");
+    return CaptureSettled("reveal");
 }
 
 bool GalleryRun::Collection() {
-    ProfileScript script;
-    script.board = LobbyBoard;
+    ProfileScript script = LobbyScript();
     script.collected = {"CLEAVER", "RATTLER", "HORNET"};
-    if (!Start(script)) {
-        return false;
-    }
-    Frames(SettleFrames);
-    if (!_bot.Tap(game::CollectionScene::CollectionButtonName) ||
-        !WaitFor([this] { return Shown(game::CollectionScene::CollectionCloseButtonName); })) {
-        return false;
-    }
-    Frames(SettleFrames);
-    return Capture("collection");
+    return OpenFromLobby("collection", game::CollectionScene::CollectionButtonName,
+                         game::CollectionScene::CollectionCloseButtonName, script);
 }
 
 bool GalleryRun::FreeUnit() {
@@ -457,33 +456,20 @@ bool GalleryRun::FreeUnit() {
         !WaitFor([this] { return Shown(game::CollectionScene::FreeUnitClaimButtonName); })) {
         return false;
     }
-    Frames(SettleFrames);
-    return Capture("free-unit");
+    return CaptureSettled("free-unit");
 }
 
 bool GalleryRun::Settings() {
-    ProfileScript script;
-    script.board = LobbyBoard;
-    if (!Start(script)) {
-        return false;
-    }
-    Frames(SettleFrames);
-    if (!_bot.Tap(game::ExtrasScene::SettingsButtonName) ||
-        !WaitFor([this] { return Shown("SettingsCloseButton"); })) {
-        return false;
-    }
-    Frames(SettleFrames);
-    return Capture("settings");
+    return OpenFromLobby("settings", game::ExtrasScene::SettingsButtonName, "SettingsCloseButton",
+                         LobbyScript());
 }
 
 bool GalleryRun::Bonus() {
     // The developer menu sends the runner: five quick taps in the top-left corner open it.
-    ProfileScript script;
-    script.board = LobbyBoard;
+    ProfileScript script = LobbyScript();
     if (!Start(script)) {
         return false;
     }
-    Frames(SettleFrames);
     for (int tap = 0; tap < 5 && !Shown("CheatBonusRunButton"); ++tap) {
         _bot.Tap(game::ExtrasScene::CheatMenuOpenerName);
     }
@@ -519,8 +505,7 @@ bool GalleryRun::Bonus() {
     if (!WaitFor([this] { return Shown("BonusClaimButton"); }, 60 * 5)) {
         return false;
     }
-    Frames(SettleFrames);
-    return Capture("bonus");
+    return CaptureSettled("bonus");
 }
 
 bool GalleryRun::DroneTutorial() {
@@ -533,8 +518,7 @@ bool GalleryRun::DroneTutorial() {
         !WaitFor([this] { return _engine.GetTime().TimeScale() < 1.0f; })) {
         return false;
     }
-    Frames(SettleFrames);
-    return Capture("drone-tutorial") && DroneStrike();
+    return CaptureSettled("drone-tutorial") && DroneStrike();
 }
 
 bool GalleryRun::DroneStrike() {
@@ -571,8 +555,7 @@ bool GalleryRun::DroneUpgrade() {
     if (!Start(script) || !WaitFor([this] { return Shown(game::DroneScene::ClaimName); })) {
         return false;
     }
-    Frames(SettleFrames);
-    return Capture("drone-upgrade");
+    return CaptureSettled("drone-upgrade");
 }
 
 }  // namespace
@@ -604,7 +587,8 @@ int RunGallery(const Options& options, engine::DesktopPlatform& window) {
     auto first = std::make_unique<engine::MemoryPreferenceStore>();
     game::User::SetStore(first.get());
     runner.RunFrames(1);
-    look.Complete();
+    // Pictures only: a hidden window makes no sound.
+    look.Complete(false);
     GalleryRun gallery(engine, runner, platform.Pointer(), look.Renderer(), *data->content,
                        options.screensDir, options.seed);
     const int status = gallery.Run();
