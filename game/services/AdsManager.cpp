@@ -73,14 +73,22 @@ void AdsManager::Init() {
     engine::Ref<AdsManager> self(this);
     engine::RewardedVideoEvents events;
     events.completed = [self] {
-        if (self && self->_rewardedCallback) {
-            self->_rewardedCallback();
+        if (self && self->Settle("completion")) {
+            std::function<void()> paid = std::move(self->_rewardedCallback);
+            self->_notRewardedCallback = nullptr;
+            if (paid) {
+                paid();
+            }
         }
     };
     events.failedToShow = [self](const std::string& error) {
         engine::Log::Error("Rewarded Video error." + error);
-        if (self && self->_notRewardedCallback) {
-            self->_notRewardedCallback();
+        if (self && self->Settle("failure")) {
+            std::function<void()> failed = std::move(self->_notRewardedCallback);
+            self->_rewardedCallback = nullptr;
+            if (failed) {
+                failed();
+            }
         }
     };
     events.closed = [self] {
@@ -92,6 +100,19 @@ void AdsManager::Init() {
 
     SetAppReturnState(true);
     ShowBanner(engine::BannerSize::AdaptiveFullWidth);
+}
+
+bool AdsManager::Settle(const char* outcome) {
+    if (!_rewardedSettled) {
+        _rewardedSettled = true;
+        return true;
+    }
+    if (!_lateOutcomeLogged) {
+        _lateOutcomeLogged = true;
+        engine::Log::Warning(std::string("AdsManager: a ") + outcome + " reported after rewarded video " +
+                             std::to_string(_rewardedRequests) + " was settled is ignored");
+    }
+    return false;
 }
 
 void AdsManager::ShowBanner(engine::BannerSize adSize) {
@@ -127,9 +148,12 @@ void AdsManager::ShowRewarded(std::function<void()> rewardedCallback,
         return;
     }
     if (manager->IsRewardedVideoReady()) {
-        // Kept until the next video that reaches the service: every later event runs this pair.
+        // Kept until the first outcome of this request, which runs one of them.
         _rewardedCallback = std::move(rewardedCallback);
         _notRewardedCallback = std::move(notRewardedCallback);
+        ++_rewardedRequests;
+        _rewardedSettled = false;
+        _lateOutcomeLogged = false;
         manager->ShowRewardedVideo();
         return;
     }

@@ -28,8 +28,10 @@ public:
     void HideBanner();
     // Shows an interstitial when 30 s of real time passed since the last rewarded video and one is ready.
     void ShowInterstitial();
-    // Exactly one callback runs per video that reaches the service: rewardedCallback when it was watched,
-    // notRewardedCallback when it failed or was not ready. Before Init neither runs.
+    // At most one callback runs per request: rewardedCallback when the video was watched,
+    // notRewardedCallback when it failed or was not ready. The first outcome the service reports
+    // settles the request; a repeated or late one (a completion after a failure, say) is logged once
+    // and ignored. Before Init neither runs.
     void ShowRewarded(std::function<void()> rewardedCallback, std::function<void()> notRewardedCallback = {});
     void SetAppReturnState(bool showAdsAfterRetutrn);
 
@@ -43,10 +45,16 @@ protected:
 
 private:
     engine::IAds* Sdk() const;
+    // The outcome the service reports for the open request: true when it is the first one.
+    bool Settle(const char* outcome);
 
     std::optional<engine::BannerSize> _bannerView;
     std::function<void()> _rewardedCallback;
     std::function<void()> _notRewardedCallback;
+    // Rewarded videos asked of the service so far; the last one is open until its first outcome.
+    int _rewardedRequests = 0;
+    bool _rewardedSettled = true;
+    bool _lateOutcomeLogged = false;
     static engine::Ref<AdsManager> _instance;
     float _lastRewardedVideoClosedTime = 0.0f;
     bool _isInited = false;

@@ -115,15 +115,39 @@ TEST_F(AdsManagerTest, RewardedVideoOutcomes) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error, RewardedNotReady), 2);
 }
 
-TEST_F(AdsManagerTest, LaterServiceEventsRunTheLastPairThatReachedTheService) {
+// The service may report more than one outcome for a video; the first settles the request, once.
+TEST_F(AdsManagerTest, EachRequestHasOneOutcomeAndLaterOnesAreLoggedOnceAndIgnored) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> reports;  // "completed" or "failed", in the order the service sends them
+        const char* outcome;
+    };
+    const Case cases[] = {
+        {"a completion reported twice pays once", {"completed", "completed"}, "rewarded"},
+        {"a failure is final", {"failed", "completed"}, "not rewarded"},
+        {"a failure after the payment takes nothing back", {"completed", "failed", "failed"}, "rewarded"},
+    };
     StartAnswered();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::CapturingLogSink log;
+        outcomes.clear();
+        ShowRewarded();
+        for (const char* report : c.reports) {
+            std::string(report) == "completed" ? ads->CompleteRewarded() : ads->FailRewarded("late");
+        }
+        EXPECT_EQ(outcomes, (std::vector<std::string>{c.outcome}));
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning, "is ignored"), 1);
+    }
+    // A new request is open again; the one the service never reached runs its failure at once.
     AdsManager::Instance()->ShowRewarded([this] { outcomes.push_back("first"); });
     AdsManager::Instance()->ShowRewarded([this] { outcomes.push_back("second"); });
     ads->rewardedReady = false;
     AdsManager::Instance()->ShowRewarded([this] { outcomes.push_back("refused"); });
+    outcomes.clear();
     ads->CompleteRewarded();
     ads->CompleteRewarded();
-    EXPECT_EQ(outcomes, (std::vector<std::string>{"second", "second"}));
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"second"}));
 }
 
 TEST_F(AdsManagerTest, InterstitialsWaitThirtySecondsOfRealTime) {
