@@ -34,8 +34,7 @@ constexpr float BackLightScale = 1.1f;
 constexpr float ReadyPunch = 0.15f;
 constexpr float AimPulseScale = 1.4f;
 constexpr float AimPulseDuration = 0.5f;
-// Rockets land one unit under the aim, spread this far either way along z.
-constexpr float RocketDrop = 1.0f;
+// Rockets land on the ground under the aim, spread this far either way along z.
 constexpr float RocketSpread = 0.5f;
 }  // namespace
 
@@ -57,6 +56,7 @@ void BayraktartController::SetSceneReferences(const BayraktartControllerScene& s
     _bayracktarButton = scene.bayracktarButton;
     _battleManager = scene.battleManager;
     _eventSystem = scene.eventSystem;
+    _groundHeight = scene.groundHeight;
 }
 
 void BayraktartController::OnInject(const engine::Container& container) {
@@ -317,8 +317,9 @@ engine::Routine BayraktartController::SpecialShootRoutine(int index) {
         const GameConfig* config = battle != nullptr ? battle->GetGameConfig() : nullptr;
         const float stepSize = config != nullptr ? config->bayraktarRocketStepSize : 0.0f;
         const float spread = GetEngine().GetRandom().Range(-RocketSpread, RocketSpread);
-        const glm::vec3 destination =
-            aim + glm::vec3(static_cast<float>(index) * stepSize, -RocketDrop, spread);
+        // On the floor, not at the marker's height above it (nor under it).
+        const glm::vec3 destination{aim.x + static_cast<float>(index) * stepSize, _groundHeight,
+                                    aim.z + spread};
         engine::Ref<BayraktartController> self(this);
         arrow->Shoot(
             [self, damage] {

@@ -49,6 +49,8 @@ struct BayraktartControllerScene {
     BattleManager* battleManager = nullptr;
     // Presses on a control belong to the UI, not to the battlefield.
     engine::EventSystem* eventSystem = nullptr;
+    // The battlefield's floor, where the rockets come down.
+    float groundHeight = 0.0f;
 };
 
 class BayraktartController : public engine::Component {
@@ -121,6 +123,7 @@ private:
     engine::Ref<engine::Button> _bayracktarButton;
     engine::Ref<BattleManager> _battleManager;
     engine::Ref<engine::EventSystem> _eventSystem;
+    float _groundHeight = 0.0f;
     bool _isProcess = false;
     glm::vec3 _startPosition{0.0f};
     float _nextTime = 0.0f;

@@ -224,6 +224,7 @@ DroneSceneObjects DroneScene::Build(engine::Scene& scene, const DroneSceneContex
     droneLinks.bayracktarButton = button;
     droneLinks.battleManager = context.battleManager;
     droneLinks.eventSystem = context.eventSystem;
+    droneLinks.groundHeight = layout.groundCenter.y + layout.groundSize.y * 0.5f;
     controller->SetSceneReferences(droneLinks);
 
     BayractarTutorScene tutorLinks;

@@ -2,6 +2,7 @@
 
 #include "engine/render/Camera.h"
 #include "game/board/InputProvider.h"
+#include "game/combat/Arrow.h"
 #include "game/content/GameConfig.h"
 #include "game/scene/DroneScene.h"
 #include "game/services/Analytics.h"
@@ -76,6 +77,29 @@ TEST_F(DroneStrikeTest, RocketsHurtOnlyTheEnemiesAroundTheAimOncePerRocket) {
     EXPECT_EQ(DroneLabel(), "0/2");
     EXPECT_EQ(Object("Bayraktar")->GetTransform().Position(), layout.layout->drone.restPosition);
     EXPECT_EQ(Object("BayraktarAim"), nullptr);
+}
+
+TEST_F(DroneStrikeTest, RocketsComeDownOnTheGroundInARowFromTheAim) {
+    LoadLevel(AfterTutorial);
+    StartBattleAgainst({"TITAN"});
+    RunSeconds(2.0f * Config().bayraktarReloadTime + 0.1f);
+    const glm::vec3 aim = Enemy(0).Positon();
+    Drone().ForceHandleInput(aim);
+    std::vector<game::Arrow*> rockets;
+    ASSERT_TRUE(runner.RunUntil(
+        [&] {
+            rockets = engine.GetScene().FindObjectsOfType<game::Arrow>();
+            return rockets.size() == 2u;
+        },
+        600));
+    const auto& drone = layout.layout->drone;
+    const float ground = drone.groundCenter.y + drone.groundSize.y * 0.5f;
+    for (size_t i = 0; i < rockets.size(); ++i) {
+        const glm::vec3 to = rockets[i]->Destination();
+        EXPECT_FLOAT_EQ(to.y, ground) << "rocket " << i;
+        EXPECT_NEAR(to.x, aim.x + static_cast<float>(i) * Config().bayraktarRocketStepSize, 1e-4f);
+        EXPECT_NEAR(to.z, aim.z, 0.5f + 1e-4f);
+    }
 }
 
 TEST_F(DroneStrikeTest, TheRadiusIsMeasuredFromTheAimInThreeDimensions) {
