@@ -18,6 +18,7 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
 
 namespace engine {
 
@@ -28,6 +29,11 @@ inline constexpr float kRad2Deg = 180.0f / kPi;
 inline constexpr float kVectorSqrEpsilon = 9.9999994e-11f;
 
 // ---- Scalars ----
+
+// value + 1, staying at the largest int instead of wrapping (a stored counter may hold anything).
+inline constexpr int SaturatingIncrement(int value) {
+    return value < std::numeric_limits<int>::max() ? value + 1 : value;
+}
 
 inline float Clamp(float value, float min, float max) {
     return value < min ? min : (value > max ? max : value);

@@ -470,8 +470,8 @@ void BattleManager::EndBattle(bool isLoose) {
     }
     OnBattleEnd.Invoke();
     if (isLoose) {
-        User::SetLooseCounter(User::LooseCounter() + 1);
-        User::SetAnalyticsLooseCounter(User::AnalyticsLooseCounter() + 1);
+        User::SetLooseCounter(engine::SaturatingIncrement(User::LooseCounter()));
+        User::SetAnalyticsLooseCounter(engine::SaturatingIncrement(User::AnalyticsLooseCounter()));
     } else {
         User::SetOverrideComplete(_currentLevel);
         const int count = _levelsData != nullptr ? static_cast<int>(_levelsData->levels.size()) : 0;
@@ -521,7 +521,7 @@ void BattleManager::OnResult(bool won, float extra) {
     }
     User::SetLevel(next);
     if (won) {
-        User::SetLvlCounter(User::LvlCounter() + 1);
+        User::SetLvlCounter(engine::SaturatingIncrement(User::LvlCounter()));
     }
     User::SetBalance(User::Balance() + extra);
     GetEngine().GetSceneManager().LoadScene(GetScene().Name());

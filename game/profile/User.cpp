@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/StaticReset.h"
+#include "engine/math/Math.h"
 #include "game/content/Unit.h"
 
 namespace game {
@@ -398,7 +399,8 @@ int User::GetBayaktarUpgradeMatchesCount() {
     return ReadInt("Bayaktar_Upgrade_Matches_Counter_", 0, 0);
 }
 void User::IncrementBayaktarUpgradeMatchesCount() {
-    WriteInt("Bayaktar_Upgrade_Matches_Counter_", GetBayaktarUpgradeMatchesCount() + 1);
+    WriteInt("Bayaktar_Upgrade_Matches_Counter_",
+             engine::SaturatingIncrement(GetBayaktarUpgradeMatchesCount()));
 }
 void User::ResetBayaktarUpgradeMatchesCount() {
     WriteInt("Bayaktar_Upgrade_Matches_Counter_", 0);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/nav/NavAgent.h"
 #include "game/combat/StatusBar.h"
 #include "game/content/LevelsData.h"
@@ -80,6 +82,32 @@ TEST_F(BattleEndTest, ALostBattleKeepsItsCoinsAndRepeatsTheLevel) {
     // The reloaded level starts again with its own enemies.
     EXPECT_FALSE(Battle().isBattleEnded);
     EXPECT_EQ(Battle().GetEnemies().size(), content.content->Levels().levels[3].enemies.size());
+}
+
+// A save may hold any number: a counter at the largest int stays there instead of wrapping.
+TEST_F(BattleEndTest, CountersAtTheLargestIntStayThere) {
+    constexpr int Largest = std::numeric_limits<int>::max();
+    for (bool won : {true, false}) {
+        SCOPED_TRACE(won ? "won" : "lost");
+        User::SetLevel(content.content->Config().bayraktarUpgradeLvlShow);
+        User::UpgradeBayraktar();  // no upgrade offer, which would reset its counter
+        User::SetLvlCounter(Largest);
+        User::SetLooseCounter(Largest);
+        User::SetAnalyticsLooseCounter(Largest);
+        store.SetInt("Bayaktar_Upgrade_Matches_Counter_", Largest);
+        LoadEmpty();
+        game::BattleUnit* ally = PlaceAlly(AttackType::Melee, 0);
+        PlaceEnemies({"VRAPTOR"}, {4});
+        Battle().StartBattle();
+        (won ? EnemyOn(4) : ally)->TakeDamage(1e6f);
+        TakeResult();
+        EXPECT_EQ(User::LvlCounter(), Largest);
+        EXPECT_EQ(User::GetBayaktarUpgradeMatchesCount(), Largest);
+        if (!won) {
+            EXPECT_EQ(User::LooseCounter(), Largest);
+            EXPECT_EQ(User::AnalyticsLooseCounter(), Largest);
+        }
+    }
 }
 
 TEST_F(BattleEndTest, SurvivorsCelebrateAndDeadFightersStayAsDisabledWrecks) {
