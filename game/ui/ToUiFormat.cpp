@@ -21,12 +21,12 @@ std::string ToUiFormat(float value) {
     if (std::isnan(value)) {
         return "NaN";
     }
+    if (std::isinf(value)) {
+        // No number of divisions brings it below 1000: the infinity sign, with its sign.
+        return value < 0.0f ? "-\xE2\x88\x9E" : "\xE2\x88\x9E";
+    }
     if (value < 1000.0f) {
         return Whole(value);
-    }
-    if (std::isinf(value)) {
-        // Dividing would never bring it below 1000.
-        return "\xE2\x88\x9E";
     }
     static const char* const suffixes[] = {"K", "M", "B", "T", "Q", "S", "X"};
     int divisions = 0;

@@ -43,7 +43,8 @@ TEST(ToUiFormatTest, LabelTexts) {
 
 TEST(ToUiFormatTest, ValuesThatAreNoNumberStillGiveALabel) {
     EXPECT_EQ(game::ToUiFormat(std::numeric_limits<float>::quiet_NaN()), "NaN");
-    EXPECT_FALSE(game::ToUiFormat(std::numeric_limits<float>::infinity()).empty());
+    EXPECT_EQ(game::ToUiFormat(std::numeric_limits<float>::infinity()), "\xE2\x88\x9E");
+    EXPECT_EQ(game::ToUiFormat(-std::numeric_limits<float>::infinity()), "-\xE2\x88\x9E");
     EXPECT_FALSE(game::ToUiFormat(std::numeric_limits<float>::max()).empty());
 }
 
