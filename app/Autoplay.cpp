@@ -34,6 +34,7 @@
 #include "game/scene/MainScene.h"
 #include "game/scene/MainSceneLayout.h"
 #include "game/scene/MainSceneUi.h"
+#include "game/services/AdsManager.h"
 #include "game/ui/WinWindow.h"
 
 namespace app {
@@ -443,9 +444,13 @@ bool Autoplay::FightAndTakeResult(AutoplayLevel& level) {
     // Some of the time the bot watches the video for the wheel's extra, tapping while the highlight
     // runs; otherwise it waits for the no-thanks button. A claim that plays no video leaves the window
     // up, and the bot declines then.
+    // Claimed is what the ad layer says: a video for the wheel watched to its end, not merely a tap.
+    const game::AdsManager* ads = game::AdsManager::Instance();
+    const int watched = ads != nullptr ? ads->RewardedCompletions() : 0;
+    bool tapped = false;
     if (_choices() % ClaimOneIn == 0) {
         Frames(static_cast<int>(_choices() % ClaimWaitFrames));
-        level.claimed = Tap(game::MainSceneUi::ClaimButton);
+        tapped = Tap(game::MainSceneUi::ClaimButton);
     }
     for (int frame = 0; frame < MaxResultFrames && result && result->IsShowing(); ++frame) {
         if (!Tap(game::MainSceneUi::NoThanksButton)) {
@@ -455,6 +460,7 @@ bool Autoplay::FightAndTakeResult(AutoplayLevel& level) {
     if (result && result->IsShowing()) {
         return false;
     }
+    level.claimed = tapped && ads != nullptr && ads->RewardedCompletions() > watched;
     paid.Reset();
     level.coins += extra;
     return true;

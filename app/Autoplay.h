@@ -50,7 +50,7 @@ struct AutoplayLevel {
     bool won = false;
     float coins = 0.0f;          // earned by hits in the battle, plus the wheel's extra when claimed
     float battleSeconds = 0.0f;  // game time from the start to the end of the battle
-    bool claimed = false;        // the bot tapped the wheel's claim button
+    bool claimed = false;        // the rewarded video for the wheel was watched
     // The longest a melee fighter of either side stood still with its target out of reach, in game time.
     float longestIdleOutsideReach = 0.0f;
     bool stuck = false;  // the battle had not ended when the bot gave up on it

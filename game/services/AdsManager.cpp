@@ -74,6 +74,7 @@ void AdsManager::Init() {
     engine::RewardedVideoEvents events;
     events.completed = [self] {
         if (self && self->Settle("completion")) {
+            ++self->_rewardedCompletions;
             std::function<void()> paid = std::move(self->_rewardedCallback);
             self->_notRewardedCallback = nullptr;
             if (paid) {

@@ -36,6 +36,9 @@ public:
     void SetAppReturnState(bool showAdsAfterRetutrn);
 
     bool IsInited() const { return _isInited; }
+    // Rewarded videos the service was asked to show, and those of them that were watched to the end.
+    int RewardedRequests() const { return _rewardedRequests; }
+    int RewardedCompletions() const { return _rewardedCompletions; }
     float LastRewardedVideoClosedTime() const { return _lastRewardedVideoClosedTime; }
 
 protected:
@@ -53,6 +56,7 @@ private:
     std::function<void()> _notRewardedCallback;
     // Rewarded videos asked of the service so far; the last one is open until its first outcome.
     int _rewardedRequests = 0;
+    int _rewardedCompletions = 0;
     bool _rewardedSettled = true;
     bool _lateOutcomeLogged = false;
     static engine::Ref<AdsManager> _instance;

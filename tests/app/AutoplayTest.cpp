@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -79,9 +80,10 @@ TEST_F(AutoplayRun, TenLevelsWithTheSameSeedPrintTheSameLinesAndLeaveThePlayersS
 }
 
 TEST_F(AutoplayRun, ASaveFolderKeepsTheLevelsProgressionEventsAndTheNextRunContinuesFromIt) {
-    const std::string first = AutoplayOutput({"--seed", "1", "--profile", folder.string()}, 6);
+    // Seed 3 taps the claim button once when no video can come.
+    const std::string first = AutoplayOutput({"--seed", "3", "--profile", folder.string()}, 15);
     const std::vector<std::string> played = Lines(first, "level ");
-    ASSERT_EQ(played.size(), 6u) << first;
+    ASSERT_EQ(played.size(), 15u) << first;
 
     std::ifstream file(folder / "events.jsonl");
     ASSERT_TRUE(file.good());
@@ -101,21 +103,29 @@ TEST_F(AutoplayRun, ASaveFolderKeepsTheLevelsProgressionEventsAndTheNextRunConti
                            ? 1
                            : 0;
         }
-        rewarded += line.find(R"("action":"show","adType":"rewarded_video")") != std::string::npos ? 1 : 0;
+        rewarded += line.find(R"("action":"show","adType":"rewarded_video")") != std::string::npos &&
+                            line.find(R"("placement":"FinishScreenWheel")") != std::string::npos
+                        ? 1
+                        : 0;
     }
     // One start at each battle and one result at each tap in the result window.
-    EXPECT_EQ(starts, 6);
-    EXPECT_EQ(results, 6);
+    EXPECT_EQ(starts, 15);
+    EXPECT_EQ(results, 15);
     EXPECT_NE(firstStart.find(R"("name":"Level 1")"), std::string::npos) << firstStart;
-    // The bot claimed the wheel at least once in six levels, and the video paid.
-    const bool anyClaim = first.find("wheel claimed") != std::string::npos;
-    EXPECT_TRUE(anyClaim) << first;
-    EXPECT_EQ(rewarded > 0, anyClaim);
+    // The bot claimed the wheel at least once, and says so exactly when the video for
+    // the wheel was shown.
+    const int claims =
+        static_cast<int>(Lines(first, "level ").size()) -
+        static_cast<int>(std::count_if(played.begin(), played.end(), [](const std::string& line) {
+            return line.find("wheel claimed") == std::string::npos;
+        }));
+    EXPECT_GT(claims, 0) << first;
+    EXPECT_EQ(rewarded, claims) << first;
 
     // The second run goes on where the save stands: the level after a win, the same one after a loss.
     const std::string& last = played.back();
     const int next = LevelNumber(last) + (last.find(": won") != std::string::npos ? 1 : 0);
-    const std::string second = AutoplayOutput({"--seed", "1", "--profile", folder.string()}, 1);
+    const std::string second = AutoplayOutput({"--seed", "3", "--profile", folder.string()}, 1);
     const std::vector<std::string> continued = Lines(second, "level ");
     ASSERT_EQ(continued.size(), 1u) << second;
     EXPECT_EQ(LevelNumber(continued.front()), next) << second;
