@@ -412,7 +412,10 @@ void BattleManager::OnCountUnitChanged(MergedUnit* removedUnit) {
             EndBattle(false);
         }
     }
-    User::Remove(*removedUnit);
+    // Only the player's units have saved entries: an enemy's cell number names a cell of the other grid.
+    if (!removedUnit->IsEnemy) {
+        User::Remove(*removedUnit);
+    }
     UnitCountChanged.Invoke();
     RefreshRemovalHints();
 }

@@ -84,6 +84,17 @@ TEST_F(BattleEndTest, ALostBattleKeepsItsCoinsAndRepeatsTheLevel) {
     EXPECT_EQ(Battle().GetEnemies().size(), content.content->Levels().levels[3].enemies.size());
 }
 
+TEST_F(BattleEndTest, AnEnemysDeathLeavesThePlayersEntryOnTheSameCellNumber) {
+    LoadEmpty();
+    PlaceAlly(AttackType::Melee, 3);
+    PlaceEnemies({"VRAPTOR"}, {3, 4});
+    ASSERT_EQ(User::SavedUnits().count(3), 1u);
+    Battle().StartBattle();
+    EnemyOn(3)->TakeDamage(1e6f);
+    ASSERT_TRUE(Battle().IsBattleProcess());
+    EXPECT_EQ(User::SavedUnits().count(3), 1u);
+}
+
 // A save may hold any number: a counter at the largest int stays there instead of wrapping.
 TEST_F(BattleEndTest, CountersAtTheLargestIntStayThere) {
     constexpr int Largest = std::numeric_limits<int>::max();
