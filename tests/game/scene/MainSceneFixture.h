@@ -18,6 +18,7 @@
 #include "game/scene/GameScenes.h"
 #include "game/scene/MainScene.h"
 #include "game/scene/MainSceneLayout.h"
+#include "tests/game/scene/BoardPointer.h"
 #include "tests/support/HeadlessFixture.h"
 
 namespace scene_test {
@@ -80,16 +81,17 @@ protected:
     // Presses on the unit's body, moves the finger to where the unit is over `target` at drag height,
     // releases, and waits for the landing.
     void DragUnit(const game::MergedUnit& unit, glm::vec3 target) {
-        platform.Press(Screen(unit.Positon() + glm::vec3(0.0f, 1.0f, 0.0f)));
-        RunFrames(1);
-        platform.SetPointerPosition(Screen({target.x, game::MergedUnit::LocationHeight, target.z}));
-        RunFrames(5);
+        HoldOver(unit, target);
         platform.Release();
         RunFrames(1);
         RunFrames(90);
     }
 
     void DragToCell(int from, int to) { DragUnit(*UnitOn(from), CellPosition(to)); }
+    // Presses on the unit and carries it over the point; the finger stays down.
+    void HoldOver(const game::MergedUnit& unit, glm::vec3 over) {
+        scene_test::HoldOver(platform, runner, *engine::Camera::Main(engine.GetScene()), unit, over);
+    }
 
     game::ContentLoadResult content;
     game::MainSceneLayoutResult layout;

@@ -177,11 +177,8 @@ TEST_F(MainSceneTest, APurchaseDuringTheRemovalKeepsTheNewUnit) {
     User::SetMeleeCost(1.0f);
     game::MergedUnit* sold = UnitOn(6);
 
-    platform.Press(Screen(sold->Positon() + glm::vec3(0.0f, 1.0f, 0.0f)));
-    RunFrames(1);
     const glm::vec3 over = removal->GetTransform().Position();
-    platform.SetPointerPosition(Screen({over.x, game::MergedUnit::LocationHeight, over.z}));
-    RunFrames(5);
+    HoldOver(*sold, over);
     platform.Release();
     RunFrames(2);
     ASSERT_TRUE(sold->IsRemoving());
@@ -294,10 +291,7 @@ TEST_F(MainSceneTest, AUnitHeldWhenTheBattleStartsGoesBackToItsCell) {
         game::MergedUnit* held = UnitOn(6);
         const glm::vec3 over =
             overRemoval ? Find<game::DeletingSell>()->GetTransform().Position() : CellPosition(7);
-        platform.Press(Screen(held->Positon() + glm::vec3(0.0f, 1.0f, 0.0f)));
-        RunFrames(1);
-        platform.SetPointerPosition(Screen({over.x, game::MergedUnit::LocationHeight, over.z}));
-        RunFrames(5);
+        HoldOver(*held, over);
         ASSERT_TRUE(Find<game::InputProvider>()->IsSelected());
 
         Battle().StartBattle();

@@ -28,6 +28,7 @@
 #include "game/scene/MainSceneLayout.h"
 #include "game/services/AdsManager.h"
 #include "game/ui/LobbyWindow.h"
+#include "tests/game/scene/BoardPointer.h"
 #include "tests/support/HeadlessFixture.h"
 
 namespace ui_test {
@@ -133,15 +134,15 @@ protected:
     glm::vec2 Screen(glm::vec3 world) {
         return glm::vec2(engine::Camera::Main(engine.GetScene())->WorldToScreenPoint(world));
     }
+    // Presses on the unit and carries it over the point; the finger stays down.
+    void HoldOver(const game::MergedUnit& unit, glm::vec3 over) {
+        scene_test::HoldOver(platform, runner, *engine::Camera::Main(engine.GetScene()), unit, over);
+    }
     // Drags the unit standing on `from` onto the cell `to` through the pointer and waits for the landing.
     void DragToCell(int from, int to) {
         game::MergedUnit* unit = UnitOn(from);
         ASSERT_NE(unit, nullptr) << from;
-        const glm::vec3 target = PlayerGrid().GetSellByNumber(to)->GetTransform().Position();
-        platform.Press(Screen(unit->Positon() + glm::vec3(0.0f, 1.0f, 0.0f)));
-        RunFrames(1);
-        platform.SetPointerPosition(Screen({target.x, game::MergedUnit::LocationHeight, target.z}));
-        RunFrames(5);
+        HoldOver(*unit, PlayerGrid().GetSellByNumber(to)->GetTransform().Position());
         platform.Release();
         RunFrames(91);
     }

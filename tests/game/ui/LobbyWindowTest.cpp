@@ -225,10 +225,7 @@ TEST_F(LobbyWindowTest, AFlyingUnitBlocksBuyAndStartTaps) {
     game::MergedUnit* unit = UnitOn(2);
     ASSERT_NE(unit, nullptr);
     const glm::vec3 target = PlayerGrid().GetSellByNumber(7)->GetTransform().Position();
-    platform.Press(Screen(unit->Positon() + glm::vec3(0.0f, 1.0f, 0.0f)));
-    RunFrames(1);
-    platform.SetPointerPosition(Screen({target.x, game::MergedUnit::LocationHeight, target.z}));
-    RunFrames(5);
+    HoldOver(*unit, target);
     platform.Release();
     RunFrames(1);
     ASSERT_TRUE(Lobby().BlockInput());
@@ -255,10 +252,7 @@ TEST_F(LobbyWindowTest, TheStartButtonWaitsForASaleAndForANewKindsReveal) {
 
     game::MergedUnit* merged = UnitOn(1);  // the dropped unit takes the next stage
     const glm::vec3 target = PlayerGrid().GetSellByNumber(0)->GetTransform().Position();
-    platform.Press(Screen(UnitOn(1)->Positon() + glm::vec3(0.0f, 1.0f, 0.0f)));
-    RunFrames(1);
-    platform.SetPointerPosition(Screen({target.x, game::MergedUnit::LocationHeight, target.z}));
-    RunFrames(5);
+    HoldOver(*merged, target);
     platform.Release();
     // The merge opens TITAN; its card follows a moment later.
     ASSERT_TRUE(runner.RunUntil([&] { return merged->data->name == "TITAN"; }, 120));
@@ -276,11 +270,8 @@ TEST_F(LobbyWindowTest, TheStartButtonWaitsForASaleAndForANewKindsReveal) {
     game::MergedUnit* sold = UnitOn(5);
     auto* removal = engine.GetScene().FindObjectOfType<game::DeletingSell>(true);
     ASSERT_TRUE(removal->GetGameObject().ActiveInHierarchy());
-    platform.Press(Screen(sold->Positon() + glm::vec3(0.0f, 1.0f, 0.0f)));
-    RunFrames(1);
     const glm::vec3 over = removal->GetTransform().Position();
-    platform.SetPointerPosition(Screen({over.x, game::MergedUnit::LocationHeight, over.z}));
-    RunFrames(5);
+    HoldOver(*sold, over);
     platform.Release();
     RunFrames(1);
     ASSERT_TRUE(sold->IsRemoving());
