@@ -232,7 +232,13 @@ void LobbyWindow::ApplyTutorStage() {
             Show(rangeButton, false);
             if (!_stageThreeHandlerAttached && _startBattleButton) {
                 _stageThreeHandlerAttached = true;
-                _startBattleButton->AddListener(this, [] { User::SetTutorStage(4); });
+                // Only a start that began the battle moves the tutorial on (a unit still landing
+                // refuses it).
+                _startBattleButton->AddListener(this, [this] {
+                    if (_battleManager && _battleManager->IsBattleProcess()) {
+                        User::SetTutorStage(4);
+                    }
+                });
             }
             break;
         case 4:

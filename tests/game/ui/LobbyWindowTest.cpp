@@ -286,6 +286,22 @@ TEST_F(LobbyWindowTest, TheStartButtonWaitsForASaleAndForANewKindsReveal) {
     }
 }
 
+TEST_F(LobbyWindowTest, ARefusedStartLeavesTheTutorialWhereItIs) {
+    User::SetTutorStage(3);
+    LoadLobby();
+    HoldOver(*UnitOn(2), PlayerGrid().GetSellByNumber(7)->GetTransform().Position());
+    platform.Release();
+    RunFrames(1);
+    ASSERT_TRUE(Lobby().BlockInput());
+    TapControl("StartButton");
+    EXPECT_FALSE(Battle().IsBattleProcess());
+    EXPECT_EQ(User::TutorStage(), 3);
+    RunSeconds(1.5f);
+    TapControl("StartButton");
+    EXPECT_TRUE(Battle().IsBattleProcess());
+    EXPECT_EQ(User::TutorStage(), 4);
+}
+
 TEST_F(LobbyWindowTest, FillingTheLastCellHidesBothBuyButtonsAtOnce) {
     User::SetTutorStage(-1);
     User::SetMeleeCost(1.0f);
