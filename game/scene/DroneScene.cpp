@@ -18,6 +18,7 @@
 #include "game/drone/BayaktarUpgradeWindow.h"
 #include "game/drone/BayractarTutor.h"
 #include "game/drone/BayraktartController.h"
+#include "game/drone/DroneReadyGlow.h"
 #include "game/scene/DroneSceneLayout.h"
 
 namespace game {
@@ -163,19 +164,31 @@ DroneSceneObjects DroneScene::Build(engine::Scene& scene, const DroneSceneContex
     engine::GameObject* backLight = Child(scene, "BayraktarBackLight", *uiRoot);
     Element(*backLight, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, layout.button.size * 0.2f);
     AddImage(*backLight, "droneBackLight", Gold, false);
+    auto* glow = backLight->AddComponent<DroneReadyGlow>();
     engine::GameObject* buttonObject = Stretched(scene, ButtonName, *uiRoot);
     AddImage(*buttonObject, "droneButton", Panel, true);
     auto* button = buttonObject->AddComponent<engine::Button>();
+    // The charge fills the round face from the bottom; the drone and the rockets ready sit on it.
     engine::GameObject* barObject = Stretched(scene, "BayraktarBar", *buttonObject);
-    engine::Image* bar = AddImage(*barObject, "droneBar", {0.2f, 0.6f, 1.0f, 0.5f}, false);
+    engine::Image* bar = AddImage(*barObject, "droneBar", {0.2f, 0.6f, 1.0f, 0.6f}, false);
     bar->SetImageType(engine::Image::Type::Filled);
     bar->SetFillMethod(engine::Image::FillMethod::Vertical);
-    engine::Label* value = AddLabel(*Stretched(scene, "BayraktarValue", *buttonObject), "0/2", 72.0f);
-
+    engine::GameObject* icon = Child(scene, "BayraktarIcon", *buttonObject);
+    Element(*icon, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, layout.button.size.y * 0.12f},
+            layout.button.size * 0.5f);
+    AddImage(*icon, "droneIcon", White, false);
+    engine::GameObject* valueObject = Child(scene, "BayraktarValue", *buttonObject);
+    Element(*valueObject, {0.0f, 0.0f}, {1.0f, 0.4f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+    engine::Label* value = AddLabel(*valueObject, "0/2", 64.0f);
+    value->SetFont("title");
     engine::GameObject* tutorObject = Stretched(scene, "BayractarTutor", *hud);
     auto* tutor = tutorObject->AddComponent<BayractarTutor>();
+    // The tutorial's text on a plate of its own, below the armies and beside the drone button.
     engine::GameObject* title = Placed(scene, "BayraktarTitle", *tutorObject, layout.title);
-    AddLabel(*title, "TAP AN ENEMY TO CALL THE DRONE!", 64.0f)->SetColor(Gold);
+    AddImage(*title, "plate", {0.05f, 0.07f, 0.11f, 0.85f}, false)->SetImageType(engine::Image::Type::Sliced);
+    engine::GameObject* titleText = Stretched(scene, "BayraktarTitleText", *title);
+    engine::RectTransform::Ensure(*titleText).SetSizeDelta({-50.0f, -30.0f});
+    AddLabel(*titleText, "TAP AN ENEMY TO CALL THE DRONE!", 72.0f)->SetFont("title");
     title->SetActive(false);
     engine::GameObject* finger = Placed(scene, "BayraktarFinger", *tutorObject, layout.finger);
     AddImage(*finger, "finger", White, false);
@@ -222,6 +235,7 @@ DroneSceneObjects DroneScene::Build(engine::Scene& scene, const DroneSceneContex
     droneLinks.model2 = model2;
     droneLinks.uiRoot = uiRoot;
     droneLinks.bayracktarButton = button;
+    glow->SetController(controller);
     droneLinks.battleManager = context.battleManager;
     droneLinks.eventSystem = context.eventSystem;
     droneLinks.groundHeight = layout.groundCenter.y + layout.groundSize.y * 0.5f;

@@ -153,9 +153,9 @@ void UiArt::Register(engine::RenderAssets& assets) {
     Add(assets, DroneBar, {128.0f, 128.0f}, glm::vec4(0.0f),
         {Layer(Shape::Circle, {0.06f, 0.1f, 0.94f, 0.98f}, White)});
     Add(assets, DroneGlow, {128.0f, 128.0f}, glm::vec4(0.0f),
-        {Layer(Shape::Circle, Full, {1.0f, 1.0f, 1.0f, 0.2f}),
-         Layer(Shape::Circle, {0.08f, 0.08f, 0.92f, 0.92f}, {1.0f, 1.0f, 1.0f, 0.3f}),
-         Layer(Shape::Circle, {0.16f, 0.16f, 0.84f, 0.84f}, {1.0f, 1.0f, 1.0f, 0.5f})});
+        {Layer(Shape::Circle, Full, {1.0f, 1.0f, 1.0f, 0.35f}),
+         Layer(Shape::Circle, {0.06f, 0.06f, 0.94f, 0.94f}, {1.0f, 1.0f, 1.0f, 0.5f}),
+         Layer(Shape::Circle, {0.12f, 0.12f, 0.88f, 0.88f}, {1.0f, 1.0f, 1.0f, 0.8f})});
 }
 
 }  // namespace game
