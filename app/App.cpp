@@ -20,6 +20,7 @@
 #include "engine/storage/PreferenceCommitSystem.h"
 #include "engine/ui/HouseAdPresenter.h"
 #include "game/scene/GameScenes.h"
+#include "game/services/GameTexts.h"
 
 namespace app {
 
@@ -80,7 +81,8 @@ int RunDesktop(const Options& options, engine::DesktopPlatform& platform) {
         engine::Runner runner(engine, platform);
         // House ads, the consent dialog and the banner show on the engine's own UI overlay.
         engine::InstallLocalSdks(
-            engine, {options.profileDir, options.adFill, std::make_unique<engine::HouseAdPresenter>(engine)});
+            engine, {options.profileDir, options.adFill,
+                     std::make_unique<engine::HouseAdPresenter>(engine, game::GameHouseAdTexts())});
         ConnectTypedText(platform, engine);
         game::GameScenes::Register(engine, *data->content, data->layout);
 
@@ -123,6 +125,7 @@ int RunDesktop(const Options& options, engine::DesktopPlatform& platform) {
 int RunScreens(const Options& options) {
     engine::DesktopSettings desktop;
     desktop.windowSize = {options.windowWidth, options.windowHeight};
+    desktop.title = game::GameTitle;
     desktop.hidden = true;
     desktop.vsync = false;
     std::string reason;
@@ -150,6 +153,7 @@ int Run(int argc, char** argv) {
     if (!options.headless) {
         engine::DesktopSettings desktop;
         desktop.windowSize = {options.windowWidth, options.windowHeight};
+        desktop.title = game::GameTitle;
         // A screenshot run needs no visible window.
         desktop.hidden = !options.screenshotPath.empty();
         // A watched bot keeps its own pace, which --speed may set faster than the display's.

@@ -41,6 +41,7 @@
 #include "game/scene/GameScenes.h"
 #include "game/scene/MainScene.h"
 #include "game/scene/MainSceneUi.h"
+#include "game/services/GameTexts.h"
 #include "game/ui/BonusDinoControll.h"
 #include "game/ui/WinWindow.h"
 
@@ -578,7 +579,8 @@ int RunGallery(const Options& options, engine::DesktopPlatform& window) {
     ads.fill = engine::AdFill::Ready;
     ads.storeConsent = false;
     engine.AddService<engine::IAds>(std::make_unique<engine::LocalAds>(
-        engine, std::move(ads), std::make_unique<engine::HouseAdPresenter>(engine)));
+        engine, std::move(ads),
+        std::make_unique<engine::HouseAdPresenter>(engine, game::GameHouseAdTexts())));
     engine::ScriptedPlatform platform(window, static_cast<float>(options.fixedStep), std::nullopt);
     DesktopLook look(engine, *data->content);
     engine::Runner runner(engine, platform);

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "engine/core/Engine.h"
-#include "engine/ui/HouseAdView.h"
 
 namespace engine {
 
@@ -19,7 +18,7 @@ HouseAdView& HouseAdPresenter::EnsureView() {
     }
     GameObject* root = _engine.GetScene().CreateGameObject("HouseAds");
     root->SetPersistent(true);
-    HouseAdView* view = root->AddComponent<HouseAdView>();
+    HouseAdView* view = root->AddComponent<HouseAdView>(_texts);
     _view = view;
     return *view;
 }

@@ -3,18 +3,21 @@
 // with the engine's UI (see HouseAdView), on an overlay made the first time it is needed.
 
 #include <functional>
+#include <utility>
 
 #include "engine/core/Ref.h"
 #include "engine/platform/sdk/IAdPresenter.h"
+#include "engine/ui/HouseAdView.h"
 
 namespace engine {
 
 class Engine;
-class HouseAdView;
 
 class HouseAdPresenter final : public IAdPresenter {
 public:
-    explicit HouseAdPresenter(Engine& engine) : _engine(engine) {}
+    // The overlay shows the game's `texts`.
+    explicit HouseAdPresenter(Engine& engine, HouseAdTexts texts = {})
+        : _engine(engine), _texts(std::move(texts)) {}
     ~HouseAdPresenter() override;
     HouseAdPresenter(const HouseAdPresenter&) = delete;
     HouseAdPresenter& operator=(const HouseAdPresenter&) = delete;
@@ -30,6 +33,7 @@ private:
     HouseAdView& EnsureView();
 
     Engine& _engine;
+    HouseAdTexts _texts;
     Ref<HouseAdView> _view;
 };
 

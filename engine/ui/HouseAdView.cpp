@@ -72,7 +72,7 @@ void HouseAdView::Build() {
                                  {0.0f, BannerHeight * 0.5f}, {0.0f, BannerHeight});
     banner.AddComponent<Image>()->SetColor({0.12f, 0.12f, 0.16f, 0.95f});
     AddText(scene, "AdBannerText", banner.GetTransform(), {0.0f, 0.0f}, {1000.0f, BannerHeight},
-            "Merge more, win more - house ad", 40.0f);
+            _texts.banner, 40.0f);
     banner.SetActive(false);
     _banner = &banner;
 
@@ -82,13 +82,13 @@ void HouseAdView::Build() {
                                 {0.0f, 0.0f}, {900.0f, 700.0f});
     panel.AddComponent<Image>()->SetColor({0.95f, 0.95f, 0.97f, 1.0f});
     AddText(scene, "AdConsentText", panel.GetTransform(), {0.0f, 140.0f}, {820.0f, 300.0f},
-            "May we show you ads picked for you?", 48.0f)
+            _texts.consentQuestion, 48.0f)
         .SetColor({0.1f, 0.1f, 0.1f, 1.0f});
     AddButton(scene, ConsentAcceptButtonName, panel.GetTransform(), {0.5f, 0.5f}, {200.0f, -200.0f},
-              {340.0f, 150.0f}, {0.2f, 0.65f, 0.3f, 1.0f}, "Accept")
+              {340.0f, 150.0f}, {0.2f, 0.65f, 0.3f, 1.0f}, _texts.accept)
         .AddListener(this, [this] { Answer(true); });
     AddButton(scene, ConsentDeclineButtonName, panel.GetTransform(), {0.5f, 0.5f}, {-200.0f, -200.0f},
-              {340.0f, 150.0f}, {0.55f, 0.55f, 0.6f, 1.0f}, "Decline")
+              {340.0f, 150.0f}, {0.55f, 0.55f, 0.6f, 1.0f}, _texts.decline)
         .AddListener(this, [this] { Answer(false); });
     consent.SetActive(false);
     _consent = &consent;
@@ -131,8 +131,8 @@ void HouseAdView::ShowHouseAd(HouseAdKind kind, float seconds,
     _closed = std::move(closed);
     _adEnd = GetEngine().GetTime().PreciseRealTime() + static_cast<double>(std::max(0.0f, seconds));
     if (_adTitle) {
-        _adTitle->SetText(kind == HouseAdKind::RewardedVideo ? "Watch to the end for your reward"
-                                                             : "Advertisement");
+        _adTitle->SetText(kind == HouseAdKind::RewardedVideo ? _texts.rewardedTitle
+                                                             : _texts.interstitialTitle);
     }
     if (_ad) {
         _ad->GetTransform().SetAsLastSibling();

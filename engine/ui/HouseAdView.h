@@ -4,6 +4,8 @@
 // scene loads. Controls a bot can tap: AdConsentAcceptButton, AdConsentDeclineButton, AdCloseButton.
 
 #include <functional>
+#include <string>
+#include <utility>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -16,8 +18,20 @@ class EventSystem;
 class GameObject;
 class Label;
 
+// The words the overlay shows, given by the game that builds it.
+struct HouseAdTexts {
+    std::string banner;
+    std::string consentQuestion;
+    std::string accept;
+    std::string decline;
+    std::string interstitialTitle;
+    std::string rewardedTitle;
+};
+
 class HouseAdView final : public Component {
 public:
+    explicit HouseAdView(HouseAdTexts texts = {}) : _texts(std::move(texts)) {}
+
     static constexpr int SortingOrder = 1000;
     static constexpr const char* ConsentAcceptButtonName = "AdConsentAcceptButton";
     static constexpr const char* ConsentDeclineButtonName = "AdConsentDeclineButton";
@@ -47,6 +61,7 @@ private:
     // in charge otherwise (it switches itself off during battles).
     void RefreshInput();
 
+    HouseAdTexts _texts;
     Ref<GameObject> _consent;
     Ref<GameObject> _ad;
     Ref<GameObject> _banner;

@@ -24,7 +24,7 @@ struct TypedEntry {
 
 struct DesktopSettings {
     glm::ivec2 windowSize{540, 960};  // logical window size; the drawable may be larger on high-DPI screens
-    std::string title = "Merge Front";
+    std::string title;                // the window's caption, given by the program
     bool vsync = true;
     bool hidden = false;  // tests and screenshots need no visible window
 };

@@ -78,5 +78,23 @@ TEST_F(HouseAdViewTest, BannerOutlivesSceneLoads) {
     EXPECT_FALSE(presenter.View()->IsBannerShown());
 }
 
+// The overlay knows no words of its own: it shows the ones it was built with.
+TEST_F(HouseAdViewTest, ShowsTheTextsItWasGiven) {
+    HouseAdPresenter worded{engine, {"banner", "question", "yes", "no", "advert", "video"}};
+    auto text = [&](const char* object) {
+        return GetScene().Find(object)->GetComponentInChildren<Label>(true)->Text();
+    };
+    worded.SetBannerVisible(true);
+    worded.ShowConsentDialog([](bool) {});
+    EXPECT_EQ(text("AdBannerText"), "banner");
+    EXPECT_EQ(text("AdConsentText"), "question");
+    EXPECT_EQ(text(HouseAdView::ConsentAcceptButtonName), "yes");
+    EXPECT_EQ(text(HouseAdView::ConsentDeclineButtonName), "no");
+    worded.ShowHouseAd(HouseAdKind::Interstitial, 1.0f, [](bool) {});
+    EXPECT_EQ(text("AdTitle"), "advert");
+    worded.ShowHouseAd(HouseAdKind::RewardedVideo, 1.0f, [](bool) {});
+    EXPECT_EQ(text("AdTitle"), "video");
+}
+
 }  // namespace
 }  // namespace engine::testing
