@@ -37,6 +37,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/board/UnitsProvider.h"
 #include "game/combat/BattleUnit.h"
+#include "game/combat/PartMesh.h"
 #include "game/content/ContentLoader.h"
 #include "game/content/Level.h"
 #include "game/content/LevelsData.h"
@@ -57,18 +58,6 @@ std::unique_ptr<engine::DesktopPlatform> OpenWindow(std::string& reason) {
     return engine::DesktopPlatform::Open(settings, &reason);
 }
 
-std::shared_ptr<const engine::Mesh> PartMesh(const game::ModelPart& part, engine::RenderAssets& assets) {
-    switch (part.shape) {
-        case game::ModelPart::Shape::Box:
-            return assets.BoxMesh(part.size);
-        case game::ModelPart::Shape::Cylinder:
-            return assets.CylinderMesh(part.radius, part.height);
-        case game::ModelPart::Shape::Sphere:
-            return assets.SphereMesh(part.radius);
-    }
-    return nullptr;
-}
-
 // The model's intact parts as renderers under one root, as a unit on the board carries them.
 void PlaceModel(engine::Scene& scene, engine::RenderAssets& assets, const game::UnitModel& model,
                 glm::vec3 at, float yaw) {
@@ -87,7 +76,7 @@ void PlaceModel(engine::Scene& scene, engine::RenderAssets& assets, const game::
             object->SetActive(false);
         }
         auto* renderer = object->AddComponent<engine::MeshRenderer>();
-        renderer->SetMesh(PartMesh(part, assets));
+        renderer->SetMesh(game::PartMesh(part, assets));
         renderer->SetColor(glm::vec4(part.color, 1.0f));
     }
 }

@@ -10,6 +10,7 @@
 #include "engine/render/RenderAssets.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/board/AssetsManager.h"
+#include "game/combat/PartMesh.h"
 #include "game/combat/UnitAnimator.h"
 #include "game/combat/UnitTower.h"
 #include "game/content/Unit.h"
@@ -22,18 +23,6 @@ engine::Transform* Point(engine::Scene& scene, const char* name, glm::vec3 local
     engine::GameObject* point = scene.CreateGameObject(name, &parent);
     point->GetTransform().SetLocalPosition(local);
     return &point->GetTransform();
-}
-
-std::shared_ptr<const engine::Mesh> PartMesh(const ModelPart& part, engine::RenderAssets& assets) {
-    switch (part.shape) {
-        case ModelPart::Shape::Box:
-            return assets.BoxMesh(part.size);
-        case ModelPart::Shape::Cylinder:
-            return assets.CylinderMesh(part.radius, part.height);
-        case ModelPart::Shape::Sphere:
-            return assets.SphereMesh(part.radius);
-    }
-    return nullptr;
 }
 }  // namespace
 
