@@ -12,8 +12,10 @@ namespace test_support {
 class HeadlessFixture : public EngineFixture {
 protected:
     void RunFrames(int frames = 1) { runner.RunFrames(frames); }
-    // Press at the point, one frame, release, one frame.
-    void Tap(glm::vec2 position) {
+    // Frames until `seconds` have gone by at the platform's step.
+    void RunSeconds(float seconds) { RunFrames(static_cast<int>(seconds / platform.FrameStep() + 0.5f)); }
+    // Press at the point, one frame, release, one frame, through the platform.
+    void Tap(glm::vec2 position) override {
         platform.Press(position);
         runner.RunFrame();
         platform.Release();

@@ -70,16 +70,6 @@ protected:
         SetPointer(at, false);
         Step();
     }
-    void Tap(glm::vec2 at) {
-        Press(at);
-        Release(at);
-    }
-    // The way a bot taps: by the control's name and the centre of its on-screen rect.
-    void TapControl(const std::string& name) {
-        RectTransform* rect = events->FindControl(name);
-        ASSERT_NE(nullptr, rect) << name;
-        Tap(rect->ScreenRect().Center());
-    }
 
     Canvas* canvas = nullptr;
     EventSystem* events = nullptr;

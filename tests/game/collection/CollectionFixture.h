@@ -45,16 +45,6 @@ protected:
         return *engine.GetScene().Find("UI");
     }
 
-    // Taps the centre of the named control; false when no active control has that name.
-    bool TapControl(const char* name) {
-        engine::RectTransform* rect = Events().FindControl(name);
-        if (rect == nullptr) {
-            return false;
-        }
-        Tap(rect->ScreenRect().Center());
-        return true;
-    }
-
     // The player's cells holding that kind, in cell order.
     std::vector<int> CellsOf(const char* kind) {
         std::vector<int> cells;
@@ -65,8 +55,6 @@ protected:
         }
         return cells;
     }
-
-    void RunSeconds(float seconds) { RunFrames(static_cast<int>(seconds / FrameStep + 0.5f)); }
 
     std::vector<std::string> DesignEvents() const {
         std::vector<std::string> ids;

@@ -19,7 +19,7 @@ protected:
 
     game::FreeUnitPopup& Popup() { return *Find<game::FreeUnitPopup>(); }
     bool PopupActive() { return Popup().GetGameObject().ActiveSelf(); }
-    bool TapClaim() { return TapControl(game::CollectionScene::FreeUnitClaimButtonName); }
+    bool TapClaim() { return TapIfShown(game::CollectionScene::FreeUnitClaimButtonName); }
     // Offers the kind with the callback the battle manager gives: place it on the board.
     void Offer(const char* kind) {
         const game::Unit* unit = &Kind(kind);

@@ -36,7 +36,7 @@ protected:
     }
     bool TapButton(const char* name) {
         return name == std::string(game::CollectionScene::NewUnitBackButtonName) ? TapBeside()
-                                                                                 : TapControl(name);
+                                                                                 : TapIfShown(name);
     }
 };
 
@@ -125,7 +125,7 @@ TEST_F(UnitRevealTest, TheCallbackRunsWhenClosingStartsAndShowsUnfilteredKindsAt
     EXPECT_EQ(closed, 1);
     EXPECT_TRUE(PopupActive()) << "the callback comes before the closing animation";
     // A double tap while it shrinks is one close.
-    TapControl(game::CollectionScene::NewUnitCloseButtonName);
+    TapIfShown(game::CollectionScene::NewUnitCloseButtonName);
     RunSeconds(TweenDuration + 0.05f);
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(PopupActive());

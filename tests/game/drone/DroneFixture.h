@@ -87,8 +87,6 @@ protected:
         RunFrames(1);
     }
 
-    void RunSeconds(float seconds) { RunFrames(static_cast<int>(seconds / platform.FrameStep() + 0.5f)); }
-
     template <class T>
     T& Find() {
         T* found = engine.GetScene().FindObjectOfType<T>(true);
@@ -118,13 +116,6 @@ protected:
     float TimeScale() { return engine.GetTime().TimeScale(); }
 
     // Taps the centre of the named control, as a bot does.
-    void TapControl(const char* name) {
-        engine::EventSystem* events = engine::EventSystem::Current(engine);
-        ASSERT_NE(events, nullptr);
-        engine::RectTransform* rect = events->FindControl(name);
-        ASSERT_NE(rect, nullptr) << name;
-        Tap(rect->ScreenRect().Center());
-    }
     int Count(const engine::AnalyticsEvent& expected) {
         int count = 0;
         for (const auto& event : analytics->events) {

@@ -69,20 +69,10 @@ protected:
     // Whether a control of that name is shown.
     bool Shown(const char* name) { return Events().FindControl(name) != nullptr; }
 
-    // Taps the centre of the named control; fails the test when it is not shown.
-    void TapControl(const char* name) {
-        engine::RectTransform* control = Events().FindControl(name);
-        ASSERT_NE(control, nullptr) << name;
-        Tap(control->ScreenRect().Center());
-    }
-
     // Taps where the world point shows on screen.
     void TapWorld(glm::vec3 world) {
         Tap(glm::vec2(engine::Camera::Main(engine.GetScene())->WorldToScreenPoint(world)));
     }
-
-    // Frames until `seconds` of real time have gone by.
-    void RunSeconds(float seconds) { RunFrames(static_cast<int>(seconds * 60.0f + 0.5f)); }
 
     std::vector<std::string> DesignIds() const {
         std::vector<std::string> ids;

@@ -117,12 +117,6 @@ protected:
     engine::GameObject* Object(const char* name) { return engine.GetScene().Find(name); }
     bool Shown(const char* name) { return Object(name) != nullptr; }
     // Taps the centre of the named control, as a bot does.
-    void TapControl(const char* name) {
-        engine::RectTransform* rect = Events().FindControl(name);
-        ASSERT_NE(rect, nullptr) << name;
-        Tap(rect->ScreenRect().Center());
-    }
-    void RunSeconds(float seconds) { RunFrames(static_cast<int>(seconds / platform.FrameStep() + 0.5f)); }
 
     game::BattleManager& Battle() { return *engine.GetScene().FindObjectOfType<game::BattleManager>(true); }
     game::LobbyWindow& Lobby() { return *engine.GetScene().FindObjectOfType<game::LobbyWindow>(true); }

@@ -67,14 +67,6 @@ protected:
     void Show(bool win, float reward) {
         window->Show(win, reward, [this](float extra) { extras.push_back(extra); });
     }
-    engine::RectTransform* Control(const char* name) {
-        return engine.GetScene().FindObjectOfType<engine::EventSystem>()->FindControl(name);
-    }
-    void TapControl(const char* name) {
-        engine::RectTransform* rect = Control(name);
-        ASSERT_NE(rect, nullptr) << name;
-        Tap(rect->ScreenRect().Center());
-    }
     engine::Label& LabelOf(const char* object) {
         return *engine.GetScene().Find(object)->GetComponentInChildren<engine::Label>();
     }
