@@ -108,12 +108,13 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
             ->check(CLI::PositiveNumber);
     cli.add_option("--speed", options.speed,
                    "With --autoplay in the window: game time runs X times as fast as the clock")
-        ->check(CLI::Range(0.05f, 64.0f))
+        ->check(Finite() & CLI::Range(0.05f, 64.0f))
         ->needs(autoplayOption);
 
     cli.add_option("--screens", options.screensDir,
                    "Desktop: drive the game to every screen and write one PNG per screen into DIR")
-        ->excludes(autoplayOption);
+        ->excludes(autoplayOption)
+        ->check(NotEmpty());
 
     try {
         cli.parse(argc, argv);

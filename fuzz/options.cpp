@@ -51,9 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (options.frames.has_value() && (*options.frames < 1 || *options.frames > INT_MAX)) {
         abort();
     }
-    if (!std::isfinite(options.fixedStep) || options.fixedStep <= 0.0 || options.profileDir.empty() ||
-        options.assetsDir.empty() || options.autoplay < 0 || options.windowWidth <= 0 ||
-        options.windowHeight <= 0) {
+    if (!std::isfinite(options.fixedStep) || options.fixedStep <= 0.0 || !std::isfinite(options.speed) ||
+        options.profileDir.empty() || options.assetsDir.empty() || options.autoplay < 0 ||
+        options.windowWidth <= 0 || options.windowHeight <= 0) {
         abort();
     }
     if (options.headless && !options.screenshotPath.empty()) {

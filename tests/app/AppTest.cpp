@@ -44,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadArguments{{"--fixed-step", "inf"}}, BadArguments{{"--seed", ""}},
                     BadArguments{{"--profile", ""}},
                     BadArguments{{"--headless", "--screenshot", "x.png", "--frames", "2"}},
-                    BadArguments{{"--screenshot", "", "--frames", "2"}}));
+                    BadArguments{{"--screenshot", "", "--frames", "2"}},
+                    BadArguments{{"--autoplay", "1", "--speed", "nan"}}, BadArguments{{"--screens", ""}}));
 
 TEST(CommandLine, ReadsEveryOption) {
     const char* argv[] = {"mergefront", "--headless", "--frames", "12",           "--seed",
