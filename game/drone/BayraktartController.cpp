@@ -23,6 +23,7 @@
 #include "game/flow/BattleManager.h"
 #include "game/profile/User.h"
 #include "game/services/Analytics.h"
+#include "game/services/AudioManager.h"
 
 namespace game {
 
@@ -333,6 +334,10 @@ engine::Routine BayraktartController::SpecialShootRoutine(int index) {
 }
 
 void BayraktartController::DamageNearUnits(float damage) {
+    // Every rocket is heard where it lands, whether or not it hits anyone.
+    if (AudioManager* audio = AudioManager::Instance()) {
+        audio->Play(SoundType::Damage);
+    }
     BattleManager* battle = _battleManager.Get();
     if (battle == nullptr || battle->GetGameConfig() == nullptr) {
         return;

@@ -25,6 +25,9 @@ namespace game {
 
 namespace {
 
+constexpr const char* AimSpriteName = "droneAim";
+constexpr const char* FingerSpriteName = "finger";
+
 // The window comes over the battle HUD.
 constexpr int UpgradeCanvasOrder = 10;
 const glm::vec4 Dim{0.0f, 0.0f, 0.0f, 0.6f};
@@ -100,6 +103,65 @@ engine::GameObject* Model(engine::Scene& scene, const char* name, engine::GameOb
     return model;
 }
 
+// The drone's pictures, unless registered already: the aim's ring and the tutorial's pointing hand.
+void RegisterDroneArt(engine::RenderAssets& registry) {
+    if (registry.FindSprite(AimSpriteName) == nullptr) {
+        engine::Sprite aim;
+        aim.name = AimSpriteName;
+        aim.size = {256.0f, 256.0f};
+        engine::SpriteLayer inside;
+        inside.shape = engine::SpriteLayer::Shape::Circle;
+        inside.area = {0.02f, 0.02f, 0.98f, 0.98f};
+        inside.color = {1.0f, 1.0f, 1.0f, 0.18f};
+        engine::SpriteLayer ring = inside;
+        ring.color = {1.0f, 1.0f, 1.0f, 1.0f};
+        ring.lineWidth = 0.06f;
+        engine::SpriteLayer dot = inside;
+        dot.area = {0.44f, 0.44f, 0.56f, 0.56f};
+        dot.color = {1.0f, 1.0f, 1.0f, 0.9f};
+        aim.recipe = {inside, ring, dot};
+        for (const glm::vec4& tick :
+             {glm::vec4(0.48f, 0.02f, 0.52f, 0.2f), glm::vec4(0.48f, 0.8f, 0.52f, 0.98f),
+              glm::vec4(0.02f, 0.48f, 0.2f, 0.52f), glm::vec4(0.8f, 0.48f, 0.98f, 0.52f)}) {
+            engine::SpriteLayer mark;
+            mark.area = tick;
+            aim.recipe.push_back(mark);
+        }
+        registry.RegisterSprite(std::move(aim));
+    }
+    if (registry.FindSprite(FingerSpriteName) == nullptr) {
+        // A hand pointing down: its fingertip is the bottom middle of the picture.
+        engine::Sprite hand;
+        hand.name = FingerSpriteName;
+        hand.size = {128.0f, 128.0f};
+        const glm::vec4 outline{0.22f, 0.13f, 0.08f, 1.0f};
+        const glm::vec4 skin{1.0f, 0.84f, 0.68f, 1.0f};
+        auto part = [&hand](glm::vec4 area, glm::vec4 color, float corner) {
+            engine::SpriteLayer layer;
+            layer.shape = engine::SpriteLayer::Shape::RoundedRect;
+            layer.area = area;
+            layer.color = color;
+            layer.cornerRadius = corner;
+            hand.recipe.push_back(layer);
+        };
+        const glm::vec4 finger{0.4f, 0.02f, 0.6f, 0.62f};
+        const glm::vec4 palm{0.22f, 0.48f, 0.86f, 0.96f};
+        const glm::vec4 thumb{0.1f, 0.5f, 0.3f, 0.78f};
+        const glm::vec4 edge{-0.03f, -0.03f, 0.03f, 0.03f};
+        for (const glm::vec4& area : {finger, palm, thumb}) {
+            part(area + edge, outline, 0.5f);
+        }
+        part(palm, skin, 0.35f);
+        part(thumb, skin, 0.5f);
+        part(finger, skin, 0.5f);
+        // The nail, and the folded fingers' lines across the palm.
+        part({0.45f, 0.06f, 0.55f, 0.16f}, {1.0f, 0.95f, 0.9f, 1.0f}, 0.4f);
+        part({0.62f, 0.62f, 0.66f, 0.9f}, outline, 0.5f);
+        part({0.74f, 0.62f, 0.78f, 0.9f}, outline, 0.5f);
+        registry.RegisterSprite(std::move(hand));
+    }
+}
+
 }  // namespace
 
 DroneSceneObjects DroneScene::Build(engine::Scene& scene, const DroneSceneContext& context) {
@@ -139,21 +201,18 @@ DroneSceneObjects DroneScene::Build(engine::Scene& scene, const DroneSceneContex
 
     engine::GameObject* aim = scene.CreateGameObject("BayraktarAim");
     aim->GetTransform().SetPosition({0.0f, layout.aimHeight, 0.0f});
+    engine::RenderAssets& registry = engine::RenderAssets::Of(scene.GetEngine());
+    RegisterDroneArt(registry);
     {
         engine::GameObject* picture = Child(scene, "Sprite", *aim);
         picture->GetTransform().SetLocalRotation(engine::Euler(90.0f, 0.0f, 0.0f));
         auto* renderer = picture->AddComponent<engine::SpriteRenderer>();
         renderer->SetDrawMode(engine::SpriteRenderer::DrawMode::Sized);
-        renderer->SetSize(glm::vec2(layout.aimSize));
-        renderer->SetColor({1.0f, 0.2f, 0.15f, 0.8f});
-        engine::RenderAssets& registry = engine::RenderAssets::Of(scene.GetEngine());
-        std::shared_ptr<const engine::Sprite> sprite = registry.FindSprite("droneAim");
-        if (!sprite) {
-            engine::Sprite blank;
-            blank.name = "droneAim";
-            sprite = registry.RegisterSprite(std::move(blank));
-        }
-        renderer->SetSprite(std::move(sprite));
+        // The ring is as wide as the strike: whoever stands inside it is hit.
+        const float radius = content.Config().bayraktaraueDamageDistance;
+        renderer->SetSize(glm::vec2(radius > 0.0f ? 2.0f * radius : layout.aimSize));
+        renderer->SetColor({1.0f, 0.2f, 0.15f, 0.9f});
+        renderer->SetSprite(registry.FindSprite(AimSpriteName));
     }
 
     // The battle controls and the tutorial.
@@ -191,7 +250,9 @@ DroneSceneObjects DroneScene::Build(engine::Scene& scene, const DroneSceneContex
     AddLabel(*titleText, "TAP AN ENEMY TO CALL THE DRONE!", 72.0f)->SetFont("title");
     title->SetActive(false);
     engine::GameObject* finger = Placed(scene, "BayraktarFinger", *tutorObject, layout.finger);
-    AddImage(*finger, "finger", White, false);
+    AddImage(*finger, FingerSpriteName, White, false);
+    // The fingertip, not the picture's middle, touches the enemy.
+    finger->GetComponent<engine::RectTransform>()->SetPivot({0.5f, 0.0f});
     finger->SetActive(false);
 
     // The upgrade offer.

@@ -172,6 +172,9 @@ TEST_F(BoardHintsScreenshot, AMergePunchesBurstsAndRaisesTheStageBadge) {
     Keep(burst, "merge.png");
     EXPECT_GT(punch, 1.1f) << "the merged unit does not punch";
     EXPECT_EQ(merged->HealthBar()->Stage(), 2);
+    engine->GetTime().SetTimeScale(1.0f);
+    runner->RunUntil([&] { return engine->GetTime().GameTime() > merge + 1.0f; }, 10000);
+    Keep(Capture(1), "merged.png");
     const auto at = PixelOf(merged->Positon() + glm::vec3(0.0f, 1.0f, 0.0f));
     ASSERT_TRUE(at.has_value());
     EXPECT_GT(PixelsNear(burst, PixelBox::Around(*at, 60), {1.0f, 0.8f, 0.3f, 1.0f}, 0.2f), 30)
