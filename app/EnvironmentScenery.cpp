@@ -8,7 +8,9 @@
 #include "engine/core/Scene.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderAssets.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/board/Environnement.h"
+#include "game/combat/GameUnit.h"
 
 namespace app {
 
@@ -52,6 +54,19 @@ void Solid(engine::Scene& scene, engine::Transform& parent, std::shared_ptr<cons
     renderer->SetColor(glm::vec4(color, 1.0f));
 }
 
+// The same soft shadow the units stand on, flat on the ground under a prop.
+void Shadow(engine::Scene& scene, engine::Transform& parent, engine::RenderAssets& assets, glm::vec3 at,
+            float width) {
+    engine::GameObject* object = scene.CreateGameObject("PropShadow", &parent);
+    object->GetTransform().SetLocalPosition({at.x, 0.02f, at.z});
+    object->GetTransform().SetLocalRotation(engine::Euler(90.0f, 0.0f, 0.0f));
+    auto* renderer = object->AddComponent<engine::SpriteRenderer>();
+    renderer->SetSprite(assets.FindSprite(game::GameUnit::ShadowSpriteName));
+    renderer->SetDrawMode(engine::SpriteRenderer::DrawMode::Sized);
+    renderer->SetSize({width, width});
+    renderer->SetSortingOrder(1);
+}
+
 void DressVariant(engine::Scene& scene, engine::RenderAssets& assets, game::Environnement& variant) {
     engine::GameObject* root = scene.CreateGameObject(SceneryName, &variant.GetTransform());
     engine::Transform& parent = root->GetTransform();
@@ -69,6 +84,7 @@ void DressVariant(engine::Scene& scene, engine::RenderAssets& assets, game::Envi
         const float yaw = Scatter(state) * 360.0f;
         const float size = 0.8f + Scatter(state) * 0.6f;
         const bool plant = (i / 2) % 3 != 2;
+        Shadow(scene, parent, assets, at, (plant ? 3.4f : 2.6f) * size);
         switch (type) {
             case game::EnvironnementType::Default:
                 if (plant) {
@@ -133,6 +149,7 @@ void EnvironmentScenery::Dress() {
     _dressedLoad = _engine.GetSceneManager().LoadCount();
     engine::Scene& scene = _engine.GetScene();
     engine::RenderAssets& assets = engine::RenderAssets::Of(_engine);
+    game::GameUnit::RegisterGroundSprites(assets);
     for (game::Environnement* variant : scene.FindObjectsOfType<game::Environnement>(true)) {
         bool dressed = false;
         for (const engine::Transform* child : variant->GetTransform().Children()) {

@@ -47,6 +47,29 @@ void BonusDinoControll::Activate(int bonusValue) {
     }
     _isProcess = true;
     _bonusValue = bonusValue;
+    // The resting place lies well off screen; the run starts at the screen's edge on the same line,
+    // so the runner and its finger come into view at once in any window shape.
+    GetTransform().SetPosition(EntryPoint());
+}
+
+glm::vec3 BonusDinoControll::EntryPoint() const {
+    engine::Camera* camera = _camera.Get();
+    engine::Transform* endPoint = _endPoint.Get();
+    if (camera == nullptr || endPoint == nullptr) {
+        return _startPosition;
+    }
+    const glm::vec3 way = endPoint->Position() - _startPosition;
+    const glm::vec2 size(static_cast<float>(camera->PixelWidth()), static_cast<float>(camera->PixelHeight()));
+    constexpr int Steps = 128;
+    for (int step = 0; step <= Steps; ++step) {
+        const glm::vec3 screen =
+            camera->WorldToScreenPoint(_startPosition + way * (static_cast<float>(step) / Steps));
+        if (screen.z > 0.0f && screen.x >= 0.0f && screen.x <= size.x && screen.y >= 0.0f &&
+            screen.y <= size.y) {
+            return _startPosition + way * (static_cast<float>(std::max(step - 1, 0)) / Steps);
+        }
+    }
+    return _startPosition;
 }
 
 void BonusDinoControll::OnUpdate() {

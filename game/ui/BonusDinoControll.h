@@ -47,6 +47,9 @@ protected:
     void OnUpdate() override;
 
 private:
+    // Where the run comes into view: the last point of its line, from the resting place on, that lies
+    // just outside the screen; the resting place itself when the camera cannot tell.
+    glm::vec3 EntryPoint() const;
     void PlaceFinger();
     bool IsTapped() const;
     void OnTap();

@@ -30,6 +30,7 @@
 #include "game/profile/User.h"
 #include "game/scene/GameScenes.h"
 #include "game/scene/MainSceneLayout.h"
+#include "game/ui/BonusDinoControll.h"
 #include "game/ui/ToUiFormat.h"
 #include "tests/app/desktop/DesktopSceneFixture.h"
 
@@ -275,6 +276,27 @@ TEST_P(WindowShapeScreenshot, TheBoardFitsAndTheGroundReachesEveryEdge) {
         }
     }
     EXPECT_EQ(sky, 0);
+}
+
+// A bonus run comes into view from the screen's edge at once, its finger over it.
+TEST_P(WindowShapeScreenshot, TheBonusRunnerComesInFromTheEdgeWithItsFinger) {
+    Capture(30);
+    auto* runnerControl = engine->GetScene().FindObjectOfType<game::BonusDinoControll>(true);
+    ASSERT_NE(runnerControl, nullptr);
+    runnerControl->Activate(25);
+    const float start = engine->GetTime().GameTime();
+    runner->RunUntil([&] { return engine->GetTime().GameTime() > start + 0.4f; }, 10000);
+    FreezeGameTime();
+    const engine::FrameImage frame = Capture(1);
+    Keep(frame, "runner_" + std::to_string(frame.width) + "x" + std::to_string(frame.height) + ".png");
+    const auto at = PixelOf(runnerControl->GetTransform().Position());
+    ASSERT_TRUE(at.has_value());
+    EXPECT_TRUE(at->x >= 0 && at->x < frame.width && at->y >= 0 && at->y < frame.height)
+        << "the runner is still off screen at " << at->x << "," << at->y;
+    const engine::GameObject* finger = engine->GetScene().Find("BonusFinger");
+    ASSERT_NE(finger, nullptr) << "no finger over the runner";
+    const PixelBox box = PixelBox::Of(*finger->GetComponent<engine::RectTransform>(), frame.height);
+    EXPECT_GT(box.ClippedTo(frame).Area(), box.Area() / 3) << "the finger is off screen";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, WindowShapeScreenshot,

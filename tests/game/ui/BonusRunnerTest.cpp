@@ -46,10 +46,15 @@ TEST_F(BonusRunnerTest, AnUntappedRunCrossesTheSceneAndLeavesPayingNothing) {
 
     Runner().Activate(10);
     EXPECT_FALSE(Runner().CanStart());
+    // The run starts where its line enters the screen, closer to the end than the resting place.
+    const glm::vec3 entry = RunnerPosition();
+    EXPECT_GT(entry.x, start.x);
+    const float run =
+        glm::length(layout.layout->extras.bonus.end - entry) / layout.layout->extras.bonus.speed;
     RunFrames(1);
     EXPECT_TRUE(Active("BonusFinger"));
-    EXPECT_GT(RunnerPosition().x, start.x);
-    ExtrasFixture::RunSeconds(RunSeconds() - 0.5f);
+    EXPECT_GT(RunnerPosition().x, entry.x);
+    ExtrasFixture::RunSeconds(run - 0.5f);
     EXPECT_FALSE(Runner().CanStart());
     ExtrasFixture::RunSeconds(0.6f);
 
