@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Lighting.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/SpriteRenderer.h"
@@ -84,7 +85,9 @@ void DressVariant(engine::Scene& scene, engine::RenderAssets& assets, game::Envi
         const float yaw = Scatter(state) * 360.0f;
         const float size = 0.8f + Scatter(state) * 0.6f;
         const bool plant = (i / 2) % 3 != 2;
-        Shadow(scene, parent, assets, at, (plant ? 3.4f : 2.6f) * size);
+        // Cast from the prop's middle, as the sun that lights it casts it.
+        Shadow(scene, parent, assets, at + engine::Lighting::ShadowOffset((plant ? 1.6f : 0.5f) * size),
+               (plant ? 3.4f : 2.6f) * size);
         switch (type) {
             case game::EnvironnementType::Default:
                 if (plant) {

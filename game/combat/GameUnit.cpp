@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Lighting.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/SpriteRenderer.h"
@@ -296,6 +297,19 @@ void GameUnit::MarkSide(glm::vec4 color) {
         _sideRing = flat("SideRing", RingSpriteName, ringSize, 0.04f, 2);
     }
     _sideRing->SetColor({glm::vec3(color), 0.9f});
+}
+
+void GameUnit::OnLateUpdate() {
+    engine::SpriteRenderer* shadow = _shadow.Get();
+    if (shadow == nullptr) {
+        return;
+    }
+    // Cast from the model's middle: its hit point's height above its feet.
+    const glm::vec3 feet = GetTransform().Position();
+    const float middle = std::max(0.0f, HitPoint().y - feet.y);
+    glm::vec3 at = feet + engine::Lighting::ShadowOffset(middle);
+    at.y = shadow->GetTransform().Position().y;
+    shadow->GetTransform().SetPosition(at);
 }
 
 void GameUnit::SetFlash(float amount) {

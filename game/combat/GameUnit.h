@@ -96,6 +96,8 @@ public:
 
 protected:
     void OnStart() override;
+    // Keeps the shadow where the sun casts it, whichever way the model faces.
+    void OnLateUpdate() override;
 
 private:
     void OnAnimationEvent(const engine::AnimationEvent& event);

@@ -20,13 +20,13 @@
 #include "game/drone/BayraktartController.h"
 #include "game/drone/DroneReadyGlow.h"
 #include "game/scene/DroneSceneLayout.h"
+#include "game/scene/UiArt.h"
 
 namespace game {
 
 namespace {
 
 constexpr const char* AimSpriteName = "droneAim";
-constexpr const char* FingerSpriteName = "finger";
 
 // The window comes over the battle HUD.
 constexpr int UpgradeCanvasOrder = 10;
@@ -103,7 +103,7 @@ engine::GameObject* Model(engine::Scene& scene, const char* name, engine::GameOb
     return model;
 }
 
-// The drone's pictures, unless registered already: the aim's ring and the tutorial's pointing hand.
+// The aim's ring, unless registered already.
 void RegisterDroneArt(engine::RenderAssets& registry) {
     if (registry.FindSprite(AimSpriteName) == nullptr) {
         engine::Sprite aim;
@@ -128,37 +128,6 @@ void RegisterDroneArt(engine::RenderAssets& registry) {
             aim.recipe.push_back(mark);
         }
         registry.RegisterSprite(std::move(aim));
-    }
-    if (registry.FindSprite(FingerSpriteName) == nullptr) {
-        // A hand pointing down: its fingertip is the bottom middle of the picture.
-        engine::Sprite hand;
-        hand.name = FingerSpriteName;
-        hand.size = {128.0f, 128.0f};
-        const glm::vec4 outline{0.22f, 0.13f, 0.08f, 1.0f};
-        const glm::vec4 skin{1.0f, 0.84f, 0.68f, 1.0f};
-        auto part = [&hand](glm::vec4 area, glm::vec4 color, float corner) {
-            engine::SpriteLayer layer;
-            layer.shape = engine::SpriteLayer::Shape::RoundedRect;
-            layer.area = area;
-            layer.color = color;
-            layer.cornerRadius = corner;
-            hand.recipe.push_back(layer);
-        };
-        const glm::vec4 finger{0.4f, 0.02f, 0.6f, 0.62f};
-        const glm::vec4 palm{0.22f, 0.48f, 0.86f, 0.96f};
-        const glm::vec4 thumb{0.1f, 0.5f, 0.3f, 0.78f};
-        const glm::vec4 edge{-0.03f, -0.03f, 0.03f, 0.03f};
-        for (const glm::vec4& area : {finger, palm, thumb}) {
-            part(area + edge, outline, 0.5f);
-        }
-        part(palm, skin, 0.35f);
-        part(thumb, skin, 0.5f);
-        part(finger, skin, 0.5f);
-        // The nail, and the folded fingers' lines across the palm.
-        part({0.45f, 0.06f, 0.55f, 0.16f}, {1.0f, 0.95f, 0.9f, 1.0f}, 0.4f);
-        part({0.62f, 0.62f, 0.66f, 0.9f}, outline, 0.5f);
-        part({0.74f, 0.62f, 0.78f, 0.9f}, outline, 0.5f);
-        registry.RegisterSprite(std::move(hand));
     }
 }
 
@@ -250,9 +219,9 @@ DroneSceneObjects DroneScene::Build(engine::Scene& scene, const DroneSceneContex
     AddLabel(*titleText, "TAP AN ENEMY TO CALL THE DRONE!", 72.0f)->SetFont("title");
     title->SetActive(false);
     engine::GameObject* finger = Placed(scene, "BayraktarFinger", *tutorObject, layout.finger);
-    AddImage(*finger, FingerSpriteName, White, false);
-    // The fingertip, not the picture's middle, touches the enemy.
-    finger->GetComponent<engine::RectTransform>()->SetPivot({0.5f, 0.0f});
+    AddImage(*finger, UiArt::Hand, White, false);
+    // The game's pointing hand, its fingertip (the picture's top middle) on the enemy.
+    finger->GetComponent<engine::RectTransform>()->SetPivot({0.5f, 1.0f});
     finger->SetActive(false);
 
     // The upgrade offer.

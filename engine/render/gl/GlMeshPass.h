@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/math/Math.h"
+#include "engine/render/Lighting.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/gl/GlProgram.h"
@@ -22,7 +23,7 @@ struct GlMeshInstance {
 };
 
 struct GlLight {
-    glm::vec3 direction = glm::normalize(glm::vec3(-0.35f, -1.0f, 0.45f));  // the way the light travels
+    glm::vec3 direction = Lighting::SunDirection;  // the way the light travels
     glm::vec3 color{1.0f, 0.97f, 0.9f};
     glm::vec3 ambient{0.42f, 0.45f, 0.52f};
 };

@@ -73,7 +73,7 @@ protected:
     engine::GameObject* finger = nullptr;
 };
 
-// The tutorial's finger is a drawn hand over the field, not a blank block; a strike shows a ring as
+// The tutorial's finger is the game's drawn hand over the field, not a blank block; a strike shows a ring as
 // wide as its reach, the drone crossing the field, and the rockets' explosions.
 TEST_F(DroneScreenshot, TheFingerIsAHandTheAimARingAndThePassAndItsExplosionsShow) {
     runner->RunFrames(20);
@@ -83,7 +83,7 @@ TEST_F(DroneScreenshot, TheFingerIsAHandTheAimARingAndThePassAndItsExplosionsSho
     const PixelBox hand = PixelBox::Of(*Finger()->GetComponent<engine::RectTransform>(), tutorial.height);
     ASSERT_GT(hand.ClippedTo(tutorial).Area(), 400) << "the finger is off screen";
     const int white = PixelsNear(tutorial, hand, glm::vec4(1.0f), 0.04f);
-    const int skin = PixelsNear(tutorial, hand, {1.0f, 0.84f, 0.68f, 1.0f}, 0.08f);
+    const int skin = PixelsNear(tutorial, hand, {1.0f, 0.92f, 0.8f, 1.0f}, 0.06f);
     EXPECT_LT(white, hand.ClippedTo(tutorial).Area() / 10) << "a white block stands where the hand should be";
     EXPECT_GT(skin, hand.ClippedTo(tutorial).Area() / 8) << "no hand drawn";
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Lighting.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/SpriteRenderer.h"
@@ -120,6 +121,12 @@ TEST_F(PresentationTest, ModelsDrawEveryPartInTheirKindsLookAndTheHintSwapsItOnA
         EXPECT_EQ(glm::vec3(model.SideRing()->Color()), glm::vec3(side));
         ASSERT_NE(model.Shadow(), nullptr);
         EXPECT_NEAR(model.Shadow()->GetTransform().Position().y, unit->Positon().y, 0.1f);
+        // Cast the way the sun that lights the meshes shines, whichever way the unit faces.
+        RunFrames(1);
+        const glm::vec3 cast = model.Shadow()->GetTransform().Position() - unit->Positon();
+        EXPECT_GT(glm::dot(glm::vec2(cast.x, cast.z),
+                           glm::vec2(engine::Lighting::SunDirection.x, engine::Lighting::SunDirection.z)),
+                  0.1f);
         game::NamedMaterial outlined{"Outlined" + plain};
         unit->GetGameUnit()->UpdateMaterial(&outlined);
         for (const auto& part : model.Renderers()) {
