@@ -159,17 +159,26 @@ TEST_F(BoardHintsScreenshot, AMergePunchesBurstsAndRaisesTheStageBadge) {
     moving->Magnetize();
     ASSERT_TRUE(runner->RunUntil([&] { return allies().size() == 1; }, 5000)) << "no merge";
     game::BattleUnit* merged = allies().front();
+    // In slow motion, so that however long a frame takes to draw, the punch is seen through.
+    engine->GetTime().SetTimeScale(0.1f);
     float punch = 0.0f;
     const float merge = engine->GetTime().GameTime();
     runner->RunUntil(
         [&] {
             punch = std::max(punch, merged->GetTransform().LocalScale().y);
-            return engine->GetTime().GameTime() > merge + 0.12f;
+            return engine->GetTime().GameTime() > merge + 0.06f;
         },
         10000);
     FreezeGameTime();
     const engine::FrameImage burst = Capture(1);
     Keep(burst, "merge.png");
+    engine->GetTime().SetTimeScale(0.1f);
+    runner->RunUntil(
+        [&] {
+            punch = std::max(punch, merged->GetTransform().LocalScale().y);
+            return engine->GetTime().GameTime() > merge + 0.25f;
+        },
+        10000);
     EXPECT_GT(punch, 1.1f) << "the merged unit does not punch";
     EXPECT_EQ(merged->HealthBar()->Stage(), 2);
     engine->GetTime().SetTimeScale(1.0f);
