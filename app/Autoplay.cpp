@@ -44,6 +44,8 @@ namespace {
 constexpr int MaxLobbyFrames = 600;
 // Frames for a dropped unit to fly to its cell and land.
 constexpr int LandingFrames = 60;
+// Drags of one pair before the bot gives its merge up.
+constexpr int MergeAttempts = 3;
 // Frames the bot waits for a result window's button before it gives up on the level.
 constexpr int MaxResultFrames = 1200;
 // Game time is slowed while the drone's tutorial runs; a battle that has run this many frames is stuck
@@ -292,9 +294,16 @@ bool Autoplay::MergeOnce() {
     if (bestFrom == nullptr) {
         return false;
     }
-    const int before = AllyCount();
-    Drag(*bestFrom, bestTo->SellNumber());
-    return AllyCount() < before;
+    // A drop can miss (the window resized under the pointer while the unit was carried): the unit
+    // flies back to its cell, and the bot tries again.
+    for (int attempt = 0; attempt < MergeAttempts; ++attempt) {
+        const int before = AllyCount();
+        Drag(*bestFrom, bestTo->SellNumber());
+        if (AllyCount() < before) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void Autoplay::MergeAll() {

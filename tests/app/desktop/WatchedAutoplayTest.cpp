@@ -1,8 +1,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/App.h"
@@ -11,6 +13,7 @@
 #include "app/GameData.h"
 #include "app/Options.h"
 #include "engine/core/Engine.h"
+#include "engine/core/IFrameSystem.h"
 #include "engine/platform/Runner.h"
 #include "engine/platform/ScriptedPlatform.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
@@ -78,7 +81,34 @@ TEST_F(WatchedAutoplay, TheWindowPrintsTheHeadlessLinesForTheSameSeed) {
     EXPECT_EQ(LevelLines(out), headless) << out;
 }
 
-TEST_F(WatchedAutoplay, ResizingTheWindowBetweenLevelsChangesNothingTheBotDoes) {
+// Resizes the window every so many frames, whatever the bot is doing then (dragging, fighting,
+// answering the result window).
+class Resizer final : public engine::IFrameSystem {
+public:
+    Resizer(engine::Engine& engine, SDL_Window* window) : _engine(engine), _window(window) {
+        _engine.AddSystem(engine::FramePhase::LateUpdate, this);
+    }
+    ~Resizer() override { _engine.RemoveSystem(this); }
+    Resizer(const Resizer&) = delete;
+    Resizer& operator=(const Resizer&) = delete;
+
+    int resizes = 0;
+
+private:
+    void Tick(engine::FramePhase, engine::Engine&) override {
+        static constexpr std::pair<int, int> Sizes[] = {{960, 540}, {400, 400}, {540, 960}, {720, 1280}};
+        if (++_frame % 97 == 0) {
+            const auto& [width, height] = Sizes[static_cast<std::size_t>(resizes++) % std::size(Sizes)];
+            SDL_SetWindowSize(_window, width, height);
+        }
+    }
+
+    engine::Engine& _engine;
+    SDL_Window* _window;
+    int _frame = 0;
+};
+
+TEST_F(WatchedAutoplay, ResizingTheWindowWhileItPlaysChangesNothingTheBotDoes) {
     app::Options options;
     options.assetsDir = MF_ASSETS_DIR;
     std::optional<app::GameData> data = app::LoadGameData(options);
@@ -102,12 +132,14 @@ TEST_F(WatchedAutoplay, ResizingTheWindowBetweenLevelsChangesNothingTheBotDoes) 
         runner.RunFrames(1);
         look.Complete();
         app::Autoplay bot(engine, platform.Pointer(), runner, 5);
-        // Portrait, then landscape, then a small square.
-        for (const auto& [width, height] : {std::pair{540, 960}, std::pair{960, 540}, std::pair{400, 400}}) {
-            SDL_SetWindowSize(window->Window(), width, height);
-            ASSERT_TRUE(bot.Play(1, nullptr));
-            EXPECT_EQ(platform.ScreenSize(), glm::ivec2(width, height));
-        }
+        Resizer resizer(engine, window->Window());
+        ASSERT_TRUE(bot.Play(3, nullptr));
+        EXPECT_GT(resizer.resizes, 10);
+        // The game draws at the window's last size.
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(window->Window(), &width, &height);
+        EXPECT_EQ(engine.ScreenSize(), glm::ivec2(width, height));
         for (const app::AutoplayLevel& level : bot.Results()) {
             lines.push_back(app::Autoplay::Line(level));
         }
