@@ -31,12 +31,6 @@ using test_desktop::PixelBox;
 // A fresh profile's first level, fought by the starting unit and two ranged units bought for it.
 class BattleScreenshot : public test_desktop::DesktopSceneFixture {
 protected:
-    template <class T>
-    T* One() const {
-        const std::vector<T*> found = engine->GetScene().template FindObjectsOfType<T>(true);
-        return found.empty() ? nullptr : found.front();
-    }
-
     // Returns the lobby's last frame.
     engine::FrameImage StartBattle() {
         Capture(30);

@@ -170,6 +170,20 @@ protected:
         return glm::ivec2(static_cast<int>(screen.x), size.y - 1 - static_cast<int>(screen.y));
     }
 
+    // The scene's first component of that type, shown or not.
+    template <class T>
+    T* One() const {
+        const std::vector<T*> found = engine->GetScene().template FindObjectsOfType<T>(true);
+        return found.empty() ? nullptr : found.front();
+    }
+    // The frame pixels of a named canvas element.
+    PixelBox BoxOf(const char* name, int frameHeight) const {
+        const engine::GameObject* object = engine->GetScene().Find(name);
+        EXPECT_NE(object, nullptr) << name;
+        return object != nullptr ? PixelBox::Of(*object->GetComponent<engine::RectTransform>(), frameHeight)
+                                 : PixelBox{};
+    }
+
     // Keeps the frame for a person to look at when MF_SCREENSHOT_DIR names a folder.
     static void Keep(const engine::FrameImage& frame, const std::string& name) {
         if (const char* folder = std::getenv("MF_SCREENSHOT_DIR"); folder != nullptr) {

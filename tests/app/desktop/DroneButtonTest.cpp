@@ -34,17 +34,6 @@ protected:
         store.SetInt("LvlCounter", 5);
         store.SetInt("Tutor", -1);
     }
-    template <class T>
-    T* One() const {
-        const std::vector<T*> found = engine->GetScene().template FindObjectsOfType<T>(true);
-        return found.empty() ? nullptr : found.front();
-    }
-    PixelBox BoxOf(const char* name, int height) const {
-        const engine::GameObject* object = engine->GetScene().Find(name);
-        EXPECT_NE(object, nullptr) << name;
-        return object != nullptr ? PixelBox::Of(*object->GetComponent<engine::RectTransform>(), height)
-                                 : PixelBox{};
-    }
 };
 
 TEST_F(DroneButton, ShowsTheDroneItsChargeAndAGlowOnlyWhenReadyAndTheTutorialTextClearOfTheArmies) {

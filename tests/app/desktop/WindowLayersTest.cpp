@@ -41,17 +41,6 @@ protected:
         store.SetFloat("Balance", 1234.0f);
     }
 
-    template <class T>
-    T* One() const {
-        const std::vector<T*> found = engine->GetScene().template FindObjectsOfType<T>(true);
-        return found.empty() ? nullptr : found.front();
-    }
-    PixelBox BoxOf(const char* name, int height) const {
-        const engine::GameObject* object = engine->GetScene().Find(name);
-        EXPECT_NE(object, nullptr) << name;
-        return object != nullptr ? PixelBox::Of(*object->GetComponent<engine::RectTransform>(), height)
-                                 : PixelBox{};
-    }
     // A frame with the window open, once it has finished opening; the scene is loaded again after, so
     // the next case starts with every window closed.
     engine::FrameImage Opened(const std::function<void()>& open) {
