@@ -536,16 +536,15 @@ bool GalleryRun::DroneStrike() {
         })) {
         return false;
     }
-    // Caught over the field, between the launch of its rockets and their landing.
+    // Caught as its first rockets land: the drone, above the picture, lets them go well before it
+    // is over the point the button aimed at.
     const auto* drone = _engine.GetScene().FindObjectOfType<game::BayraktartController>();
-    const auto width = static_cast<float>(_engine.ScreenSize().x);
-    WaitFor(
-        [this, drone, width] {
-            const auto point =
-                drone != nullptr ? _bot.ScreenPoint(drone->GetTransform().Position()) : std::nullopt;
-            return point && point->x > 0.4f * width;
-        },
-        60 * 5);
+    const game::BattleManager* battle = Battle();
+    if (drone == nullptr || battle == nullptr) {
+        return false;
+    }
+    const float aim = battle->GetMaxEnemyPos().x;
+    WaitFor([drone, aim] { return drone->GetTransform().Position().x >= aim - 12.0f; }, 60 * 5);
     return Capture("drone-strike");
 }
 
