@@ -145,15 +145,13 @@ void RegisterBoardArt(engine::RenderAssets& assets) {
         // middle says what dropping a unit there does.
         engine::Sprite removal =
             CellSprite("deletingSell", {1.0f, 1.0f, 1.0f, 0.55f}, {1.0f, 1.0f, 1.0f, 1.0f});
-        engine::SpriteLayer coin;
-        coin.shape = engine::SpriteLayer::Shape::Circle;
-        coin.area = {0.3f, 0.3f, 0.7f, 0.7f};
-        coin.color = {1.0f, 0.8f, 0.2f, 1.0f};
-        engine::SpriteLayer rim = coin;
-        rim.color = {0.75f, 0.5f, 0.1f, 1.0f};
-        rim.lineWidth = 0.12f;
-        removal.recipe.push_back(coin);
-        removal.recipe.push_back(rim);
+        constexpr glm::vec4 Coin{0.3f, 0.3f, 0.7f, 0.7f};
+        removal.recipe.push_back(
+            {.shape = engine::SpriteLayer::Shape::Circle, .area = Coin, .color = {1.0f, 0.8f, 0.2f, 1.0f}});
+        removal.recipe.push_back({.shape = engine::SpriteLayer::Shape::Circle,
+                                  .area = Coin,
+                                  .color = {0.75f, 0.5f, 0.1f, 1.0f},
+                                  .lineWidth = 0.12f});
         assets.RegisterSprite(std::move(removal));
     }
     if (assets.FindSprite("removalArrow") == nullptr) {
@@ -164,13 +162,11 @@ void RegisterBoardArt(engine::RenderAssets& assets) {
         arrow.pivot = {0.5f, 0.0f};
         arrow.border = {0.0f, 0.0f, 0.0f, 58.0f};
         arrow.pixelsPerUnit = 58.0f;
-        engine::SpriteLayer shaft;
-        shaft.area = {0.32f, 0.0f, 0.68f, 0.56f};
-        shaft.color = {1.0f, 0.85f, 0.2f, 0.95f};
-        engine::SpriteLayer head = shaft;
-        head.shape = engine::SpriteLayer::Shape::Triangle;
-        head.area = {0.0f, 0.54f, 1.0f, 1.0f};
-        arrow.recipe = {shaft, head};
+        constexpr glm::vec4 Yellow{1.0f, 0.85f, 0.2f, 0.95f};
+        arrow.recipe = {{.area = {0.32f, 0.0f, 0.68f, 0.56f}, .color = Yellow},
+                        {.shape = engine::SpriteLayer::Shape::Triangle,
+                         .area = {0.0f, 0.54f, 1.0f, 1.0f},
+                         .color = Yellow}};
         assets.RegisterSprite(std::move(arrow));
     }
     struct Look {

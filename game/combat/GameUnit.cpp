@@ -230,11 +230,9 @@ void GameUnit::RegisterGroundSprites(engine::RenderAssets& assets) {
         engine::Sprite ring;
         ring.name = RingSpriteName;
         ring.size = {128.0f, 128.0f};
-        engine::SpriteLayer line;
-        line.shape = engine::SpriteLayer::Shape::Circle;
-        line.area = {0.03f, 0.03f, 0.97f, 0.97f};
-        line.lineWidth = 0.11f;
-        ring.recipe.push_back(line);
+        ring.recipe.push_back({.shape = engine::SpriteLayer::Shape::Circle,
+                               .area = {0.03f, 0.03f, 0.97f, 0.97f},
+                               .lineWidth = 0.11f});
         assets.RegisterSprite(std::move(ring));
     }
     if (assets.FindSprite(ShadowSpriteName) == nullptr) {
@@ -243,12 +241,10 @@ void GameUnit::RegisterGroundSprites(engine::RenderAssets& assets) {
         shadow.name = ShadowSpriteName;
         shadow.size = {128.0f, 128.0f};
         for (int step = 0; step < 5; ++step) {
-            engine::SpriteLayer disc;
-            disc.shape = engine::SpriteLayer::Shape::Circle;
             const float inset = 0.08f * static_cast<float>(step);
-            disc.area = {inset, inset, 1.0f - inset, 1.0f - inset};
-            disc.color = {0.0f, 0.0f, 0.0f, 0.16f};
-            shadow.recipe.push_back(disc);
+            shadow.recipe.push_back({.shape = engine::SpriteLayer::Shape::Circle,
+                                     .area = {inset, inset, 1.0f - inset, 1.0f - inset},
+                                     .color = {0.0f, 0.0f, 0.0f, 0.16f}});
         }
         assets.RegisterSprite(std::move(shadow));
     }

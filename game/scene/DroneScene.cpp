@@ -109,17 +109,12 @@ void RegisterDroneArt(engine::RenderAssets& registry) {
         engine::Sprite aim;
         aim.name = AimSpriteName;
         aim.size = {256.0f, 256.0f};
-        engine::SpriteLayer inside;
-        inside.shape = engine::SpriteLayer::Shape::Circle;
-        inside.area = {0.02f, 0.02f, 0.98f, 0.98f};
-        inside.color = {1.0f, 1.0f, 1.0f, 0.18f};
-        engine::SpriteLayer ring = inside;
-        ring.color = {1.0f, 1.0f, 1.0f, 1.0f};
-        ring.lineWidth = 0.06f;
-        engine::SpriteLayer dot = inside;
-        dot.area = {0.44f, 0.44f, 0.56f, 0.56f};
-        dot.color = {1.0f, 1.0f, 1.0f, 0.9f};
-        aim.recipe = {inside, ring, dot};
+        constexpr auto Circle = engine::SpriteLayer::Shape::Circle;
+        constexpr glm::vec4 Whole{0.02f, 0.02f, 0.98f, 0.98f};
+        aim.recipe = {
+            {.shape = Circle, .area = Whole, .color = {1.0f, 1.0f, 1.0f, 0.18f}},
+            {.shape = Circle, .area = Whole, .lineWidth = 0.06f},
+            {.shape = Circle, .area = {0.44f, 0.44f, 0.56f, 0.56f}, .color = {1.0f, 1.0f, 1.0f, 0.9f}}};
         for (const glm::vec4& tick :
              {glm::vec4(0.48f, 0.02f, 0.52f, 0.2f), glm::vec4(0.48f, 0.8f, 0.52f, 0.98f),
               glm::vec4(0.02f, 0.48f, 0.2f, 0.52f), glm::vec4(0.8f, 0.48f, 0.98f, 0.52f)}) {

@@ -71,14 +71,7 @@ protected:
 
     // Pixels of the box close to a side's colour: blue for allies, orange for enemies.
     static int SidePixels(const engine::FrameImage& frame, PixelBox box, bool enemy) {
-        box = box.ClippedTo(frame);
-        int count = 0;
-        for (int y = box.top; y < box.bottom; ++y) {
-            for (int x = box.left; x < box.right; ++x) {
-                count += test_desktop::Near(frame.Pixel(x, y), game::SideColors::For(enemy), 0.15f) ? 1 : 0;
-            }
-        }
-        return count;
+        return test_desktop::PixelsNear(frame, box, game::SideColors::For(enemy), 0.15f);
     }
 };
 

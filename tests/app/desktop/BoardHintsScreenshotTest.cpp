@@ -20,6 +20,7 @@ namespace {
 
 using test_desktop::DifferingPixels;
 using test_desktop::PixelBox;
+using test_desktop::PixelsNear;
 
 // The lobby past the introductory tutorial, with time stopped, so that a hint's pieces can be shown
 // and hidden between two otherwise identical frames.
@@ -41,18 +42,6 @@ protected:
     engine::GameObject* Holder() const {
         T* found = engine->GetScene().FindObjectOfType<T>(true);
         return found != nullptr ? &found->GetGameObject() : nullptr;
-    }
-
-    // Pixels of the box whose colour is near `color`.
-    static int PixelsNear(const engine::FrameImage& frame, PixelBox box, glm::vec4 color, float tolerance) {
-        box = box.ClippedTo(frame);
-        int count = 0;
-        for (int y = box.top; y < box.bottom; ++y) {
-            for (int x = box.left; x < box.right; ++x) {
-                count += test_desktop::Near(frame.Pixel(x, y), color, tolerance) ? 1 : 0;
-            }
-        }
-        return count;
     }
 };
 

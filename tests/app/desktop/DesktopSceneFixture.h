@@ -86,6 +86,18 @@ inline int DifferingPixels(const engine::FrameImage& a, const engine::FrameImage
     return count;
 }
 
+// Pixels of the box whose colour is near `color`.
+inline int PixelsNear(const engine::FrameImage& frame, PixelBox box, glm::vec4 color, float tolerance) {
+    box = box.ClippedTo(frame);
+    int count = 0;
+    for (int y = box.top; y < box.bottom; ++y) {
+        for (int x = box.left; x < box.right; ++x) {
+            count += Near(frame.Pixel(x, y), color, tolerance) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
 inline float MeanBrightness(const engine::FrameImage& frame, PixelBox box) {
     box = box.ClippedTo(frame);
     double sum = 0.0;

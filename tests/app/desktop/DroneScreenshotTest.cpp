@@ -19,8 +19,8 @@
 namespace {
 
 using test_desktop::DifferingPixels;
-using test_desktop::Near;
 using test_desktop::PixelBox;
+using test_desktop::PixelsNear;
 
 // The drone's first level, its tutorial not yet done: the battle runs until the drone is charged
 // and the tutorial points at an enemy.
@@ -56,17 +56,6 @@ protected:
     }
 
     engine::GameObject* Finger() const { return engine->GetScene().Find("BayraktarFinger"); }
-
-    static int PixelsNear(const engine::FrameImage& frame, PixelBox box, glm::vec4 color, float tolerance) {
-        box = box.ClippedTo(frame);
-        int count = 0;
-        for (int y = box.top; y < box.bottom; ++y) {
-            for (int x = box.left; x < box.right; ++x) {
-                count += Near(frame.Pixel(x, y), color, tolerance) ? 1 : 0;
-            }
-        }
-        return count;
-    }
 
     game::BattleManager* battle = nullptr;
     game::BayraktartController* drone = nullptr;
