@@ -1,13 +1,28 @@
 // The heaviest battle the game can show: 15 against 15 on the expanded grids, ten ranged fighters a
 // side firing (straight and arc shots, many launch points) and five melee fighters a side walking
-// through the crowd. One frame of it, and whole battles simulated headless.
+// through the crowd.
+//  - HeaviestBattleFrame: single headless frames of that battle while both armies stay whole. The
+//    fighters get a thousand times their shipped health, so every one of the 30 keeps fighting (and
+//    shots keep flying) for the whole run; it reports the mean and the worst frame in microseconds of
+//    this thread's CPU time (a loaded machine's preemption is not the game's), the fighters alive at
+//    the end, and the heap allocations per frame after the warm-up.
+//  - WholeBattleHeadless: whole battles with the shipped health, from the start to the last death,
+//    and how many times faster than real time they run.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
+#include "bench/AllocationCounter.h"
 #include "engine/anim/AnimationLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
@@ -15,6 +30,7 @@
 #include "engine/platform/Runner.h"
 #include "engine/storage/MemoryPreferenceStore.h"
 #include "game/board/UnitsProvider.h"
+#include "game/combat/BattleUnit.h"
 #include "game/content/ContentLoader.h"
 #include "game/content/GameContent.h"
 #include "game/flow/BattleManager.h"
@@ -30,17 +46,52 @@ const char* const Army[15] = {"SKYFALL",  "TEMPEST", "LONGBOW", "THUMPER", "HORN
                               "RATTLER",  "HAWKEYE", "TEMPEST", "SKYFALL", "RATTLER",  //
                               "COLOSSUS", "MAMMOTH", "BOOMER",  "CLEAVER", "RHINO"};
 
+// A copy of the shipped content and models in a temporary folder, every unit's health multiplied.
+class SturdyAssets {
+public:
+    explicit SturdyAssets(int healthFactor) {
+        _dir = std::filesystem::temp_directory_path() /
+               ("mergefront-bench-" + std::to_string(static_cast<long>(::getpid())));
+        const std::filesystem::path shipped(MF_ASSETS_DIR);
+        std::filesystem::create_directories(_dir);
+        for (const char* folder : {"content", "models"}) {
+            std::filesystem::copy(
+                shipped / folder, _dir / folder,
+                std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        }
+        const std::filesystem::path units = _dir / "content" / "units.json";
+        nlohmann::json json = nlohmann::json::parse(std::ifstream(units));
+        for (auto& unit : json["units"]) {
+            unit["health"] = unit["health"].get<long>() * healthFactor;
+        }
+        std::ofstream(units) << json.dump(2);
+    }
+    ~SturdyAssets() {
+        std::error_code error;
+        std::filesystem::remove_all(_dir, error);
+    }
+    SturdyAssets(const SturdyAssets&) = delete;
+    SturdyAssets& operator=(const SturdyAssets&) = delete;
+
+    const std::filesystem::path& Dir() const { return _dir; }
+
+private:
+    std::filesystem::path _dir;
+};
+
 class Battlefield {
 public:
-    Battlefield() {
-        _content = game::LoadContent(MF_ASSETS_DIR);
+    explicit Battlefield(const std::filesystem::path& contentDir = MF_ASSETS_DIR) {
+        _content = game::LoadContent(contentDir);
         _layout = game::LoadMainSceneLayout(std::string(MF_ASSETS_DIR) + "/scene/main.json");
         game::User::SetStore(&_store);
         _engine = std::make_unique<engine::Engine>();
         auto animations = engine::LoadAnimationLibrary(std::string(MF_ASSETS_DIR) + "/anim");
         _engine->AddService(std::move(animations.library));
         _runner = std::make_unique<engine::Runner>(*_engine, _platform);
-        game::GameScenes::Register(*_engine, *_content.content, *_layout.layout, false);
+        if (Ok()) {
+            game::GameScenes::Register(*_engine, *_content.content, *_layout.layout, false);
+        }
     }
     ~Battlefield() {
         _runner.reset();
@@ -49,6 +100,7 @@ public:
     }
 
     bool Ok() const { return _content.Ok() && _layout.Ok(); }
+    const std::string& Error() const { return _content.Ok() ? _layout.error : _content.error; }
 
     // Loads the level afresh with both armies and starts the battle.
     void Start() {
@@ -74,6 +126,15 @@ public:
     bool Ended() const { return _battle->isBattleEnded; }
     void Frame() { _runner->RunFrame(); }
     double GameTime() const { return _engine->GetTime().PreciseGameTime(); }
+    int Alive() const {
+        int alive = 0;
+        for (const auto* side : {&_battle->GetAlly(), &_battle->GetEnemies()}) {
+            for (const auto& unit : *side) {
+                alive += unit.Get() != nullptr && unit->IsAllive() ? 1 : 0;
+            }
+        }
+        return alive;
+    }
 
 private:
     game::ContentLoadResult _content;
@@ -85,37 +146,57 @@ private:
     game::BattleManager* _battle = nullptr;
 };
 
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 void HeaviestBattleFrame(benchmark::State& state) {
-    Battlefield field;
+    SturdyAssets assets(1000);
+    Battlefield field(assets.Dir());
     if (!field.Ok()) {
-        state.SkipWithError("content did not load");
+        state.SkipWithError(field.Error().c_str());
         return;
     }
     field.Start();
-    for (int i = 0; i < 120; ++i) {
-        field.Frame();  // both armies engaged, shots in the air
-    }
-    int frames = 0;
-    for (auto _ : state) {
+    // Warm-up: the melee lines meet, every launcher has fired and the pools reach their size.
+    for (int i = 0; i < 600; ++i) {
         field.Frame();
-        // Keep measuring the full armies: start over before the battle thins out.
-        if (++frames == 240 || field.Ended()) {
-            state.PauseTiming();
-            field.Start();
-            for (int i = 0; i < 120; ++i) {
-                field.Frame();
-            }
-            frames = 0;
-            state.ResumeTiming();
+    }
+    double worst = 0.0;
+    double total = 0.0;
+    long frames = 0;
+    int fewestAlive = field.Alive();
+    const long allocationsBefore = bench::allocations.load();
+    for (auto _ : state) {
+        const double start = ThreadSeconds();
+        field.Frame();
+        const double seconds = ThreadSeconds() - start;
+        state.SetIterationTime(seconds);
+        worst = std::max(worst, seconds);
+        total += seconds;
+        ++frames;
+        if (field.Ended()) {
+            state.SkipWithError("the battle ended while the armies should stand");
+            break;
         }
     }
+    const long allocations = bench::allocations.load() - allocationsBefore;
+    fewestAlive = std::min(fewestAlive, field.Alive());
+    state.counters["worst_us"] = worst * 1e6;
+    state.counters["mean_us"] = frames > 0 ? total * 1e6 / static_cast<double>(frames) : 0.0;
+    state.counters["fighters_alive"] = fewestAlive;
+    state.counters["allocations_per_frame"] =
+        frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
 }
-BENCHMARK(HeaviestBattleFrame)->Unit(benchmark::kMicrosecond);
+// 3,000 frames: 50 seconds of battle at 60 frames per second.
+BENCHMARK(HeaviestBattleFrame)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(3000);
 
 void WholeBattleHeadless(benchmark::State& state) {
     Battlefield field;
     if (!field.Ok()) {
-        state.SkipWithError("content did not load");
+        state.SkipWithError(field.Error().c_str());
         return;
     }
     double gameSeconds = 0.0;
