@@ -25,16 +25,111 @@ glm::vec3 SampleChannel(const std::vector<AnimationKey>& keys, float time, glm::
     return LerpUnclamped(previous->value, next->value, t);
 }
 
-}  // namespace
+std::vector<RotationSpan> PrepareSpans(const std::vector<AnimationKey>& rotation) {
+    std::vector<RotationSpan> rotationSpans(rotation.size());
+    const glm::vec3 axes[3] = {kRight, kUp, kForward};
+    for (std::size_t i = 0; i < rotation.size(); ++i) {
+        RotationSpan& span = rotationSpans[i];
+        const glm::vec3 from = rotation[i].value;
+        const glm::vec3 to = i + 1 < rotation.size() ? rotation[i + 1].value : from;
+        const glm::vec3 change = to - from;
+        int moving = 0;
+        int axis = 3;
+        for (int a = 0; a < 3; ++a) {
+            if (change[a] != 0.0f) {
+                ++moving;
+                axis = a;
+            }
+        }
+        if (moving > 1 || std::fabs(change[axis == 3 ? 0 : axis]) >= 180.0f) {
+            continue;  // several axes at once, or a long swing: the angles are interpolated
+        }
+        span.axis = axis;
+        // Euler(x, y, z) = yaw(y) * pitch(x) * roll(z).
+        const glm::quat yaw = AngleAxis(from.y, axes[1]);
+        const glm::quat pitch = AngleAxis(from.x, axes[0]);
+        const glm::quat roll = AngleAxis(from.z, axes[2]);
+        switch (axis) {
+            case 0:
+                span.before = yaw;
+                span.after = roll;
+                break;
+            case 1:
+                span.after = pitch * roll;
+                break;
+            case 2:
+                span.before = yaw * pitch;
+                break;
+            default:
+                span.before = yaw * pitch * roll;
+                break;
+        }
+    }
+    return rotationSpans;
+}
 
-BonePose AnimationClip::Sample(const AnimationTrack& track, float time) {
+glm::quat SampleRotation(const std::vector<AnimationKey>& rotation, const std::vector<RotationSpan>* spans,
+                         float time) {
+    if (spans == nullptr || spans->size() != rotation.size()) {
+        return Euler(SampleChannel(rotation, time, glm::vec3(0.0f)));
+    }
+    std::size_t i = 0;
+    float t = 0.0f;
+    if (time <= rotation.front().time) {
+        i = 0;
+    } else if (time >= rotation.back().time) {
+        i = rotation.size() - 1;
+    } else {
+        auto next = std::upper_bound(rotation.begin(), rotation.end(), time,
+                                     [](float at, const AnimationKey& key) { return at < key.time; });
+        i = static_cast<std::size_t>(next - rotation.begin()) - 1;
+        const float span = next->time - rotation[i].time;
+        t = span > 0.0f ? (time - rotation[i].time) / span : 1.0f;
+    }
+    const RotationSpan& span = (*spans)[i];
+    if (span.axis == 3) {
+        return span.before;
+    }
+    const glm::vec3 from = rotation[i].value;
+    const glm::vec3 to = i + 1 < rotation.size() ? rotation[i + 1].value : from;
+    if (span.axis < 0) {
+        return Euler(LerpUnclamped(from, to, t));
+    }
+    const float degrees = from[span.axis] + (to[span.axis] - from[span.axis]) * t;
+    const float half = degrees * kDeg2Rad * 0.5f;
+    const float s = std::sin(half);
+    glm::quat turn(std::cos(half), 0.0f, 0.0f, 0.0f);
+    turn[span.axis] = s;  // glm::quat indexes x, y, z, w
+    return span.before * turn * span.after;
+}
+
+BonePose SampleWith(const AnimationTrack& track, const std::vector<RotationSpan>* spans, float time) {
     BonePose pose;
     pose.position = SampleChannel(track.position, time, glm::vec3(0.0f));
     if (!track.rotation.empty()) {
-        pose.rotation = Euler(SampleChannel(track.rotation, time, glm::vec3(0.0f)));
+        pose.rotation = SampleRotation(track.rotation, spans, time);
     }
     pose.scale = SampleChannel(track.scale, time, glm::vec3(1.0f));
     return pose;
+}
+
+}  // namespace
+
+BonePose AnimationClip::Sample(const AnimationTrack& track, float time) {
+    return SampleWith(track, nullptr, time);
+}
+
+BonePose AnimationClip::SampleTrack(std::size_t index, float time) const {
+    const AnimationTrack& track = tracks[index];
+    return SampleWith(track, index < rotationSpans.size() ? &rotationSpans[index] : nullptr, time);
+}
+
+void AnimationClip::Prepare() {
+    rotationSpans.clear();
+    rotationSpans.reserve(tracks.size());
+    for (const AnimationTrack& track : tracks) {
+        rotationSpans.push_back(PrepareSpans(track.rotation));
+    }
 }
 
 float AnimationClip::ClipTime(float playTime) const {

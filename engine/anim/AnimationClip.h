@@ -24,6 +24,15 @@ struct AnimationTrack {
     std::vector<AnimationKey> scale;
 };
 
+// The turn from one rotation key to the next, worked out once so that sampling converts no key.
+// Where the pair turns about one Euler axis by less than half a turn, the pose is `before` * (a turn
+// about that axis) * `after`, which is exactly the Euler angles interpolated as numbers.
+struct RotationSpan {
+    int axis = -1;  // 0 x, 1 y, 2 z; 3: both keys alike; -1: interpolate the angles and convert
+    glm::quat before{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::quat after{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
 // A named moment of the clip, delivered to the animator's listeners when the playhead passes it.
 struct AnimationEvent {
     std::string name;
@@ -46,9 +55,15 @@ public:
     bool loop = false;
     std::vector<AnimationTrack> tracks;
     std::vector<AnimationEvent> events;  // sorted by time
+    // Per track, one span per rotation key (the last one holds the last key's turn), from Prepare.
+    std::vector<std::vector<RotationSpan>> rotationSpans;
 
     // The pose of one track at `time` seconds (looped or held at the ends by the caller's choice of time).
     static BonePose Sample(const AnimationTrack& track, float time);
+    // The same for the clip's track `index`, through its prepared rotation spans when it has them.
+    BonePose SampleTrack(std::size_t index, float time) const;
+    // Works out the rotation spans of every track; call again after changing rotation keys.
+    void Prepare();
     // A clip time for `playTime` seconds of play: wrapped for a looping clip, held at the end otherwise.
     float ClipTime(float playTime) const;
 };

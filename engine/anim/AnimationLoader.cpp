@@ -362,6 +362,7 @@ private:
                 }
                 clip->tracks.push_back(std::move(track));
             }
+            clip->Prepare();
         }
         if (reader.Has(value, "events")) {
             const Json& events = reader.Array(value.at("events"), Join(path, "events"));

@@ -275,15 +275,18 @@ void Animator::Advance(float deltaSeconds) {
             }
             // Playing backwards is not supported: events would run in reverse.
             float seconds = std::max(0.0f, speed) * deltaSeconds;
-            const std::uint64_t generation = _generation;
-            Ref<Animator> self(this);
-            _playhead.Advance(*clip, seconds, [&](const AnimationEvent& event) {
+            struct Watch {
+                Ref<Animator> self;
+                std::uint64_t generation;
+            } watch{Ref<Animator>(this), _generation};
+            // Two pointers of capture: the sink fits in the function object without a heap block.
+            _playhead.Advance(*clip, seconds, [this, &watch](const AnimationEvent& event) {
                 _onEvent.Invoke(event);
                 // A listener that switched the state, the controller, or this animator off ends the
                 // clip's part of this frame.
-                return self && _generation == generation && IsActiveAndEnabled();
+                return watch.self && _generation == watch.generation && IsActiveAndEnabled();
             });
-            if (!self) {
+            if (!watch.self) {
                 return;
             }
         }
@@ -304,17 +307,17 @@ void Animator::Advance(float deltaSeconds) {
 void Animator::ApplyPose() {
     _poseDirty = false;
     const AnimationClip* clip = CurrentClip();
-    Pose current;
+    // The pose buffers are kept from frame to frame: sampling and blending reuse their storage.
     if (clip != nullptr) {
-        _binding.Sample(*clip, _playhead.SampleTime(*clip), current);
+        _binding.Sample(*clip, _playhead.SampleTime(*clip), _sampled);
     } else {
-        current.Clear(_binding.BoneCount());
+        _sampled.Clear(_binding.BoneCount());
     }
     if (IsInTransition()) {
-        _pose = Pose::Blend(_fadeFrom, current, _fadeElapsed / _fadeDuration);
+        Pose::Blend(_fadeFrom, _sampled, _fadeElapsed / _fadeDuration, _pose);
     } else {
         _fadeDuration = 0.0f;
-        _pose = std::move(current);
+        std::swap(_pose, _sampled);
     }
     _binding.Apply(_pose);
 }

@@ -106,6 +106,7 @@ private:
     std::uint64_t _generation = 0;
     PoseBinding _binding;
     Pose _pose;      // last written
+    Pose _sampled;   // the current clip's pose, before any cross-fade
     Pose _fadeFrom;  // the pose when the last transition began
     float _fadeDuration = 0.0f;
     float _fadeElapsed = 0.0f;

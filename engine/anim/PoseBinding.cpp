@@ -31,8 +31,13 @@ void Pose::Clear(std::size_t count) {
 }
 
 Pose Pose::Blend(const Pose& from, const Pose& to, float t) {
-    std::size_t count = std::max(from.bones.size(), to.bones.size());
     Pose result;
+    Blend(from, to, t, result);
+    return result;
+}
+
+void Pose::Blend(const Pose& from, const Pose& to, float t, Pose& result) {
+    std::size_t count = std::max(from.bones.size(), to.bones.size());
     result.Clear(count);
     const BonePose rest;
     for (std::size_t i = 0; i < count; ++i) {
@@ -48,7 +53,6 @@ Pose Pose::Blend(const Pose& from, const Pose& to, float t) {
         result.bones[i].scale = Lerp(a.scale, b.scale, t);
         result.active[i] = 1;
     }
-    return result;
 }
 
 void PoseBinding::Bind(Transform& root, const SkeletonDefinition* skeleton) {
@@ -136,7 +140,7 @@ void PoseBinding::Sample(const AnimationClip& clip, float time, Pose& pose) {
     pose.Clear(_bones.size());
     for (std::size_t i = 0; i < clip.tracks.size(); ++i) {
         if (slots[i] >= 0) {
-            pose.bones[slots[i]] = AnimationClip::Sample(clip.tracks[i], time);
+            pose.bones[slots[i]] = clip.SampleTrack(i, time);
             pose.active[slots[i]] = 1;
         }
     }

@@ -21,6 +21,8 @@ struct Pose {
     void Clear(std::size_t count);
     // From `from` toward `to` by t in [0, 1]; a bone missing on one side blends with its rest pose.
     static Pose Blend(const Pose& from, const Pose& to, float t);
+    // The same into `result`, reusing its storage; `result` is neither `from` nor `to`.
+    static void Blend(const Pose& from, const Pose& to, float t, Pose& result);
 };
 
 class PoseBinding {

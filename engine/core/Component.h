@@ -64,8 +64,9 @@ protected:
     virtual void OnEnable() {}
     virtual void OnInject(const Container& container) { (void)container; }
     virtual void OnStart() {}
-    virtual void OnUpdate() {}
-    virtual void OnLateUpdate() {}
+    // The empty steps mark the component as having none, so the scene stops visiting it each frame.
+    virtual void OnUpdate() { _hasNoUpdate = true; }
+    virtual void OnLateUpdate() { _hasNoLateUpdate = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -82,6 +83,8 @@ private:
     bool _startQueued = false;
     bool _destroyPending = false;
     bool _destroyed = false;
+    bool _hasNoUpdate = false;
+    bool _hasNoLateUpdate = false;
     int _routineCount = 0;
 };
 

@@ -107,6 +107,8 @@ Scene::BuildScope::~BuildScope() {
 
 void Scene::OnComponentAdded(Component& component) {
     _components.push_back(&component);
+    _updating.push_back(&component);
+    _lateUpdating.push_back(&component);
     if (component.GetGameObject()._destroyPending) {
         component._destroyPending = true;
     }
@@ -189,25 +191,29 @@ void Scene::RunStartSteps() {
     _startQueue.clear();
 }
 
-void Scene::RunUpdate() {
+void Scene::RunFrameStep(std::vector<Component*>& list, void (Component::*step)(), bool Component::*hasNone,
+                         const char* stepName) {
     // Components created during this pass are not updated before their start.
-    const std::size_t count = _components.size();
+    const std::size_t count = list.size();
+    bool found = false;
     for (std::size_t i = 0; i < count; ++i) {
-        Component* component = _components[i];
+        Component* component = list[i];
         if (component->_started && component->_active && !component->_destroyPending) {
-            SafeStep(*component, &Component::OnUpdate, "OnUpdate");
+            SafeStep(*component, step, stepName);
+            found = found || component->*hasNone;
         }
+    }
+    if (found) {
+        std::erase_if(list, [hasNone](const Component* component) { return component->*hasNone; });
     }
 }
 
+void Scene::RunUpdate() {
+    RunFrameStep(_updating, &Component::OnUpdate, &Component::_hasNoUpdate, "OnUpdate");
+}
+
 void Scene::RunLateUpdate() {
-    const std::size_t count = _components.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* component = _components[i];
-        if (component->_started && component->_active && !component->_destroyPending) {
-            SafeStep(*component, &Component::OnLateUpdate, "OnLateUpdate");
-        }
-    }
+    RunFrameStep(_lateUpdating, &Component::OnLateUpdate, &Component::_hasNoLateUpdate, "OnLateUpdate");
 }
 
 void Scene::Destroy(GameObject* object) {
@@ -269,6 +275,7 @@ void Scene::DestroyQueued() {
                     _engine.GetRoutines().StopAll(*component);
                     component->_destroyed = true;
                     component->MarkDestroyed();
+                    _strippedObjects.push_back(&component->GetGameObject());
                     _needsCompact = true;
                 }
             }
@@ -349,17 +356,18 @@ void Scene::Compact() {
     _needsCompact = false;
     // Every list lets go of the dead before their memory is freed.
     std::erase_if(_components, [](const Component* component) { return component->_destroyed; });
+    std::erase_if(_updating, [](const Component* component) { return component->_destroyed; });
+    std::erase_if(_lateUpdating, [](const Component* component) { return component->_destroyed; });
     std::erase_if(_startQueue, [](const Component* component) { return component->_destroyed; });
     std::erase_if(_pendingCreate, [](const Component* component) { return component->_destroyed; });
     std::erase_if(_roots, [](const Transform* root) { return root->GetGameObject()._destroyed; });
-    for (auto& object : _objects) {
-        if (object->_destroyed) {
-            object.reset();
-        } else {
+    for (GameObject* object : _strippedObjects) {
+        if (!object->_destroyed) {
             std::erase_if(object->_components, [](const auto& component) { return component->_destroyed; });
         }
     }
-    std::erase(_objects, nullptr);
+    _strippedObjects.clear();
+    std::erase_if(_objects, [](const std::unique_ptr<GameObject>& object) { return object->_destroyed; });
 }
 
 void Scene::DestroyNonPersistent() {

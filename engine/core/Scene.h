@@ -123,12 +123,20 @@ private:
     void DestroyQueued();
     void Compact();
     void SafeStep(Component& component, void (Component::*step)(), const char* stepName);
+    // One per-frame step over its list; drops the components found to have none.
+    void RunFrameStep(std::vector<Component*>& list, void (Component::*step)(), bool Component::*hasNone,
+                      const char* stepName);
 
     Engine& _engine;
     std::string _name;
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Component*> _components;  // creation order, Transforms excluded
+    // The components that may have an OnUpdate or OnLateUpdate step, in creation order. Every
+    // component starts in both; the first call of an empty step takes it out.
+    std::vector<Component*> _updating;
+    std::vector<Component*> _lateUpdating;
     std::vector<Transform*> _roots;
+    std::vector<GameObject*> _strippedObjects;  // live objects that lost a component since the last compact
     std::vector<Component*> _startQueue;
     std::vector<Component*> _pendingCreate;
     std::vector<Ref<Object>> _destroyQueue;

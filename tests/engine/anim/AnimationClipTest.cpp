@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/anim/AnimationClip.h"
+
+namespace {
+
+// A prepared clip turns exactly as the Euler angles interpolated as numbers, whatever its keys do.
+TEST(AnimationClipTest, PreparedRotationsMatchTheInterpolatedEulerAngles) {
+    struct Case {
+        const char* what;
+        glm::vec3 from;
+        glm::vec3 to;
+    };
+    const Case cases[] = {
+        {"a swing about x under a fixed yaw and roll", {-40.0f, 30.0f, 10.0f}, {60.0f, 30.0f, 10.0f}},
+        {"a turn about y", {20.0f, -170.0f, 5.0f}, {20.0f, 170.0f, 5.0f}},
+        {"a roll about z", {15.0f, 45.0f, -90.0f}, {15.0f, 45.0f, 80.0f}},
+        {"a rotor's full spin", {0.0f, 0.0f, 0.0f}, {0.0f, 360.0f, 0.0f}},
+        {"several axes at once", {10.0f, 20.0f, 30.0f}, {-50.0f, 80.0f, -20.0f}},
+        {"a held pose", {12.0f, -34.0f, 56.0f}, {12.0f, -34.0f, 56.0f}},
+    };
+    for (const Case& c : cases) {
+        engine::AnimationClip clip;
+        clip.length = 1.0f;
+        clip.tracks.push_back({"arm", {}, {{0.0f, c.from}, {0.6f, c.to}, {1.0f, c.from}}, {}});
+        clip.Prepare();
+        for (float time : {-0.1f, 0.0f, 0.15f, 0.3f, 0.45f, 0.6f, 0.8f, 1.0f, 1.2f}) {
+            const glm::quat prepared = clip.SampleTrack(0, time).rotation;
+            const glm::quat converted = engine::AnimationClip::Sample(clip.tracks[0], time).rotation;
+            // q and -q are the same turn.
+            EXPECT_NEAR(std::fabs(glm::dot(prepared, converted)), 1.0f, 1e-5f) << c.what << " at " << time;
+        }
+    }
+}
+
+}  // namespace
