@@ -1,7 +1,10 @@
 #include "app/App.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "app/Autoplay.h"
 #include "app/DesktopLook.h"
@@ -25,6 +28,13 @@
 namespace app {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long MillisecondsSince(Clock::time_point start) {
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+}
 
 int Validate(const Options& options) {
     const GameDataCheck result = CheckGameData(options.assetsDir);
@@ -63,7 +73,7 @@ int RunHeadless(const Options& options) {
 
 // The player's run: a window, the GL renderer, real frame times. Without --frames it runs until the
 // window closes; with --screenshot the last frame is written as a PNG.
-int RunDesktop(const Options& options, engine::DesktopPlatform& platform) {
+int RunDesktop(const Options& options, engine::DesktopPlatform& platform, Clock::time_point started) {
     std::optional<GameData> data = LoadGameData(options);
     if (!data) {
         return 2;
@@ -86,20 +96,27 @@ int RunDesktop(const Options& options, engine::DesktopPlatform& platform) {
         ConnectTypedText(platform, engine);
         game::GameScenes::Register(engine, *data->content, data->layout);
 
-        // The first picture goes up before the sound device opens and the portraits are drawn: the
-        // bootstrap scene needs neither. "Main" starts in the next frame, so its first sounds are heard.
+        // The first frame shows the bootstrap scene, which loads "Main" at its end; the second frame
+        // shows the game. Only then does the sound device open.
         const bool capture = !options.screenshotPath.empty();
         const int frames = options.frames.has_value() ? static_cast<int>(*options.frames) : -1;
-        if (capture && frames == 1) {
-            renderer.RequestCapture();
+        const int opening = frames < 0 ? 2 : std::min(frames, 2);
+        for (int frame = 1; frame <= opening; ++frame) {
+            if (capture && frame == frames) {
+                renderer.RequestCapture();
+            }
+            runner.RunFrames(1);
         }
-        runner.RunFrames(1);
-        look.Complete();
+        engine::Log::Info("mergefront: the game shows after " + std::to_string(MillisecondsSince(started)) +
+                          " ms");
+        if (frames < 0 || frames > opening) {
+            look.Complete();
+        }
 
         if (frames < 0) {
             runner.Run();
-        } else if (frames > 1) {
-            runner.RunFrames(frames - 2);
+        } else if (frames > opening) {
+            runner.RunFrames(frames - opening - 1);
             if (capture) {
                 renderer.RequestCapture();
             }
@@ -140,6 +157,7 @@ int RunScreens(const Options& options) {
 }  // namespace
 
 int Run(int argc, char** argv) {
+    const Clock::time_point started = Clock::now();
     Options options;
     if (auto exit = ParseOptions(argc, argv, options)) {
         return *exit;
@@ -161,7 +179,7 @@ int Run(int argc, char** argv) {
         std::string reason;
         if (auto platform = engine::DesktopPlatform::Open(desktop, &reason)) {
             return options.autoplay > 0 ? RunAutoplay(options, nullptr, stdout, {}, platform.get())
-                                        : RunDesktop(options, *platform);
+                                        : RunDesktop(options, *platform, started);
         }
         engine::Log::Info("mergefront: " + reason + "; running headless");
     }

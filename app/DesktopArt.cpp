@@ -67,7 +67,8 @@ void RenderUnitPortraits(engine::GlRenderer& renderer, const game::GameContent& 
         if (unit == nullptr || unit->modelTemplate == nullptr || renderer.HasPortrait(unit->icon)) {
             continue;
         }
-        renderer.RenderPortrait(unit->icon, ModelParts(*unit->modelTemplate, assets));
+        const game::UnitModel* model = unit->modelTemplate;
+        renderer.AddPortraitRecipe(unit->icon, [model, &assets] { return ModelParts(*model, assets); });
     }
 }
 

@@ -24,7 +24,7 @@ namespace app {
 std::vector<engine::GlMeshInstance> ModelParts(const game::UnitModel& model, engine::RenderAssets& assets,
                                                const glm::mat4& pose = glm::mat4(1.0f));
 
-// One portrait per unit kind, found by the unit's icon name.
+// One portrait per unit kind, found by the unit's icon name, rendered the first time a screen shows it.
 void RenderUnitPortraits(engine::GlRenderer& renderer, const game::GameContent& content,
                          engine::RenderAssets& assets);
 

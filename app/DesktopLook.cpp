@@ -10,13 +10,14 @@ namespace app {
 
 DesktopLook::DesktopLook(engine::Engine& engine, const game::GameContent& content)
     : _engine(engine),
-      _content(content),
       _renderer(std::make_unique<engine::GlRenderer>(engine)),
       _scenery(std::make_unique<EnvironmentScenery>(engine)) {
     engine::RenderAssets& assets = engine::RenderAssets::Of(engine);
     RegisterFlagSprites(content, assets);
     RegisterBoardArt(assets);
     RegisterEnvironmentIcons(content, assets);
+    // Only the recipes: each portrait is rendered when a screen first shows it.
+    RenderUnitPortraits(*_renderer, content, assets);
 }
 
 DesktopLook::~DesktopLook() = default;
@@ -25,7 +26,6 @@ void DesktopLook::Complete(bool sound) {
     if (sound) {
         InstallDesktopAudio(_engine);
     }
-    RenderUnitPortraits(*_renderer, _content, engine::RenderAssets::Of(_engine));
 }
 
 }  // namespace app

@@ -20,21 +20,21 @@ class EnvironmentScenery;
 
 class DesktopLook {
 public:
-    // Renderer, scenery and the art a scene needs when it is built; the content must outlive it.
+    // Renderer, scenery and the art a scene needs when it is built (unit portraits as recipes, drawn
+    // when first shown); the content must outlive it.
     DesktopLook(engine::Engine& engine, const game::GameContent& content);
     ~DesktopLook();
     DesktopLook(const DesktopLook&) = delete;
     DesktopLook& operator=(const DesktopLook&) = delete;
 
-    // After the first frame is up: opens the sound device (unless the run is to be silent) and draws
-    // the unit portraits, which the bootstrap scene needs neither of.
+    // After the first frames are up: opens the sound device (unless the run is to be silent), which no
+    // picture needs. On a machine without one, SDL's failed open alone costs a tenth of a second.
     void Complete(bool sound = true);
 
     engine::GlRenderer& Renderer() { return *_renderer; }
 
 private:
     engine::Engine& _engine;
-    const game::GameContent& _content;
     std::unique_ptr<engine::GlRenderer> _renderer;
     std::unique_ptr<EnvironmentScenery> _scenery;
 };

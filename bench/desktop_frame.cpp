@@ -1,18 +1,27 @@
 // Desktop frames under the real GL backend (run it under Xvfb with Mesa's software GL, as CI does):
-//  - the heaviest battle at 540x960: 30 top-stage units from the shipped models on both grids, each
-//    with its health bar, 24 projectiles with trails, 8 hit bursts and the battle HUD on the canvas;
-//    the frame is timed through to the finished picture (glFinish) and reports its draw calls;
-//  - the real scene "Main" mid-battle at 540x960: a full player grid (bought through the units
-//    provider, both lines) against a full enemy grid of the last stages, fighting with the game's own
-//    units, health bars, projectiles and HUD;
-//  - the cold start: window, GL context, renderer with its font, content load, scene "Main" built
-//    and the first frame presented.
-// Without a display both skip with a message.
+//  - RenderOnlyBattleScene: drawing alone, no game logic. A static scene at 540x960 as heavy as the
+//    heaviest battle looks: 30 top-stage units from the shipped models on both grids, each with its
+//    health bar, 24 projectiles with trails, 8 hit bursts and the battle HUD on the canvas; the frame
+//    is timed through to the finished picture (glFinish) and reports its draw calls;
+//  - RealSceneMidBattleFrame: the real scene "Main" mid-battle at 540x960, game logic and drawing: a
+//    full player grid (bought through the units provider, both lines) against a full enemy grid of the
+//    last stages, fighting with the game's own units, health bars, projectiles and HUD;
+//  - ColdStartToFirstGameFrame: the real start of the game. The mergefront program is launched as a
+//    new process (dynamic loading, window, GL context, renderer, content, save, the bootstrap scene,
+//    then "Main") and timed from the launch until it reports the first presented frame that shows the
+//    game. Each launch plays on the same save folder, as a player's do.
+// Without a display they skip with a message.
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
 #include <string>
@@ -211,7 +220,7 @@ void BuildHeaviestBattle(engine::Engine& engine, const game::GameContent& conten
     }
 }
 
-void HeaviestBattleFrame(benchmark::State& state) {
+void RenderOnlyBattleScene(benchmark::State& state) {
     std::string reason;
     auto platform = OpenWindow(reason);
     if (platform == nullptr) {
@@ -251,7 +260,7 @@ void HeaviestBattleFrame(benchmark::State& state) {
     state.counters["width"] = platform->ScreenSize().x;
     state.counters["height"] = platform->ScreenSize().y;
 }
-BENCHMARK(HeaviestBattleFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(RenderOnlyBattleScene)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 void RealSceneMidBattleFrame(benchmark::State& state) {
     std::string reason;
@@ -341,42 +350,90 @@ void RealSceneMidBattleFrame(benchmark::State& state) {
 // A fixed count of frames, so the timed ones stay inside the battle, which lasts a few seconds.
 BENCHMARK(RealSceneMidBattleFrame)->Unit(benchmark::kMillisecond)->Iterations(150);
 
-void ColdStartToFirstFrame(benchmark::State& state) {
+// Launches the game for two frames and returns the seconds from the launch to its report that the
+// game shows, or a negative value (with the reason) when it did not get there.
+double LaunchToFirstGameFrame(const std::string& profile, std::string& reason) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) {
+        reason = "no pipe";
+        return -1.0;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    const std::string program = MF_GAME_PROGRAM;
+    std::vector<std::string> args = {program, "--frames", "2", "--profile", profile};
+    std::vector<char*> argv;
+    for (std::string& arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    const auto launched = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    double seconds = -1.0;
+    if (spawned == 0) {
+        std::string output;
+        char buffer[4096];
+        ssize_t got = 0;
+        while (seconds < 0.0 && (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0) {
+            output.append(buffer, static_cast<std::size_t>(got));
+            if (output.find("the game shows") != std::string::npos) {
+                seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - launched).count();
+            }
+        }
+        while (read(pipeEnds[0], buffer, sizeof buffer) > 0) {
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (seconds < 0.0) {
+            reason = "the game did not report its first frame: " + output;
+        }
+    } else {
+        reason = "cannot launch " + program;
+    }
+    close(pipeEnds[0]);
+    return seconds;
+}
+
+void ColdStartToFirstGameFrame(benchmark::State& state) {
+    std::string reason;
+    if (OpenWindow(reason) == nullptr) {
+        static std::string error;
+        error = reason + ": run under xvfb-run";
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    char folder[] = "/tmp/mergefront-cold-XXXXXX";
+    if (mkdtemp(folder) == nullptr) {
+        state.SkipWithError("no temporary save folder");
+        return;
+    }
+    // The first launch writes the fresh save (and warms the file cache); the timed ones play on it.
+    LaunchToFirstGameFrame(folder, reason);
+    std::vector<double> launches;
     for (auto _ : state) {
-        std::string reason;
-        auto platform = OpenWindow(reason);
-        if (platform == nullptr) {
+        const double seconds = LaunchToFirstGameFrame(folder, reason);
+        if (seconds < 0.0) {
             static std::string error;
-            error = reason + ": run under xvfb-run";
+            error = reason;
             state.SkipWithError(error.c_str());
-            return;
+            break;
         }
-        auto loaded = game::LoadContent(MF_ASSETS_DIR);
-        const game::MainSceneLayoutResult layout =
-            game::LoadMainSceneLayout(std::string(MF_ASSETS_DIR) + "/scene/main.json");
-        if (!loaded.Ok() || !layout.Ok()) {
-            static std::string error;
-            error = loaded.Ok() ? layout.error : loaded.error;
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        engine::MemoryPreferenceStore store;
-        game::User::SetStore(&store);
-        {
-            engine::EngineSettings settings;
-            settings.screenSize = platform->ScreenSize();
-            engine::Engine engine(settings);
-            engine::GlRenderer renderer(engine);
-            engine::Runner runner(engine, *platform);
-            game::GameScenes::Register(engine, *loaded.content, *layout.layout);
-            // The boot scene comes up in the first frame and brings "Main" with it at that frame's end;
-            // the first frame showing the game is the second.
-            runner.RunFrames(2);
-            glFinish();
-        }
-        game::User::SetStore(nullptr);
+        state.SetIterationTime(seconds);
+        launches.push_back(seconds);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    if (!launches.empty()) {
+        std::sort(launches.begin(), launches.end());
+        state.counters["median_ms"] = launches[launches.size() / 2] * 1e3;
+        state.counters["worst_ms"] = launches.back() * 1e3;
     }
 }
-BENCHMARK(ColdStartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(ColdStartToFirstGameFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 
 }  // namespace

@@ -224,12 +224,24 @@ void GlRenderer::RenderFrame() {
     }
 }
 
-void GlRenderer::DrawWorld(const Camera& camera, glm::ivec2 /*size*/) {
+void GlRenderer::DrawWorld(const Camera& camera, glm::ivec2 size) {
     RenderWorld& world = RenderWorld::Of(_engine);
     const glm::mat4 view = camera.ViewMatrix();
     const glm::mat4 projection = camera.ProjectionMatrix();
     const glm::mat4 viewProjection = projection * view;
 
+    // Portraits are drawn off screen before this frame's passes begin.
+    if (!_portraitRecipes.empty()) {
+        bool drew = false;
+        for (const SpriteRenderer* sprite : world.SpriteRenderers()) {
+            if (sprite->GetSprite() != nullptr) {
+                drew = RenderWantedPortrait(sprite->GetSprite()->name) || drew;
+            }
+        }
+        if (drew) {
+            glViewport(0, 0, size.x, size.y);
+        }
+    }
     _instances.clear();
     for (const MeshRenderer* renderer : world.MeshRenderers()) {
         if (renderer->GetMesh() == nullptr) {
@@ -342,9 +354,23 @@ void GlRenderer::DrawWorld(const Camera& camera, glm::ivec2 /*size*/) {
 void GlRenderer::DrawCanvas(const Canvas& canvas, glm::ivec2 size) {
     const glm::mat4 projection =
         glm::ortho(0.0f, static_cast<float>(size.x), 0.0f, static_cast<float>(size.y), -1.0f, 1.0f);
+    const std::vector<Graphic*> graphics = canvas.GraphicsInDrawOrder();
+    // Portraits are drawn off screen before the canvas's pass begins.
+    if (!_portraitRecipes.empty()) {
+        bool drew = false;
+        for (const Graphic* graphic : graphics) {
+            if (const auto* image = dynamic_cast<const Image*>(graphic);
+                image != nullptr && !image->Sprite().empty()) {
+                drew = RenderWantedPortrait(image->Sprite()) || drew;
+            }
+        }
+        if (drew) {
+            glViewport(0, 0, size.x, size.y);
+        }
+    }
     _quads->Begin(projection, false);
     const float scale = canvas.ScaleFactor();
-    for (const Graphic* graphic : canvas.GraphicsInDrawOrder()) {
+    for (const Graphic* graphic : graphics) {
         const glm::vec4 color = StateColor(*graphic, graphic->DrawColor());
         if (color.a <= 0.0f) {
             continue;
@@ -552,6 +578,23 @@ void GlRenderer::RenderPortrait(const std::string& name, const std::vector<GlMes
 
 bool GlRenderer::HasPortrait(const std::string& name) const {
     return _textures->Named(name) != 0;
+}
+
+void GlRenderer::AddPortraitRecipe(const std::string& name, PortraitRecipe recipe) {
+    if (recipe && !HasPortrait(name)) {
+        _portraitRecipes[name] = std::move(recipe);
+    }
+}
+
+bool GlRenderer::RenderWantedPortrait(const std::string& name) {
+    auto found = _portraitRecipes.find(name);
+    if (found == _portraitRecipes.end()) {
+        return false;
+    }
+    const PortraitRecipe recipe = std::move(found->second);
+    _portraitRecipes.erase(found);
+    RenderPortrait(name, recipe());
+    return true;
 }
 
 std::optional<FrameImage> GlRenderer::TakeCapture() {

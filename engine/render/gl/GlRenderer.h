@@ -2,10 +2,12 @@
 // Draws the engine's scene and canvas with OpenGL 3.3 core in the Render phase: meshes, world sprites,
 // trails and particles through the main camera, then every canvas on top. Needs a current context.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/IFrameSystem.h"
@@ -63,6 +65,11 @@ public:
     // square texture that UI images and sprites then find under `name` (unit portraits).
     void RenderPortrait(const std::string& name, const std::vector<GlMeshInstance>& parts, int size = 256);
     bool HasPortrait(const std::string& name) const;
+    // A portrait rendered the first time an image or a sprite shows `name`, from the parts the recipe
+    // gives then; start-up draws none of them. A name that has its portrait already is left alone.
+    using PortraitRecipe = std::function<std::vector<GlMeshInstance>()>;
+    void AddPortraitRecipe(const std::string& name, PortraitRecipe recipe);
+    std::size_t PendingPortraitCount() const { return _portraitRecipes.size(); }
 
     const GlFrameStats& LastFrameStats() const { return _stats; }
     glm::vec4 ClearColor() const { return _clearColor; }
@@ -79,6 +86,8 @@ private:
     FrameImage ReadBackBuffer(glm::ivec2 size) const;
     const GlFont* FontFor(const std::string& name);
     GLuint TextureFor(const std::string& sprite);
+    // Renders the portrait called `name` if a recipe waits for it; true when it did.
+    bool RenderWantedPortrait(const std::string& name);
 
     Engine& _engine;
     glm::vec4 _clearColor{0.53f, 0.72f, 0.9f, 1.0f};
@@ -93,6 +102,7 @@ private:
         bool tried = false;
     };
     std::map<std::string, NamedFont, std::less<>> _fonts;
+    std::unordered_map<std::string, PortraitRecipe> _portraitRecipes;
     std::vector<GlMeshInstance> _instances;
     bool _drawing = true;
     bool _captureRequested = false;
