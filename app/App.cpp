@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "app/Options.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/nav/NavMeshCache.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/Runner.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
@@ -85,6 +87,9 @@ int RunDesktop(const Options& options, engine::DesktopPlatform& platform, Clock:
     {
         engine::Engine engine(settings);
         engine.AddService(std::move(data->animations));
+        // The battlefield's navigation mesh is kept in the save folder, so a start does not bake it.
+        engine.AddService(std::make_unique<engine::NavMeshCache>(std::filesystem::path(options.profileDir) /
+                                                                 "navmesh.bin"));
         engine::PreferenceCommitSystem commits(engine, profile.Store());
         DesktopLook look(engine, *data->content);
         engine::GlRenderer& renderer = look.Renderer();

@@ -2,13 +2,18 @@
 // across the battlefield, each re-aimed at its moving target every frame as the fighters do.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/nav/NavMeshCache.h"
 #include "engine/nav/NavMeshGeometry.h"
 #include "engine/nav/NavWorld.h"
 
@@ -67,16 +72,23 @@ BENCHMARK(CrowdUpdate)->Unit(benchmark::kMicrosecond);
 
 namespace {
 
-// The bake every level load pays: the battlefield's ground with a few crates cut out.
-void BakeBattlefield(benchmark::State& state) {
-    engine::Engine engine;
-    engine::NavWorld& world = engine::NavWorld::Of(engine);
+engine::NavMeshGeometry Battlefield() {
     engine::NavMeshGeometry ground;
     ground.AddQuad(glm::vec3(0.0f, GroundY, 0.0f), glm::vec2(40.0f, 60.0f));
     for (int i = 0; i < 4; ++i) {
         ground.AddBox({glm::vec3(-12.0f + 8.0f * static_cast<float>(i), GroundY + 1.0f, 0.0f),
                        glm::vec3(2.0f), engine::Euler(0.0f, 30.0f * static_cast<float>(i), 0.0f)});
     }
+    return ground;
+}
+
+// One Recast bake of the battlefield's ground with a few crates cut out: what the first level load of
+// a run pays when no kept mesh matches. Reloads of the same level reuse the mesh they baked, and the
+// desktop keeps it between runs (LoadKeptBattlefield).
+void BakeBattlefield(benchmark::State& state) {
+    engine::Engine engine;
+    engine::NavWorld& world = engine::NavWorld::Of(engine);
+    const engine::NavMeshGeometry ground = Battlefield();
     for (auto _ : state) {
         if (!world.Bake(ground)) {
             state.SkipWithError("bake failed");
@@ -86,5 +98,29 @@ void BakeBattlefield(benchmark::State& state) {
     state.counters["polygons"] = world.PolygonCount();
 }
 BENCHMARK(BakeBattlefield)->Unit(benchmark::kMillisecond);
+
+// The same battlefield's mesh read back from the file a previous run kept, instead of a bake.
+void LoadKeptBattlefield(benchmark::State& state) {
+    engine::Engine engine;
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("mergefront-navmesh-" + std::to_string(::getpid()));
+    engine::NavMeshCache& cache = engine.AddService(std::make_unique<engine::NavMeshCache>(file));
+    engine::NavWorld& world = engine::NavWorld::Of(engine);
+    const engine::NavMeshGeometry ground = Battlefield();
+    world.Bake(ground);  // bakes once and keeps the mesh
+    int bakes = 0;
+    for (auto _ : state) {
+        engine::NavWorld fresh(engine);  // a new run's navigation: nothing reused in memory
+        if (!fresh.Bake(ground)) {
+            state.SkipWithError("the kept mesh did not load");
+            break;
+        }
+        bakes += fresh.RecastBakeCount();
+    }
+    state.counters["recast_bakes"] = bakes;
+    std::error_code ignored;
+    std::filesystem::remove(cache.File(), ignored);
+}
+BENCHMARK(LoadKeptBattlefield)->Unit(benchmark::kMillisecond);
 
 }  // namespace

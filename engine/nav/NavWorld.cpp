@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/nav/NavMeshCache.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavMeshSurface.h"
 
@@ -169,12 +170,22 @@ bool NavWorld::Bake(const NavMeshGeometry& geometry, const NavBakeSettings& sett
         polygonCount = _sparePolygonCount;
         _spareInput.clear();
     } else {
-        NavMeshBuilder::Result result = NavMeshBuilder::Build(geometry, settings);
-        ++_recastBakeCount;
+        const NavMeshCache* cache = _engine.GetService<NavMeshCache>();
+        NavMeshBuilder::Result result;
+        if (cache != nullptr) {
+            result = cache->Find(input);
+        }
         if (!result.mesh) {
-            _lastBakeError = result.error;
-            Log::Error(result.error);
-            return false;
+            result = NavMeshBuilder::Build(geometry, settings);
+            ++_recastBakeCount;
+            if (!result.mesh) {
+                _lastBakeError = result.error;
+                Log::Error(result.error);
+                return false;
+            }
+            if (cache != nullptr) {
+                cache->Keep(input, *result.mesh, result.polygonCount);
+            }
         }
         mesh = std::move(result.mesh);
         polygonCount = result.polygonCount;

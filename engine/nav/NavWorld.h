@@ -1,7 +1,8 @@
 #pragma once
 // The scene's navigation: the baked mesh, queries on it, and the one crowd that steers every enabled
 // NavAgent, stepped once per frame in the navigation phase with the frame's game time (a time scale
-// of 0 freezes every agent). Nothing is kept across runs: each scene bakes its own mesh.
+// of 0 freezes every agent). A reload of the same battlefield reuses the last mesh; across runs a mesh
+// is kept only through a NavMeshCache installed as an engine service.
 
 #include <cstdint>
 #include <memory>

@@ -1,9 +1,9 @@
 #include "engine/render/gl/GlFont.h"
 
-#include <algorithm>
 #include <fstream>
 #include <iterator>
 
+#include "engine/render/gl/GlMipmaps.h"
 #include "engine/render/gl/GlQuadBatch.h"
 
 namespace engine {
@@ -74,41 +74,7 @@ std::unique_ptr<GlFont> GlFont::Load(const std::string& path, std::string* error
     // as sprites at a quarter of the memory an RGBA atlas takes.
     glGenTextures(1, &font->_texture);
     glBindTexture(GL_TEXTURE_2D, font->_texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    // The smaller levels are averaged here rather than by glGenerateMipmap, which on a software GL
-    // builds a blit shader for the format first: a fifth of a second of start-up.
-    int width = AtlasWidth;
-    int height = AtlasHeight;
-    for (int level = 0;; ++level) {
-        glTexImage2D(GL_TEXTURE_2D, level, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE,
-                     coverage.data());
-        if (width == 1 && height == 1) {
-            break;
-        }
-        const int halfWidth = std::max(width / 2, 1);
-        const int halfHeight = std::max(height / 2, 1);
-        std::vector<unsigned char> half(static_cast<std::size_t>(halfWidth) *
-                                        static_cast<std::size_t>(halfHeight));
-        for (int y = 0; y < halfHeight; ++y) {
-            for (int x = 0; x < halfWidth; ++x) {
-                const int x0 = std::min(2 * x, width - 1);
-                const int x1 = std::min(2 * x + 1, width - 1);
-                const int y0 = std::min(2 * y, height - 1);
-                const int y1 = std::min(2 * y + 1, height - 1);
-                auto at = [&](int px, int py) {
-                    return static_cast<int>(
-                        coverage[static_cast<std::size_t>(py) * static_cast<std::size_t>(width) +
-                                 static_cast<std::size_t>(px)]);
-                };
-                half[static_cast<std::size_t>(y) * static_cast<std::size_t>(halfWidth) +
-                     static_cast<std::size_t>(x)] =
-                    static_cast<unsigned char>((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
-            }
-        }
-        coverage = std::move(half);
-        width = halfWidth;
-        height = halfHeight;
-    }
+    UploadWithMipmaps(GL_R8, GL_RED, 1, AtlasWidth, AtlasHeight, std::move(coverage));
     const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
