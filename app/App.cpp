@@ -183,6 +183,11 @@ int Run(int argc, char** argv) {
         desktop.vsync = options.autoplay == 0;
         std::string reason;
         if (auto platform = engine::DesktopPlatform::Open(desktop, &reason)) {
+            // Never faster than the display shows: where vsync does not block (some drivers, virtual
+            // displays) the window would otherwise draw hundreds of frames a second for nothing. A
+            // watched bot keeps its own pace unless a cap is asked for.
+            const int displayRate = options.autoplay > 0 ? 0 : platform->DisplayRefreshRate();
+            platform->SetMaxFramesPerSecond(options.maxFramesPerSecond.value_or(displayRate));
             return options.autoplay > 0 ? RunAutoplay(options, nullptr, stdout, {}, platform.get())
                                         : RunDesktop(options, *platform, started);
         }

@@ -92,6 +92,12 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
         ->needs(framesOption)
         ->excludes(headlessOption)
         ->check(NotEmpty());
+    int maxFramesPerSecond = 0;
+    auto* maxFpsOption = cli.add_option("--max-fps", maxFramesPerSecond,
+                                        "Desktop: at most N frames a second (default: the display's refresh "
+                                        "rate, else 60); 0 lifts the cap, for benchmarks")
+                             ->excludes(headlessOption)
+                             ->check(CLI::Range(0, 1000));
 
     const std::map<std::string, engine::AdFill> adFills{{"ready", engine::AdFill::Ready},
                                                         {"unavailable", engine::AdFill::Unavailable}};
@@ -130,6 +136,9 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
     }
     if (framesOption->count() > 0) {
         options.frames = frames;
+    }
+    if (maxFpsOption->count() > 0) {
+        options.maxFramesPerSecond = maxFramesPerSecond;
     }
     options.seedGiven = seedOption->count() > 0;
     options.profileGiven = profileOption->count() > 0;

@@ -21,10 +21,13 @@ struct Options {
     bool validate = false;  // check every data file and exit
     int windowWidth = 540;  // desktop window, logical pixels (portrait by default)
     int windowHeight = 960;
-    std::string screenshotPath;                     // desktop: write the last frame as a PNG and exit
-    int autoplay = 0;                               // the bot plays this many levels on a fresh profile
-    std::string screensDir;                         // write a PNG of every screen into this folder and exit
-    float speed = 1.0f;                             // a watched bot: game seconds per second of the clock
+    std::string screenshotPath;  // desktop: write the last frame as a PNG and exit
+    int autoplay = 0;            // the bot plays this many levels on a fresh profile
+    std::string screensDir;      // write a PNG of every screen into this folder and exit
+    float speed = 1.0f;          // a watched bot: game seconds per second of the clock
+    // Desktop: at most this many frames a second; none means the display's refresh rate (60 when it
+    // does not say; a watched bot: no cap), 0 lifts the cap (benchmarks).
+    std::optional<int> maxFramesPerSecond;
     engine::AdFill adFill = engine::AdFill::Ready;  // --ads ready|unavailable: whether house ads have fill
 };
 

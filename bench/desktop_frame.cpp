@@ -363,7 +363,7 @@ double LaunchToFirstGameFrame(const std::string& profile, std::string& reason) {
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
     const std::string program = MF_GAME_PROGRAM;
-    std::vector<std::string> args = {program, "--frames", "2", "--profile", profile};
+    std::vector<std::string> args = {program, "--frames", "2", "--max-fps", "0", "--profile", profile};
     std::vector<char*> argv;
     for (std::string& arg : args) {
         argv.push_back(arg.data());

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -45,7 +46,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BadArguments{{"--profile", ""}},
                     BadArguments{{"--headless", "--screenshot", "x.png", "--frames", "2"}},
                     BadArguments{{"--screenshot", "", "--frames", "2"}},
-                    BadArguments{{"--autoplay", "1", "--speed", "nan"}}, BadArguments{{"--screens", ""}}));
+                    BadArguments{{"--autoplay", "1", "--speed", "nan"}}, BadArguments{{"--screens", ""}},
+                    BadArguments{{"--max-fps", "-1"}}, BadArguments{{"--max-fps", "1001"}},
+                    BadArguments{{"--max-fps", "sixty"}}, BadArguments{{"--headless", "--max-fps", "30"}}));
 
 TEST(CommandLine, ReadsEveryOption) {
     const char* argv[] = {"mergefront", "--headless", "--frames", "12",           "--seed",
@@ -59,6 +62,21 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(options.profileDir, "/tmp/p");
     EXPECT_DOUBLE_EQ(options.fixedStep, 0.02);
     EXPECT_FALSE(options.assetsDir.empty());
+}
+
+TEST(CommandLine, TheFrameCapIsTheDisplaysUnlessGiven) {
+    struct Case {
+        std::vector<const char*> argv;
+        std::optional<int> cap;
+    };
+    const Case cases[] = {{{"mergefront"}, std::nullopt},
+                          {{"mergefront", "--max-fps", "0"}, 0},
+                          {{"mergefront", "--max-fps", "144"}, 144}};
+    for (const Case& c : cases) {
+        app::Options options;
+        EXPECT_FALSE(app::ParseOptions(static_cast<int>(c.argv.size()), c.argv.data(), options).has_value());
+        EXPECT_EQ(options.maxFramesPerSecond, c.cap) << c.argv.size();
+    }
 }
 
 TEST(CommandLine, TakesTheLargestFrameCountTheLoopCounts) {

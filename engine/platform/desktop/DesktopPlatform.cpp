@@ -1,6 +1,8 @@
 #include "engine/platform/desktop/DesktopPlatform.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Input.h"
@@ -97,6 +99,7 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Open(const DesktopSettings& se
         SDL_GL_SetSwapInterval(0);
     }
     SDL_StopTextInput();
+    platform->SetMaxFramesPerSecond(settings.maxFramesPerSecond);
     platform->_lastCounter = SDL_GetPerformanceCounter();
     return platform;
 }
@@ -277,6 +280,29 @@ PlatformEvents DesktopPlatform::Poll(Input& input) {
 void DesktopPlatform::Present() {
     SDL_GL_SwapWindow(_window);
     ++_presentCount;
+    if (_maxFramesPerSecond <= 0) {
+        return;
+    }
+    // A steady schedule rather than a fixed pause after each frame: the time a frame took counts
+    // toward its period, and a late frame starts the schedule afresh instead of rushing to catch up.
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    const Uint64 period = frequency / static_cast<Uint64>(_maxFramesPerSecond);
+    Uint64 now = SDL_GetPerformanceCounter();
+    if (_nextPresent > now) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(static_cast<double>(_nextPresent - now) /
+                                                                  static_cast<double>(frequency)));
+        now = SDL_GetPerformanceCounter();
+    }
+    _nextPresent = std::max(_nextPresent, now) + period;
+}
+
+int DesktopPlatform::DisplayRefreshRate() const {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(_window);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+        return mode.refresh_rate;
+    }
+    return 60;
 }
 
 void DesktopPlatform::SetTextInputActive(bool active) {

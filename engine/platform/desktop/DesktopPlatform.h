@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,6 +28,9 @@ struct DesktopSettings {
     std::string title;                // the window's caption, given by the program
     bool vsync = true;
     bool hidden = false;  // tests and screenshots need no visible window
+    // Presents at most this many frames a second, waiting after a swap that came early; 0 lifts the
+    // cap. Where vsync blocks, a cap at the display's rate never waits.
+    int maxFramesPerSecond = 0;
 };
 
 class DesktopPlatform final : public IPlatform {
@@ -58,6 +62,10 @@ public:
     std::vector<TypedEntry> TakeTyped();
 
     bool VsyncActive() const { return _vsync; }
+    int MaxFramesPerSecond() const { return _maxFramesPerSecond; }
+    void SetMaxFramesPerSecond(int framesPerSecond) { _maxFramesPerSecond = std::max(framesPerSecond, 0); }
+    // The refresh rate of the window's display, or 60 when the display does not say.
+    int DisplayRefreshRate() const;
     SDL_Window* Window() const { return _window; }
     int PresentCount() const { return _presentCount; }
 
@@ -90,6 +98,8 @@ private:
     std::optional<bool> _pauseChange;
 
     Uint64 _lastCounter = 0;
+    Uint64 _nextPresent = 0;  // the performance counter before which the next swap waits (with a cap)
+    int _maxFramesPerSecond = 0;
     int _presentCount = 0;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "tests/engine/desktop/DesktopFixture.h"
@@ -156,6 +157,23 @@ TEST_F(DesktopFixture, TypedTextArrivesInOrderOnlyWhileTextInputIsOn) {
     runner->RunFrame();
     EXPECT_TRUE(delivered.empty());
     platform->SetTextInputActive(false);
+}
+
+// The cap paces presents on a steady schedule: ten periods after the first present, whatever vsync
+// does. Only the lower bound is certain on a busy machine; the frames themselves cost next to nothing.
+TEST_F(DesktopFixture, AFrameCapSpacesThePresentsAndZeroLiftsIt) {
+    EXPECT_EQ(platform->MaxFramesPerSecond(), 0) << "the platform alone sets no cap";
+    platform->SetMaxFramesPerSecond(50);
+    platform->Present();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 10; ++i) {
+        platform->Present();
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(seconds, 10 * 0.02 - 0.005);
+    platform->SetMaxFramesPerSecond(-5);
+    EXPECT_EQ(platform->MaxFramesPerSecond(), 0);
+    EXPECT_GT(platform->DisplayRefreshRate(), 0);
 }
 
 TEST_F(DesktopFixture, CloseRequestStopsTheRunner) {
