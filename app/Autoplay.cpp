@@ -18,6 +18,7 @@
 #include "engine/platform/desktop/DesktopPlatform.h"
 #include "engine/platform/sdk/HeadlessAdPresenter.h"
 #include "engine/platform/sdk/LocalAds.h"
+#include "engine/platform/sdk/LocalAnalytics.h"
 #include "engine/platform/sdk/LocalSdks.h"
 #include "engine/render/Camera.h"
 #include "engine/storage/MemoryPreferenceStore.h"
@@ -28,8 +29,10 @@
 #include "game/board/GridController.h"
 #include "game/combat/BattleUnit.h"
 #include "game/combat/MeleeUnit.h"
+#include "game/drone/BayraktartController.h"
 #include "game/flow/BattleManager.h"
 #include "game/profile/User.h"
+#include "game/scene/DroneScene.h"
 #include "game/scene/GameScenes.h"
 #include "game/scene/MainScene.h"
 #include "game/scene/MainSceneLayout.h"
@@ -111,13 +114,38 @@ int RunAutoplay(const Options& options, std::vector<AutoplayLevel>* results, std
     engine::ScriptedPointer& pointer = watched.has_value() ? watched->Pointer() : headless.Pointer();
     engine::Runner runner(engine, platform);
     game::GameScenes::Register(engine, *data->content, data->layout);
+    const BotPlayer* player = BotPlayer::Find(options.bot);
+    Autoplay bot(engine, pointer, runner, options.seed, player != nullptr ? *player : BotPlayer::Default());
+    bot.SetStops({options.throughLevel, options.maxTries});
+    // The bot counts the videos the game reports; with a save folder the events still reach its file.
+    engine.AddService<engine::IAnalytics>(bot.Tally().CountingAnalytics(
+        options.profileGiven ? std::make_unique<engine::LocalAnalytics>(options.profileDir) : nullptr));
     // The bootstrap frame; in the window the sound and the portraits follow it, as in a player's run.
     runner.RunFrames(1);
     if (look != nullptr) {
         look->Complete();
     }
-    Autoplay bot(engine, pointer, runner, options.seed);
-    const int status = bot.Play(options.autoplay, out) ? 0 : 1;
+
+    // Records to a file, or alone on stdout ("-"), where they replace the lines.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(nullptr, &std::fclose);
+    std::FILE* lines = out;
+    std::FILE* json = nullptr;
+    if (options.autoplayJson == "-") {
+        json = stdout;
+        lines = nullptr;
+    } else if (!options.autoplayJson.empty()) {
+        file.reset(std::fopen(options.autoplayJson.c_str(), "w"));
+        if (file == nullptr) {
+            std::fprintf(stderr, "mergefront: cannot write the records to %s\n",
+                         options.autoplayJson.c_str());
+            return 2;
+        }
+        json = file.get();
+    }
+    const AutoplayRecords records(json, bot.Player().name,
+                                  options.seedGiven ? std::optional<unsigned>(options.seed) : std::nullopt);
+    bot.SetRecords(&records);
+    const int status = bot.Play(options.autoplay, lines) ? 0 : 1;
     if (results != nullptr) {
         *results = bot.Results();
     }
@@ -213,7 +241,8 @@ void Autoplay::AnswerOffers() {
     }
     for (const Offer& offer : Offers) {
         // A pop-up may switch the UI's taps off while it slides in: wait that out, then answer it.
-        bool taken = false;
+        // A player who watches no videos declines at once what a video would pay for.
+        bool taken = offer.decline != nullptr && !_player.watchesOffers;
         for (int frame = 0; frame < MaxResultFrames && IsShown(offer.take); ++frame) {
             if ((!taken || offer.decline == nullptr) && Tap(offer.take)) {
                 taken = true;
@@ -244,7 +273,8 @@ bool Autoplay::Buy() {
         const float meleeCost = game::User::MeleeCost();
         const float rangeCost = game::User::RangeCost();
         // The cheaper kind; on equal prices the kind the army has fewer of, melee first.
-        const bool wantRange = rangeCost < meleeCost || (rangeCost == meleeCost && range < melee);
+        const bool wantRange = _player.buys == BotPlayer::Buys::Cheaper &&
+                               (rangeCost < meleeCost || (rangeCost == meleeCost && range < melee));
         const float cost = wantRange ? rangeCost : meleeCost;
         // The bot pays for its units; the free-for-a-video look is left alone outside the tutorial.
         if (game::User::Balance() < cost) {
@@ -300,13 +330,18 @@ bool Autoplay::MergeOnce() {
         const int before = AllyCount();
         Drag(*bestFrom, bestTo->SellNumber());
         if (AllyCount() < before) {
+            ++_merges;
             return true;
         }
     }
     return false;
 }
 
-void Autoplay::MergeAll() {
+void Autoplay::MergeAll(bool tutorial) {
+    // The introductory tutorial waits for its merge whoever plays.
+    if (!_player.merges && !tutorial) {
+        return;
+    }
     for (int merges = 0; merges < 64 && MergeOnce(); ++merges) {
         AnswerOffers();
     }
@@ -364,10 +399,10 @@ bool Autoplay::PlayLobby() {
             }
             Frames(LandingFrames);
             AnswerOffers();
-            MergeAll();
+            MergeAll(true);
             return true;
         case 2:
-            MergeAll();
+            MergeAll(true);
             return true;
         case 3:
             return true;
@@ -394,6 +429,7 @@ bool Autoplay::PlayLobby() {
 }
 
 bool Autoplay::FightAndTakeResult(AutoplayLevel& level) {
+    _stuckAt = "start";
     game::BattleManager* battle = Battle();
     if (battle == nullptr || battle->GetAlly().empty()) {
         return false;
@@ -403,6 +439,7 @@ bool Autoplay::FightAndTakeResult(AutoplayLevel& level) {
     for (int attempt = 0; attempt < 10 && manager && !manager->IsBattleProcess() && !manager->isBattleEnded;
          ++attempt) {
         AnswerOffers();
+        level.topStage = TopStage();
         if (!Tap(game::MainSceneUi::StartButton)) {
             Frames(LandingFrames);
         }
@@ -410,6 +447,7 @@ bool Autoplay::FightAndTakeResult(AutoplayLevel& level) {
     if (!manager || !(manager->IsBattleProcess() || manager->isBattleEnded)) {
         return false;
     }
+    _stuckAt = "battle";
     // The tap's first frame was the battle's first.
     const double start = _engine.GetTime().PreciseGameTime() - _engine.GetTime().FrameTime();
     double end = _engine.GetTime().PreciseGameTime();
@@ -418,6 +456,7 @@ bool Autoplay::FightAndTakeResult(AutoplayLevel& level) {
             level.stuck = true;
             break;
         }
+        StrikeWhenCharged();
         Frames(1);
         end = _engine.GetTime().PreciseGameTime();
     }
@@ -429,6 +468,7 @@ bool Autoplay::FightAndTakeResult(AutoplayLevel& level) {
     if (level.stuck) {
         return false;
     }
+    _stuckAt = "result";
     auto* window = _engine.GetScene().FindObjectOfType<game::WinWindow>(true);
     for (int frame = 0; frame < MaxLobbyFrames && (window == nullptr || !window->IsShowing()); ++frame) {
         Frames(1);
@@ -443,10 +483,12 @@ bool Autoplay::FightAndTakeResult(AutoplayLevel& level) {
     // what the next level's start does to the balance is not this level's.
     float extra = 0.0f;
     float last = game::User::Balance();
-    engine::Subscription paid = game::User::OnBalanceUpdated.Subscribe([&extra, &last, &result] {
+    level.balanceAfter = last;
+    engine::Subscription paid = game::User::OnBalanceUpdated.Subscribe([&extra, &last, &result, &level] {
         const float now = game::User::Balance();
         if (result) {
             extra += std::max(0.0f, now - last);
+            level.balanceAfter = now;
         }
         last = now;
     });
@@ -457,7 +499,7 @@ bool Autoplay::FightAndTakeResult(AutoplayLevel& level) {
     const game::AdsManager* ads = game::AdsManager::Instance();
     const int watched = ads != nullptr ? ads->RewardedCompletions() : 0;
     bool tapped = false;
-    if (_choices() % ClaimOneIn == 0) {
+    if (_player.ClaimsWheel(_choices)) {
         Frames(static_cast<int>(_choices() % ClaimWaitFrames));
         tapped = Tap(game::MainSceneUi::ClaimButton);
     }
@@ -469,48 +511,113 @@ bool Autoplay::FightAndTakeResult(AutoplayLevel& level) {
     if (result && result->IsShowing()) {
         return false;
     }
+    level.claimTapped = tapped;
     level.claimed = tapped && ads != nullptr && ads->RewardedCompletions() > watched;
     paid.Reset();
     level.coins += extra;
     return true;
 }
 
-bool Autoplay::Play(int levels, std::FILE* out) {
-    for (int played = 0; played < levels; ++played) {
-        if (!WaitForLobby()) {
-            if (out != nullptr) {
-                std::fprintf(out, "autoplay: the level did not come up\n");
+void Autoplay::StrikeWhenCharged() {
+    auto* drone = _engine.GetScene().FindObjectOfType<game::BayraktartController>();
+    // The button shows the charge ("2/2") and pulses when the drone is ready; on the tutorial level
+    // the finger shows when it may fly.
+    if (drone != nullptr && drone->CanActivate() && drone->CanStart() &&
+        drone->CurrentRocketCount() >= drone->MaxRocketCount()) {
+        Tap(game::DroneScene::ButtonName);
+    }
+}
+
+int Autoplay::TopStage() const {
+    const game::BattleManager* battle = Battle();
+    int top = 0;
+    if (battle != nullptr) {
+        for (const auto& ref : battle->GetAlly()) {
+            if (const game::BattleUnit* unit = ref.Get()) {
+                top = std::max(top, unit->data->lvl);
             }
-            return false;
         }
+    }
+    return top;
+}
+
+bool Autoplay::Stuck(const AutoplayLevel& level, const char* where, const std::string& line, std::FILE* out) {
+    if (out != nullptr) {
+        std::fprintf(out, "autoplay: %s\n", line.c_str());
+    }
+    if (_records != nullptr) {
+        _records->Stuck(level.number, level.attempt, where, level.battleSeconds);
+        // The levels that came to an end; a cut-off battle is kept with the results but was not played out.
+        const auto finished = std::count_if(_results.begin(), _results.end(),
+                                            [](const AutoplayLevel& played) { return !played.stuck; });
+        _records->End(AutoplayOutcome::Stuck, static_cast<int>(finished));
+    }
+    return false;
+}
+
+bool Autoplay::Play(int levels, std::FILE* out) {
+    AutoplayOutcome end = AutoplayOutcome::Levels;
+    int attempt = 0;
+    int lastNumber = 0;
+    for (int played = 0; played < levels; ++played) {
         AutoplayLevel level;
         level.number = game::User::LvlCounter();
+        if (!WaitForLobby()) {
+            return Stuck(level, "lobby", "the level did not come up", out);
+        }
+        level.number = game::User::LvlCounter();
+        level.index = game::User::GetLevel();
+        attempt = level.number == lastNumber ? attempt + 1 : 1;
+        lastNumber = level.number;
+        level.attempt = attempt;
+        _tally.Reset();
+        _merges = 0;
         const int stage = game::User::TutorStage();
         if (!PlayLobby()) {
-            if (out != nullptr) {
-                std::fprintf(out,
-                             "autoplay: level %d: the lobby offers nothing to tap at tutorial stage %d\n",
-                             level.number, stage);
-            }
-            return false;
+            return Stuck(level, "lobby",
+                         "level " + std::to_string(level.number) +
+                             ": the lobby offers nothing to tap at tutorial stage " + std::to_string(stage),
+                         out);
         }
         if (!FightAndTakeResult(level)) {
             if (level.stuck) {
                 _results.push_back(level);
             }
-            if (out != nullptr) {
-                std::fprintf(out, "autoplay: level %d got stuck\n", level.number);
-            }
-            return false;
+            return Stuck(level, _stuckAt, "level " + std::to_string(level.number) + " got stuck", out);
         }
+        level.merges = _merges;
+        level.bought = _tally.Bought();
+        level.droneStrikes = _tally.DroneStrikes();
+        level.videos = _tally.Videos();
         _results.push_back(level);
         if (out != nullptr) {
             std::fprintf(out, "%s\n", Line(level).c_str());
             std::fflush(out);
         }
+        if (_records != nullptr) {
+            _records->Level(level);
+        }
+        if (level.won && _stops.throughLevel > 0 && level.number >= _stops.throughLevel) {
+            end = AutoplayOutcome::Through;
+            break;
+        }
+        if (!level.won && _stops.maxTries > 0 && attempt >= _stops.maxTries) {
+            if (out != nullptr) {
+                std::fprintf(out, "autoplay: level %d lost %d times in a row: a wall\n", level.number,
+                             attempt);
+            }
+            if (_records != nullptr) {
+                _records->Wall(level.number, attempt);
+            }
+            end = AutoplayOutcome::Wall;
+            break;
+        }
     }
     if (out != nullptr) {
         std::fprintf(out, "%s\n", Summary(_results).c_str());
+    }
+    if (_records != nullptr) {
+        _records->End(end, static_cast<int>(_results.size()));
     }
     return true;
 }

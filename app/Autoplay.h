@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/AutoplayRecords.h"
+#include "app/BotPlayer.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -46,25 +48,47 @@ int RunAutoplay(const Options& options, std::vector<AutoplayLevel>* results = nu
                 engine::DesktopPlatform* window = nullptr);
 
 struct AutoplayLevel {
-    int number = 0;  // one-based level number of the level played
+    int number = 0;   // one-based level number of the level played
+    int index = 0;    // the level of the content played (drawn at random once the last one was won)
+    int attempt = 1;  // how many times in a row the run has played this level number, this one included
     bool won = false;
     float coins = 0.0f;          // earned by hits in the battle, plus the wheel's extra when claimed
     float battleSeconds = 0.0f;  // game time from the start to the end of the battle
     bool claimed = false;        // the rewarded video for the wheel was watched
+    bool claimTapped = false;    // the bot tapped the wheel's claim button (a video may not have played)
     // The longest a melee fighter of either side stood still with its target out of reach, in game time.
     float longestIdleOutsideReach = 0.0f;
-    bool stuck = false;  // the battle had not ended when the bot gave up on it
+    bool stuck = false;         // the battle had not ended when the bot gave up on it
+    float balanceAfter = 0.0f;  // the balance once the result window had paid
+    int bought = 0;             // units bought in the lobby
+    int merges = 0;
+    int sales = 0;         // units sold on the removal cell
+    int topStage = 0;      // the highest unit stage on the board when the battle started
+    int droneStrikes = 0;  // strikes the drone flew in the battle
+    int videos = 0;        // rewarded videos watched to the end in this level
+};
+
+// When a run stops early, besides after the levels it was asked to play.
+struct AutoplayStops {
+    int throughLevel = 0;  // stop once this level number was won (0: no such stop)
+    int maxTries = 0;      // give up, recording a wall, after losing one level this many times (0: never)
 };
 
 class Autoplay {
 public:
     // A battle that has not ended after this much game time counts as stuck and stops the run.
     static constexpr float MaxBattleSeconds = 600.0f;
-    // The bot claims the wheel once in this many result windows, on average.
-    static constexpr unsigned ClaimOneIn = 3;
 
-    Autoplay(engine::Engine& engine, engine::ScriptedPointer& pointer, engine::Runner& runner, unsigned seed)
-        : _engine(engine), _pointer(pointer), _runner(runner), _choices(seed) {}
+    Autoplay(engine::Engine& engine, engine::ScriptedPointer& pointer, engine::Runner& runner, unsigned seed,
+             const BotPlayer& player = BotPlayer::Default())
+        : _engine(engine), _pointer(pointer), _runner(runner), _choices(seed), _player(player) {}
+
+    const BotPlayer& Player() const { return _player; }
+    void SetStops(AutoplayStops stops) { _stops = stops; }
+    // Where the machine-readable record of every level goes besides the lines (none by default).
+    void SetRecords(const AutoplayRecords* records) { _records = records; }
+    // What the game reports during a level; its analytics service counts the videos watched.
+    const AutoplayTally& Tally() const { return _tally; }
 
     // Plays `levels` levels from whatever the game shows now, printing a line per level and a summary
     // to `out` (none when null). False when the game got stuck; the lines so far are kept.
@@ -85,7 +109,8 @@ public:
     bool Buy();
     // Drags one unit onto an identical one; true when a merge was made.
     bool MergeOnce();
-    void MergeAll();
+    // Merges while pairs are left, if the player merges at all or the tutorial asks for it.
+    void MergeAll(bool tutorial = false);
     void Drag(const game::MergedUnit& unit, int toCell);
     // A drag in its steps: the press on a board unit (false without a camera), the pointer carried
     // over a cell's world position, and the release (a bare release on the pointer).
@@ -104,11 +129,24 @@ private:
     engine::EventSystem* Events() const;
     int AllyCount() const;
     bool FightAndTakeResult(AutoplayLevel& level);
+    // Calls the drone's strike with its button once it is fully charged and allowed to fly.
+    void StrikeWhenCharged();
+    int TopStage() const;
+    // Ends a run the game stopped answering in: the line, the record, false.
+    bool Stuck(const AutoplayLevel& level, const char* where, const std::string& line, std::FILE* out);
 
     engine::Engine& _engine;
     engine::ScriptedPointer& _pointer;
     engine::Runner& _runner;
     std::mt19937 _choices;
+    const BotPlayer& _player;
+    AutoplayStops _stops;
+    const AutoplayRecords* _records = nullptr;
+    AutoplayTally _tally;
+    // Merges made in the level being played.
+    int _merges = 0;
+    // Where the last level stopped answering, when it did.
+    const char* _stuckAt = "";
     std::vector<AutoplayLevel> _results;
 };
 

@@ -8,6 +8,8 @@
 #include <iostream>
 #include <map>
 
+#include "app/BotPlayer.h"
+
 namespace app {
 
 std::string DefaultProfileDir() {
@@ -52,6 +54,14 @@ CLI::Validator Finite() {
                                                                                   : "must be a finite number";
         },
         "");
+}
+
+std::vector<std::string> BotPlayerNames() {
+    std::vector<std::string> names;
+    for (const BotPlayer& player : BotPlayer::All()) {
+        names.emplace_back(player.name);
+    }
+    return names;
 }
 
 }  // namespace
@@ -121,6 +131,22 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
                    "Desktop: drive the game to every screen and write one PNG per screen into DIR")
         ->excludes(autoplayOption)
         ->check(NotEmpty());
+    cli.add_option("--bot", options.bot,
+                   "Autoplay: the kind of player the bot plays as: " + BotPlayer::Names())
+        ->check(CLI::IsMember(BotPlayerNames()))
+        ->default_str("default")
+        ->needs(autoplayOption);
+    cli.add_option("--autoplay-json", options.autoplayJson,
+                   "Autoplay: write a JSON record per level played to FILE (\"-\": alone on stdout)")
+        ->check(NotEmpty())
+        ->needs(autoplayOption);
+    cli.add_option("--through-level", options.throughLevel, "Autoplay: stop once level N is won")
+        ->check(CLI::PositiveNumber)
+        ->needs(autoplayOption);
+    cli.add_option("--max-tries", options.maxTries,
+                   "Autoplay: give up after losing one level N times in a row (a wall) and stop")
+        ->check(CLI::PositiveNumber)
+        ->needs(autoplayOption);
 
     try {
         cli.parse(argc, argv);

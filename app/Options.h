@@ -28,6 +28,10 @@ struct Options {
     // Desktop: at most this many frames a second; none means the display's refresh rate (60 when it
     // does not say; a watched bot: no cap), 0 lifts the cap (benchmarks).
     std::optional<int> maxFramesPerSecond;
+    std::string bot = "default";  // the kind of player the bot plays as (BotPlayer)
+    std::string autoplayJson;     // where the bot writes a JSON line per level ("-": stdout)
+    int throughLevel = 0;         // the bot stops once it has won this level number
+    int maxTries = 0;             // the bot gives up on a level it lost this many times in a row
     engine::AdFill adFill = engine::AdFill::Ready;  // --ads ready|unavailable: whether house ads have fill
 };
 

@@ -9,6 +9,7 @@ packages=(
     libepoxy-dev fonts-dejavu-core fonts-lato fonts-bebas-neue
     xvfb xauth libgl1-mesa-dri libglx-mesa0
     clang libclang-rt-dev
+    python3 python3-matplotlib
 )
 
 missing=()

@@ -48,7 +48,12 @@ INSTANTIATE_TEST_SUITE_P(
                     BadArguments{{"--screenshot", "", "--frames", "2"}},
                     BadArguments{{"--autoplay", "1", "--speed", "nan"}}, BadArguments{{"--screens", ""}},
                     BadArguments{{"--max-fps", "-1"}}, BadArguments{{"--max-fps", "1001"}},
-                    BadArguments{{"--max-fps", "sixty"}}, BadArguments{{"--headless", "--max-fps", "30"}}));
+                    BadArguments{{"--max-fps", "sixty"}}, BadArguments{{"--headless", "--max-fps", "30"}},
+                    BadArguments{{"--headless", "--autoplay", "1", "--bot", "cheater"}},
+                    BadArguments{{"--headless", "--bot", "no-merge"}},
+                    BadArguments{{"--headless", "--autoplay", "1", "--max-tries", "0"}},
+                    BadArguments{{"--headless", "--autoplay", "1", "--through-level", "x"}},
+                    BadArguments{{"--headless", "--autoplay", "1", "--autoplay-json", ""}}));
 
 TEST(CommandLine, ReadsEveryOption) {
     const char* argv[] = {"mergefront", "--headless", "--frames", "12",           "--seed",

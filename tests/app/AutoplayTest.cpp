@@ -5,14 +5,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/App.h"
+#include "app/Autoplay.h"
 
 namespace {
 
-std::string AutoplayOutput(const std::vector<std::string>& extra, int levels = 10) {
+std::string AutoplayOutput(const std::vector<std::string>& extra, int levels = 10, int expectedStatus = 0) {
     std::vector<std::string> args = {"mergefront", "--headless", "--autoplay", std::to_string(levels)};
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
@@ -22,7 +26,7 @@ std::string AutoplayOutput(const std::vector<std::string>& extra, int levels = 1
     testing::internal::CaptureStdout();
     const int status = app::Run(static_cast<int>(argv.size()), argv.data());
     std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(status, 0) << out;
+    EXPECT_EQ(status, expectedStatus) << out;
     return out;
 }
 
@@ -129,6 +133,178 @@ TEST_F(AutoplayRun, ASaveFolderKeepsTheLevelsProgressionEventsAndTheNextRunConti
     const std::vector<std::string> continued = Lines(second, "level ");
     ASSERT_EQ(continued.size(), 1u) << second;
     EXPECT_EQ(LevelNumber(continued.front()), next) << second;
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<nlohmann::json> ReadRecords(const std::string& text) {
+    std::vector<nlohmann::json> records;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        records.push_back(nlohmann::json::parse(line));
+    }
+    return records;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream file(path);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::vector<nlohmann::json> OfKind(const std::vector<nlohmann::json>& records, const std::string& kind) {
+    std::vector<nlohmann::json> found;
+    std::copy_if(records.begin(), records.end(), std::back_inserter(found),
+                 [&kind](const nlohmann::json& record) { return record["record"] == kind; });
+    return found;
+}
+
+TEST_F(AutoplayRun, RecordsFollowTheLinesCountTriesAndReadTheSameOnStdout) {
+    const std::filesystem::path file = folder / "records.jsonl";
+    std::filesystem::create_directories(folder);
+    const std::string out = AutoplayOutput({"--seed", "2", "--autoplay-json", file.string()}, 8);
+    const std::vector<std::string> lines = Lines(out, "level ");
+    const std::vector<nlohmann::json> records = ReadRecords(ReadFile(file));
+    const std::vector<nlohmann::json> levels = OfKind(records, "level");
+    ASSERT_EQ(levels.size(), lines.size()) << out;
+    int previous = 0;
+    int tries = 0;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const nlohmann::json& level = levels[i];
+        EXPECT_EQ(level["bot"], "default");
+        EXPECT_EQ(level["seed"], 2);
+        EXPECT_EQ(level["level"], LevelNumber(lines[i])) << lines[i];
+        EXPECT_EQ(level["won"], lines[i].find(": won") != std::string::npos) << lines[i];
+        tries = level["level"] == previous ? tries + 1 : 1;
+        previous = level["level"];
+        EXPECT_EQ(level["try"], tries) << level;
+        EXPECT_GT(level["battle_s"].get<double>(), 0.0) << level;
+        EXPECT_GE(level["top_stage"].get<int>(), 1) << level;
+    }
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records.back()["record"], "end");
+    EXPECT_EQ(records.back()["reason"], "levels");
+    EXPECT_EQ(records.back()["played"], 8);
+
+    // Alone on stdout the very same records come, and nothing else.
+    EXPECT_EQ(AutoplayOutput({"--seed", "2", "--autoplay-json", "-"}, 8), ReadFile(file));
+}
+
+// What each kind of player does, read back from its records and the events its game sent.
+struct PlayerCase {
+    const char* bot;
+    bool (*plays)(const nlohmann::json& level);
+    // Units bought with coins, by kind, over the run.
+    bool (*buys)(int melee, int range);
+};
+
+class PlayerTypes : public AutoplayRun, public testing::WithParamInterface<PlayerCase> {};
+
+TEST_P(PlayerTypes, PlayAsTheirTypeSays) {
+    const PlayerCase& player = GetParam();
+    const std::string out = AutoplayOutput(
+        {"--seed", "3", "--bot", player.bot, "--profile", folder.string(), "--autoplay-json", "-"}, 9);
+    const std::vector<nlohmann::json> levels = OfKind(ReadRecords(out), "level");
+    ASSERT_EQ(levels.size(), 9u) << out;
+    for (const nlohmann::json& level : levels) {
+        EXPECT_EQ(level["bot"], player.bot);
+        EXPECT_TRUE(player.plays(level)) << level;
+    }
+    int melee = 0;
+    int range = 0;
+    std::istringstream events(ReadFile(folder / "events.jsonl"));
+    for (std::string line; std::getline(events, line);) {
+        const nlohmann::json event = nlohmann::json::parse(line);
+        if (event["kind"] == "resource") {
+            (event["currency"] == "RangeUnit" ? range : melee) += 1;
+        }
+    }
+    EXPECT_TRUE(player.buys(melee, range)) << melee << " melee, " << range << " ranged";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Autoplay, PlayerTypes,
+    testing::Values(
+        // The introductory tutorial asks for the merges of levels 2 and 3 whoever plays.
+        PlayerCase{"no-merge", [](const nlohmann::json& l) { return l["level"] <= 3 || l["merges"] == 0; },
+                   [](int melee, int range) { return melee + range > 0; }},
+        // The tutorial's last step is a ranged purchase.
+        PlayerCase{"one-kind", [](const nlohmann::json& l) { return l["won"].is_boolean(); },
+                   [](int melee, int range) { return range <= 1 && melee > 2; }},
+        PlayerCase{"no-videos",
+                   [](const nlohmann::json& l) { return l["videos"] == 0 && l["claim_tapped"] == false; },
+                   [](int melee, int range) { return melee > 0 && range > 1; }},
+        // A claim plays no video while the wheel's video is not ready, so only the tap is certain.
+        PlayerCase{"always-claim",
+                   [](const nlohmann::json& l) {
+                       return l["claim_tapped"] == true && (l["claimed"] == false || l["videos"] >= 1);
+                   },
+                   [](int melee, int range) { return melee > 0 && range > 1; }}),
+    [](const testing::TestParamInfo<PlayerCase>& info) {
+        std::string name = info.param.bot;
+        name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
+        return name;
+    });
+
+TEST_F(AutoplayRun, StopsAfterTheLastLevelAskedForOrAtAWall) {
+    const std::vector<nlohmann::json> through =
+        ReadRecords(AutoplayOutput({"--seed", "3", "--through-level", "3", "--autoplay-json", "-"}, 40));
+    const std::vector<nlohmann::json> won = OfKind(through, "level");
+    ASSERT_FALSE(won.empty());
+    EXPECT_EQ(won.back()["level"], 3);
+    EXPECT_EQ(won.back()["won"], true);
+    EXPECT_EQ(through.back()["reason"], "through");
+
+    // Without merges the army soon meets a level it cannot beat.
+    const std::vector<nlohmann::json> walled = ReadRecords(
+        AutoplayOutput({"--seed", "3", "--bot", "no-merge", "--max-tries", "2", "--autoplay-json", "-"}, 40));
+    const std::vector<nlohmann::json> walls = OfKind(walled, "wall");
+    ASSERT_EQ(walls.size(), 1u);
+    const std::vector<nlohmann::json> played = OfKind(walled, "level");
+    ASSERT_GE(played.size(), 2u);
+    for (size_t i = played.size() - 2; i < played.size(); ++i) {
+        EXPECT_EQ(played[i]["level"], walls[0]["level"]);
+        EXPECT_EQ(played[i]["won"], false);
+    }
+    EXPECT_EQ(played.back()["try"], 2);
+    EXPECT_EQ(walls[0]["tries"], 2);
+    EXPECT_EQ(walled.back()["reason"], "wall");
+}
+
+TEST_F(AutoplayRun, ABattleThatNeverEndsIsRecordedAsCutOffAndEndsTheRun) {
+    // The first level's enemy takes every hit and deals hits that hardly hurt.
+    const std::filesystem::path assets = folder / "assets";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy(MF_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+    nlohmann::json units = nlohmann::json::parse(ReadFile(assets / "content" / "units.json"));
+    nlohmann::json levels = nlohmann::json::parse(ReadFile(assets / "content" / "levels.json"));
+    nlohmann::json& enemy = levels["levels"][0]["enemies"][0];
+    for (nlohmann::json unit : units["units"]) {
+        if (unit["name"] == enemy["unit"]) {
+            unit["name"] = "Endless";
+            unit["icon"] = "Endless";
+            unit["health"] = 1000000000;
+            unit["damage"] = 1e-6;
+            unit["nextStage"] = nullptr;
+            units["units"].push_back(unit);
+            break;
+        }
+    }
+    enemy["unit"] = "Endless";
+    std::ofstream(assets / "content" / "units.json") << units.dump();
+    std::ofstream(assets / "content" / "levels.json") << levels.dump();
+
+    const std::vector<nlohmann::json> records = ReadRecords(
+        AutoplayOutput({"--seed", "1", "--assets", assets.string(), "--autoplay-json", "-"}, 3, 1));
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0]["record"], "stuck");
+    EXPECT_EQ(records[0]["level"], 1);
+    EXPECT_EQ(records[0]["try"], 1);
+    EXPECT_EQ(records[0]["where"], "battle");
+    EXPECT_GE(records[0]["battle_s"].get<double>(), app::Autoplay::MaxBattleSeconds);
+    EXPECT_EQ(records[1]["reason"], "stuck");
+    EXPECT_EQ(records[1]["played"], 0);
 }
 
 }  // namespace
