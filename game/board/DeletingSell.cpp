@@ -1,7 +1,7 @@
 #include "game/board/DeletingSell.h"
 
-#include "game/flow/BattleManager.h"
 #include "game/profile/User.h"
+#include "game/services/IBattleManager.h"
 
 namespace game {
 
@@ -14,7 +14,8 @@ void DeletingSell::Refresh(bool state) {
 }
 
 void DeletingSell::OnEnable() {
-    _battleStart = BattleManager::OnBattleStart.Subscribe(this, [this] { GetGameObject().SetActive(false); });
+    _battleStart =
+        IBattleManager::OnBattleStart.Subscribe(this, [this] { GetGameObject().SetActive(false); });
     if (User::ExpandGrid()) {
         GetTransform().SetLocalScale(ExpandedLocalScale);
         GetTransform().SetLocalPosition(ExpandedLocalPosition);

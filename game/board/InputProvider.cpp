@@ -8,15 +8,15 @@
 #include "game/board/IDragable.h"
 #include "game/board/UILock.h"
 #include "game/combat/BattleUnit.h"
-#include "game/flow/BattleManager.h"
 #include "game/services/AudioManager.h"
+#include "game/services/IBattleManager.h"
 
 namespace game {
 
 const bool& InputProvider::isUIShown = UILock::AnyHeld();
 
 void InputProvider::OnInject(const engine::Container& container) {
-    _battleManager = container.Resolve<BattleManager>();
+    _battleManager = container.Resolve<IBattleManager>();
 }
 
 void InputProvider::OnStart() {
@@ -24,7 +24,7 @@ void InputProvider::OnStart() {
 }
 
 void InputProvider::OnEnable() {
-    _battleStart = BattleManager::OnBattleStart.Subscribe(this, &InputProvider::CancelHold);
+    _battleStart = IBattleManager::OnBattleStart.Subscribe(this, &InputProvider::CancelHold);
 }
 
 void InputProvider::OnDisable() {
@@ -74,7 +74,7 @@ void InputProvider::OnUpdate() {
 }
 
 void InputProvider::TryPick() {
-    BattleManager* battleManager = _battleManager.Get();
+    IBattleManager* battleManager = _battleManager.Get();
     engine::Camera* camera = _camera.Get();
     if (battleManager == nullptr || camera == nullptr) {
         return;
@@ -84,7 +84,7 @@ void InputProvider::TryPick() {
             return;
         }
     }
-    if (battleManager->IsBattleProcess() || battleManager->isBattleEnded) {
+    if (battleManager->IsBattleProcess() || battleManager->IsBattleEnded()) {
         return;
     }
     const auto hit = engine::PhysicsWorld::Of(GetEngine())

@@ -11,7 +11,7 @@ class Camera;
 
 namespace game {
 
-class BattleManager;
+class IBattleManager;
 class IDragable;
 
 class InputProvider : public engine::Component {
@@ -44,7 +44,7 @@ private:
     engine::Ref<engine::Object> _selectedObject;
     float _cameraZDistance = 0.0f;
     engine::Ref<engine::Camera> _camera;
-    engine::Ref<BattleManager> _battleManager;
+    engine::Ref<IBattleManager> _battleManager;
     engine::Subscription _battleStart;
 };
 

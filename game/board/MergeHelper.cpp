@@ -5,18 +5,18 @@
 #include "game/board/ILocationProvider.h"
 #include "game/combat/BattleUnit.h"
 #include "game/combat/GameUnit.h"
-#include "game/flow/BattleManager.h"
+#include "game/services/IBattleManager.h"
 
 namespace game {
 
 void MergeHelper::OnInject(const engine::Container& container) {
-    _battleManager = container.Resolve<BattleManager>();
+    _battleManager = container.Resolve<IBattleManager>();
     _assetsManager = container.Resolve<AssetsManager>();
     _locationProvider = container.Resolve<ILocationProvider>();
 }
 
 void MergeHelper::Help() {
-    BattleManager* battleManager = _battleManager.Get();
+    IBattleManager* battleManager = _battleManager.Get();
     if (battleManager == nullptr) {
         return;
     }

@@ -7,7 +7,7 @@
 namespace game {
 
 class AssetsManager;
-class BattleManager;
+class IBattleManager;
 class BattleUnit;
 class ILocationProvider;
 
@@ -24,7 +24,7 @@ protected:
 private:
     void Show(BattleUnit& unit, bool outlined);
 
-    engine::Ref<BattleManager> _battleManager;
+    engine::Ref<IBattleManager> _battleManager;
     engine::Ref<AssetsManager> _assetsManager;
     engine::Ref<ILocationProvider> _locationProvider;
     engine::Ref<BattleUnit> _pair1;

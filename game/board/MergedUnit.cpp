@@ -10,14 +10,14 @@
 #include "game/combat/GameUnit.h"
 #include "game/combat/SideColors.h"
 #include "game/combat/UnitAnimator.h"
-#include "game/flow/BattleManager.h"
 #include "game/profile/User.h"
 #include "game/services/AudioManager.h"
+#include "game/services/IBattleManager.h"
 
 namespace game {
 
 void MergedUnit::Create(const Unit& unitData, ILocationProvider* locationProvider,
-                        BattleManager* battleManager, bool isEnemy, AssetsManager* assetsManager,
+                        IBattleManager* battleManager, bool isEnemy, AssetsManager* assetsManager,
                         ParticleManager* particleManager, ILocationProvider* enemiesProvider, bool isBuy) {
     _enemiesProvider = enemiesProvider;
     _locationProvider = locationProvider;
@@ -63,7 +63,7 @@ void MergedUnit::UpdateUnitData() {
 }
 
 void MergedUnit::Drag(glm::vec3 position) {
-    BattleManager* battleManager = _battleManager.Get();
+    IBattleManager* battleManager = _battleManager.Get();
     if (battleManager != nullptr && battleManager->IsBattleProcess()) {
         return;
     }
@@ -179,7 +179,7 @@ bool MergedUnit::TryMerge(MergedUnit* other) {
     if (AudioManager* audio = AudioManager::Instance()) {
         audio->Play(SoundType::Merge);
     }
-    if (BattleManager* battleManager = _battleManager.Get()) {
+    if (IBattleManager* battleManager = _battleManager.Get()) {
         battleManager->OnCountUnitChanged(other);
     }
     data = data->nextStage;
@@ -226,7 +226,7 @@ engine::Routine MergedUnit::RemoveRoutine(engine::Ref<Sell> formerSell) {
     if (Sell* former = formerSell.Get(); former != nullptr && former->GetMergedUnit() == this) {
         former->SetUnit(nullptr);
     }
-    if (BattleManager* battleManager = _battleManager.Get()) {
+    if (IBattleManager* battleManager = _battleManager.Get()) {
         battleManager->OnCountUnitChanged(this);
     }
     if (ILocationProvider* grid = _locationProvider.Get()) {

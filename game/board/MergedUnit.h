@@ -12,7 +12,7 @@
 namespace game {
 
 class AssetsManager;
-class BattleManager;
+class IBattleManager;
 class GameUnit;
 class ILocationProvider;
 class ParticleManager;
@@ -31,7 +31,7 @@ public:
     bool IsEnemy = false;
 
     // The only initialisation: the unit lands on the nearest cell before this returns.
-    void Create(const Unit& data, ILocationProvider* locationProvider, BattleManager* battleManager,
+    void Create(const Unit& data, ILocationProvider* locationProvider, IBattleManager* battleManager,
                 bool isEnemy, AssetsManager* assetsManager, ParticleManager* particleManager,
                 ILocationProvider* enemiesProvider, bool isBuy);
 
@@ -63,7 +63,7 @@ protected:
 
     engine::Ref<Sell> _currentSell;
     engine::Ref<GameUnit> _gameUnit;
-    engine::Ref<BattleManager> _battleManager;
+    engine::Ref<IBattleManager> _battleManager;
     engine::Ref<UnitAnimator> _unitAnimator;
     float _health = 0.0f;
     float _damage = 0.0f;

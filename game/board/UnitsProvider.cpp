@@ -11,9 +11,9 @@
 #include "game/combat/BattleUnit.h"
 #include "game/content/IUnitService.h"
 #include "game/content/LevelsData.h"
-#include "game/flow/BattleManager.h"
 #include "game/profile/User.h"
 #include "game/services/AudioManager.h"
+#include "game/services/IBattleManager.h"
 
 namespace game {
 
@@ -31,7 +31,7 @@ void UnitsProvider::SetEnemyGrid(GridController* enemyGrid) {
 void UnitsProvider::OnInject(const engine::Container& container) {
     _locationProvider = container.Resolve<ILocationProvider>();
     _unitService = container.Resolve<IUnitService>();
-    _battleManager = container.Resolve<BattleManager>();
+    _battleManager = container.Resolve<IBattleManager>();
     _assetsManager = container.Resolve<AssetsManager>();
     _particleManager = container.Resolve<ParticleManager>();
 }
@@ -59,7 +59,7 @@ BattleUnit* UnitsProvider::Place(const Unit& kind, bool ranged, Sell& sell, bool
     }
     unit->Create(kind, _locationProvider.Get(), _battleManager.Get(), false, _assetsManager.Get(),
                  _particleManager.Get(), _enemyGrid.Get(), isBuy);
-    if (BattleManager* battleManager = _battleManager.Get()) {
+    if (IBattleManager* battleManager = _battleManager.Get()) {
         battleManager->AddAllyUnit(unit);
     }
     return unit;

@@ -10,7 +10,7 @@
 namespace game {
 
 class AssetsManager;
-class BattleManager;
+class IBattleManager;
 class BattleUnit;
 class GridController;
 class ILocationProvider;
@@ -48,7 +48,7 @@ private:
     engine::Ref<GridController> _enemyGrid;
     engine::Ref<ILocationProvider> _locationProvider;
     engine::Ref<IUnitService> _unitService;
-    engine::Ref<BattleManager> _battleManager;
+    engine::Ref<IBattleManager> _battleManager;
     engine::Ref<AssetsManager> _assetsManager;
     engine::Ref<ParticleManager> _particleManager;
 };

@@ -7,8 +7,8 @@
 #include "game/collection/NewUnitPopup.h"
 #include "game/content/IUnitService.h"
 #include "game/content/Unit.h"
-#include "game/flow/BattleManager.h"
 #include "game/profile/User.h"
+#include "game/services/IBattleManager.h"
 
 namespace game {
 
@@ -35,7 +35,7 @@ void UIControll::OnStart() {
 void UIControll::OnEnable() {
     _onNewUnitOpened = User::OnNewUnitOpened.Subscribe(this, &UIControll::OnNewUnitOpened);
     // The collection is browsed from the lobby; the button leaves with it when the battle starts.
-    _onBattleStart = BattleManager::OnBattleStart.Subscribe(this, [this] {
+    _onBattleStart = IBattleManager::OnBattleStart.Subscribe(this, [this] {
         if (_collectionButton) {
             _collectionButton->GetGameObject().SetActive(false);
         }

@@ -13,9 +13,9 @@
 #include "game/combat/UnitAnimator.h"
 #include "game/combat/UnitTower.h"
 #include "game/content/Level.h"
-#include "game/flow/BattleManager.h"
 #include "game/profile/User.h"
 #include "game/services/AudioManager.h"
+#include "game/services/IBattleManager.h"
 
 namespace game {
 
@@ -45,8 +45,8 @@ void BattleUnit::SetHitEffects(engine::GameObject* bombFx, engine::GameObject* g
 }
 
 void BattleUnit::OnEnable() {
-    _battleStart = BattleManager::OnBattleStart.Subscribe(this, &BattleUnit::OnBattleStarted);
-    _battleEnd = BattleManager::OnBattleEnd.Subscribe(this, &BattleUnit::OnBattleEnded);
+    _battleStart = IBattleManager::OnBattleStart.Subscribe(this, &BattleUnit::OnBattleStarted);
+    _battleEnd = IBattleManager::OnBattleEnd.Subscribe(this, &BattleUnit::OnBattleEnded);
 }
 
 void BattleUnit::OnDisable() {
@@ -93,13 +93,13 @@ void BattleUnit::OnUpdate() {
 }
 
 bool BattleUnit::IsBattleProcess() const {
-    const BattleManager* battleManager = _battleManager.Get();
+    const IBattleManager* battleManager = _battleManager.Get();
     return battleManager != nullptr && battleManager->IsBattleProcess();
 }
 
 const std::vector<engine::Ref<BattleUnit>>& BattleUnit::Opposing() const {
     static const std::vector<engine::Ref<BattleUnit>> none;
-    const BattleManager* battleManager = _battleManager.Get();
+    const IBattleManager* battleManager = _battleManager.Get();
     if (battleManager == nullptr) {
         return none;
     }
@@ -171,7 +171,7 @@ bool BattleUnit::TakeDamage(float damage) {
     if (StatusBar* bar = _healthBar.Get()) {
         bar->Refresh(health - damage, static_cast<float>(data->health));
     }
-    BattleManager* battleManager = _battleManager.Get();
+    IBattleManager* battleManager = _battleManager.Get();
     if (IsEnemy && battleManager != nullptr && battleManager->TotalEnemyEnemiesHp() > 0) {
         const Level* level = battleManager->CurrentLevel();
         const float share = dealt / static_cast<float>(battleManager->TotalEnemyEnemiesHp()) *
@@ -210,7 +210,7 @@ void BattleUnit::Die() {
     if (Sell* sell = _currentSell.Get(); sell != nullptr && sell->GetMergedUnit() == this) {
         sell->SetUnit(nullptr);
     }
-    if (BattleManager* battleManager = _battleManager.Get()) {
+    if (IBattleManager* battleManager = _battleManager.Get()) {
         battleManager->OnCountUnitChanged(this);
     }
     OnDeath.Invoke();

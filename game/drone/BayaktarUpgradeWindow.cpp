@@ -4,10 +4,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UITween.h"
 #include "game/content/GameConfig.h"
-#include "game/flow/BattleManager.h"
 #include "game/profile/User.h"
 #include "game/services/AdsManager.h"
 #include "game/services/Analytics.h"
+#include "game/services/IBattleManager.h"
 
 namespace game {
 
@@ -35,7 +35,7 @@ void BayaktarUpgradeWindow::OnStart() {
 }
 
 bool BayaktarUpgradeWindow::CanShow() const {
-    const BattleManager* battle = _battleManager.Get();
+    const IBattleManager* battle = _battleManager.Get();
     const GameConfig* config = battle != nullptr ? battle->GetGameConfig() : nullptr;
     if (User::IsBayraktarUpgraded() || config == nullptr) {
         return false;

@@ -17,13 +17,13 @@ class UITween;
 
 namespace game {
 
-class BattleManager;
+class IBattleManager;
 
 struct BayaktarUpgradeWindowScene {
     engine::UITween* tween = nullptr;
     engine::Button* claimButton = nullptr;
     engine::Button* noTHXButton = nullptr;
-    BattleManager* battleManager = nullptr;
+    IBattleManager* battleManager = nullptr;
 };
 
 class BayaktarUpgradeWindow : public engine::Component {
@@ -61,7 +61,7 @@ private:
     engine::Ref<engine::UITween> _tween;
     engine::Ref<engine::Button> _claimButton;
     engine::Ref<engine::Button> _noTHXButton;
-    engine::Ref<BattleManager> _battleManager;
+    engine::Ref<IBattleManager> _battleManager;
     std::function<void()> hidedCallback;
     std::function<void()> _noThxCallback;
     bool _isShowing = false;

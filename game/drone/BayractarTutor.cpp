@@ -11,8 +11,8 @@
 #include "game/combat/BattleUnit.h"
 #include "game/content/GameConfig.h"
 #include "game/drone/BayraktartController.h"
-#include "game/flow/BattleManager.h"
 #include "game/profile/User.h"
+#include "game/services/IBattleManager.h"
 
 namespace game {
 
@@ -38,8 +38,8 @@ void BayractarTutor::SetSceneReferences(const BayractarTutorScene& scene) {
 void BayractarTutor::OnEnable() {
     _activated =
         BayraktartController::OnBayraktarActivated.Subscribe(this, &BayractarTutor::OnBayraktarActivated);
-    _battleStart = BattleManager::OnBattleStart.Subscribe(this, &BayractarTutor::OnBattleStarted);
-    _battleEnd = BattleManager::OnBattleEnd.Subscribe(this, &BayractarTutor::OnBattleEnded);
+    _battleStart = IBattleManager::OnBattleStart.Subscribe(this, &BayractarTutor::OnBattleStarted);
+    _battleEnd = IBattleManager::OnBattleEnd.Subscribe(this, &BayractarTutor::OnBattleEnded);
 }
 
 void BayractarTutor::OnDisable() {
@@ -53,7 +53,7 @@ int BayractarTutor::LevelNumber() const {
 }
 
 int BayractarTutor::TutorLevel() const {
-    const BattleManager* battle = _battleManager.Get();
+    const IBattleManager* battle = _battleManager.Get();
     const GameConfig* config = battle != nullptr ? battle->GetGameConfig() : nullptr;
     return config != nullptr ? config->lvlToBayraktarTutor : 0;
 }
@@ -76,7 +76,7 @@ void BayractarTutor::OnBattleStarted() {
 }
 
 void BayractarTutor::Activate() {
-    const BattleManager* battle = _battleManager.Get();
+    const IBattleManager* battle = _battleManager.Get();
     // A charge that completes after the battle's end has nobody to point at, and the battle-end stop
     // that restores the time scale has already run.
     if (_running || battle == nullptr || !battle->IsBattleProcess()) {
@@ -94,7 +94,7 @@ void BayractarTutor::Activate() {
 
 engine::Routine BayractarTutor::MainActivateRoutine() {
     std::vector<const BattleUnit*> enemies;
-    if (const BattleManager* battle = _battleManager.Get()) {
+    if (const IBattleManager* battle = _battleManager.Get()) {
         for (const auto& enemy : battle->GetEnemies()) {
             if (enemy && enemy->IsAllive()) {
                 enemies.push_back(enemy.Get());

@@ -14,7 +14,7 @@ class RectTransform;
 
 namespace game {
 
-class BattleManager;
+class IBattleManager;
 class BayraktartController;
 
 struct BayractarTutorScene {
@@ -24,7 +24,7 @@ struct BayractarTutorScene {
     engine::GameObject* title = nullptr;
     engine::RectTransform* parentRect = nullptr;
     BayraktartController* bayraktartController = nullptr;
-    BattleManager* battleManager = nullptr;
+    IBattleManager* battleManager = nullptr;
 };
 
 class BayractarTutor : public engine::Component {
@@ -61,7 +61,7 @@ private:
     engine::Ref<engine::GameObject> _title;
     engine::Ref<engine::RectTransform> _parentRect;
     engine::Ref<BayraktartController> _bayraktartController;
-    engine::Ref<BattleManager> _battleManager;
+    engine::Ref<IBattleManager> _battleManager;
     engine::RoutineHandle _timeRoutine;
     engine::RoutineHandle _mainRoutine;
     bool _running = false;

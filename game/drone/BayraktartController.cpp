@@ -20,10 +20,10 @@
 #include "game/content/Level.h"
 #include "game/drone/BayaktarUpgradeWindow.h"
 #include "game/drone/BayractarTutor.h"
-#include "game/flow/BattleManager.h"
 #include "game/profile/User.h"
 #include "game/services/Analytics.h"
 #include "game/services/AudioManager.h"
+#include "game/services/IBattleManager.h"
 
 namespace game {
 
@@ -66,7 +66,7 @@ void BayraktartController::OnInject(const engine::Container& container) {
 }
 
 void BayraktartController::OnEnable() {
-    _battleStart = BattleManager::OnBattleStart.Subscribe(this, &BayraktartController::OnBattleStarted);
+    _battleStart = IBattleManager::OnBattleStart.Subscribe(this, &BayraktartController::OnBattleStarted);
     _upgraded = BayaktarUpgradeWindow::BayraktarUpgraded.Subscribe(this, &BayraktartController::SelectModel);
 }
 
@@ -84,7 +84,7 @@ void BayraktartController::OnStart() {
     UpdateUIValue();
     if (engine::Button* button = _bayracktarButton.Get()) {
         button->AddListener(this, [this] {
-            BattleManager* battle = _battleManager.Get();
+            IBattleManager* battle = _battleManager.Get();
             if (battle == nullptr) {
                 return;
             }
@@ -101,13 +101,13 @@ void BayraktartController::OnStart() {
 }
 
 bool BayraktartController::IsTutorialLevel() const {
-    const BattleManager* battle = _battleManager.Get();
+    const IBattleManager* battle = _battleManager.Get();
     const GameConfig* config = battle != nullptr ? battle->GetGameConfig() : nullptr;
     return config != nullptr && User::GetLevel() + 1 == config->lvlToBayraktarTutor;
 }
 
 bool BayraktartController::IsLevelGateOpen() const {
-    const BattleManager* battle = _battleManager.Get();
+    const IBattleManager* battle = _battleManager.Get();
     const GameConfig* config = battle != nullptr ? battle->GetGameConfig() : nullptr;
     return config != nullptr && User::GetLevel() + 1 >= config->lvlToBayraktarTutor;
 }
@@ -116,7 +116,7 @@ float BayraktartController::ChargeStep() const {
     if (IsTutorialLevel()) {
         return TutorialChargeStep;
     }
-    const BattleManager* battle = _battleManager.Get();
+    const IBattleManager* battle = _battleManager.Get();
     const GameConfig* config = battle != nullptr ? battle->GetGameConfig() : nullptr;
     const float reload = config != nullptr ? config->bayraktarReloadTime : 0.0f;
     return User::IsBayraktarUpgraded() ? 2.0f * reload / static_cast<float>(_maxRocketCount) : reload;
@@ -149,8 +149,8 @@ void BayraktartController::OnBattleStarted() {
 }
 
 void BayraktartController::OnUpdate() {
-    const BattleManager* battle = _battleManager.Get();
-    if (battle == nullptr || !(battle->IsBattleProcess() || battle->isBattleEnded)) {
+    const IBattleManager* battle = _battleManager.Get();
+    if (battle == nullptr || !(battle->IsBattleProcess() || battle->IsBattleEnded())) {
         return;
     }
     Charge();
@@ -284,7 +284,7 @@ void BayraktartController::MoveBayraktar() {
         return;
     }
     engine::Transform& transform = GetTransform();
-    const BattleManager* battle = _battleManager.Get();
+    const IBattleManager* battle = _battleManager.Get();
     const GameConfig* config = battle != nullptr ? battle->GetGameConfig() : nullptr;
     const float speed = config != nullptr ? config->bayraktarSpeed : 0.0f;
     const float step = speed * GetEngine().GetTime().FrameTime();
@@ -306,7 +306,7 @@ void BayraktartController::MoveBayraktar() {
 
 engine::Routine BayraktartController::SpecialShootRoutine(int index) {
     const ProjectileTemplate* rocket = User::IsBayraktarUpgraded() ? _model2Rocket : _rocketTemplate;
-    const BattleManager* battle = _battleManager.Get();
+    const IBattleManager* battle = _battleManager.Get();
     const Level* level = battle != nullptr ? battle->CurrentLevel() : nullptr;
     if (rocket != nullptr && !_launchPoints.empty()) {
         engine::Transform* launch = _launchPoints[static_cast<size_t>(index) % _launchPoints.size()].Get();
@@ -338,7 +338,7 @@ void BayraktartController::DamageNearUnits(float damage) {
     if (AudioManager* audio = AudioManager::Instance()) {
         audio->Play(SoundType::Damage);
     }
-    BattleManager* battle = _battleManager.Get();
+    IBattleManager* battle = _battleManager.Get();
     if (battle == nullptr || battle->GetGameConfig() == nullptr) {
         return;
     }

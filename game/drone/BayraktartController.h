@@ -24,7 +24,7 @@ class TrailRenderer;
 namespace game {
 
 class AssetsManager;
-class BattleManager;
+class IBattleManager;
 class BayractarTutor;
 class ParticleManager;
 struct ProjectileTemplate;
@@ -46,7 +46,7 @@ struct BayraktartControllerScene {
     engine::GameObject* model2 = nullptr;
     engine::GameObject* uiRoot = nullptr;
     engine::Button* bayracktarButton = nullptr;
-    BattleManager* battleManager = nullptr;
+    IBattleManager* battleManager = nullptr;
     // Presses on a control belong to the UI, not to the battlefield.
     engine::EventSystem* eventSystem = nullptr;
     // The battlefield's floor, where the rockets come down.
@@ -121,7 +121,7 @@ private:
     engine::Ref<engine::GameObject> _model2;
     engine::Ref<engine::GameObject> _uiRoot;
     engine::Ref<engine::Button> _bayracktarButton;
-    engine::Ref<BattleManager> _battleManager;
+    engine::Ref<IBattleManager> _battleManager;
     engine::Ref<engine::EventSystem> _eventSystem;
     float _groundHeight = 0.0f;
     bool _isProcess = false;

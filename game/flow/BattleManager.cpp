@@ -34,10 +34,6 @@
 
 namespace game {
 
-engine::Event<> BattleManager::OnBattleStart;
-engine::Event<> BattleManager::OnBattleEnd;
-engine::Event<> BattleManager::UnitCountChanged;
-
 namespace {
 const glm::vec3 ExpandedGridScale{5.0f, 1.0f, 7.0f};
 const glm::vec3 ExpandedEnemyGridPosition{-11.3f, 3.0120869f, 48.1f};

@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/math/Math.h"
+#include "game/services/IBattleManager.h"
 
 namespace engine {
 class EventSystem;
@@ -64,12 +65,9 @@ struct BattleManagerScene {
     float stalemateSeconds = 20.0f;
 };
 
-class BattleManager : public engine::Component {
+// Its static events (`OnBattleStart`, `OnBattleEnd`, `UnitCountChanged`) are the contract's.
+class BattleManager : public engine::Component, public IBattleManager {
 public:
-    static engine::Event<> OnBattleStart;
-    static engine::Event<> OnBattleEnd;
-    static engine::Event<> UnitCountChanged;
-
     static constexpr float AfkDelay = 2.5f;
     static constexpr float EndDelay = 1.5f;
 
@@ -79,32 +77,33 @@ public:
     void SetSceneReferences(BattleManagerScene scene);
 
     const LevelsData* GetLevelsData() const { return _levelsData; }
-    InputProvider* GetInputProvider() const { return _inputProvider.Get(); }
-    const GameConfig* GetGameConfig() const { return _gameConfig; }
-    int TotalEnemyEnemiesHp() const { return _totalEnemyHP; }
+    InputProvider* GetInputProvider() const override { return _inputProvider.Get(); }
+    const GameConfig* GetGameConfig() const override { return _gameConfig; }
+    int TotalEnemyEnemiesHp() const override { return _totalEnemyHP; }
     int TotalAllyHp() const { return _totalAllyHP; }
-    bool IsBattleProcess() const { return _isBattleProcess; }
+    bool IsBattleProcess() const override { return _isBattleProcess; }
+    bool IsBattleEnded() const override { return isBattleEnded; }
     // The level at the profile's level index (the one being played, also after a win advanced it).
-    const Level* CurrentLevel() const;
+    const Level* CurrentLevel() const override;
     int CurrentLevelIndex() const { return _currentLevel; }
     float ResultReward() const { return _resultReward; }
     // In placement order / the order they were added.
-    const std::vector<engine::Ref<BattleUnit>>& GetEnemies() const { return _battleEnemiesUnits; }
-    const std::vector<engine::Ref<BattleUnit>>& GetAlly() const { return _battleAllyUnits; }
+    const std::vector<engine::Ref<BattleUnit>>& GetEnemies() const override { return _battleEnemiesUnits; }
+    const std::vector<engine::Ref<BattleUnit>>& GetAlly() const override { return _battleAllyUnits; }
 
-    void StartBattle();
+    void StartBattle() override;
     // A landing, a sale or a reveal of a new kind is still under way: the lobby does not start the
     // battle until it is over, or a sold unit would fight and a card would cover the battle.
-    bool IsBoardSettling() const;
-    void AddAllyUnit(BattleUnit* battleUnit);
-    void CreateEnemyByName(std::string_view name);
-    void RemoveAllUnits();
-    glm::vec3 GetMaxEnemyPos() const;
+    bool IsBoardSettling() const override;
+    void AddAllyUnit(BattleUnit* battleUnit) override;
+    void CreateEnemyByName(std::string_view name) override;
+    void RemoveAllUnits() override;
+    glm::vec3 GetMaxEnemyPos() const override;
     bool CanShowBayracktarUpgrade() const;
 
-    void OnCountUnitChanged(MergedUnit* removedUnit);
-    void AddReward(float rewardValue) { _resultReward += rewardValue; }
-    void OnDamageReceived(BattleUnit* battleUnit, float damage);
+    void OnCountUnitChanged(MergedUnit* removedUnit) override;
+    void AddReward(float rewardValue) override { _resultReward += rewardValue; }
+    void OnDamageReceived(BattleUnit* battleUnit, float damage) override;
     bool HasMatch() const;
     MergedUnit* FindMinimumUnit() const;
 

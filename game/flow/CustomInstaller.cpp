@@ -38,7 +38,8 @@ void CustomInstaller::InstallBindings(engine::Container& container) {
     container.Bind<ILocationProvider>(_gridController.Get());
     container.Bind<AssetsManager>(_assetsManager);
     container.Bind<IUnitService>(_unitService.Get());
-    container.Bind<BattleManager>(_battleManager);
+    // The lower folders reach the battle only through its contract.
+    container.Bind<IBattleManager>(_battleManager.Get());
     container.Bind<UnitsProvider>(_unitsProvider);
     container.Bind<BonusDinoControll>(_bonusDinoControll);
     container.Bind<EnvironnementChangeControll>(_environnementChangeControll);

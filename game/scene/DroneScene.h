@@ -11,9 +11,9 @@ class EventSystem;
 
 namespace game {
 
-class BattleManager;
 class BayaktarUpgradeWindow;
 class GameContent;
+class IBattleManager;
 struct DroneSceneLayout;
 
 struct DroneSceneContext {
@@ -22,7 +22,7 @@ struct DroneSceneContext {
     // The scene's UI object; the drone's canvases go under it.
     engine::GameObject* ui = nullptr;
     engine::Camera* camera = nullptr;
-    BattleManager* battleManager = nullptr;
+    IBattleManager* battleManager = nullptr;
     engine::EventSystem* eventSystem = nullptr;
 };
 

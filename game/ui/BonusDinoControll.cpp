@@ -9,7 +9,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/board/InputProvider.h"
-#include "game/flow/BattleManager.h"
+#include "game/services/IBattleManager.h"
 #include "game/ui/BonusPopup.h"
 
 namespace game {
@@ -28,7 +28,7 @@ void BonusDinoControll::OnCreate() {
 }
 
 void BonusDinoControll::OnEnable() {
-    _battleEnd = BattleManager::OnBattleEnd.Subscribe(this, &BonusDinoControll::ForceEnd);
+    _battleEnd = IBattleManager::OnBattleEnd.Subscribe(this, &BonusDinoControll::ForceEnd);
 }
 
 void BonusDinoControll::OnDisable() {

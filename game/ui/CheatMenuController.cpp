@@ -6,8 +6,8 @@
 #include "engine/core/Container.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
-#include "game/flow/BattleManager.h"
 #include "game/profile/User.h"
+#include "game/services/IBattleManager.h"
 #include "game/ui/UnitSelector.h"
 
 namespace game {
@@ -46,7 +46,7 @@ void CheatMenuController::SetSceneReferences(const CheatMenuControllerScene& sce
 }
 
 void CheatMenuController::OnInject(const engine::Container& container) {
-    _battleManager = container.Resolve<BattleManager>();
+    _battleManager = container.Resolve<IBattleManager>();
 }
 
 void CheatMenuController::OnStart() {
@@ -66,7 +66,7 @@ void CheatMenuController::OnStart() {
     }
     if (engine::Button* button = _clearAllUnitButton.Get()) {
         button->AddListener(this, [this] {
-            if (BattleManager* battleManager = _battleManager.Get()) {
+            if (IBattleManager* battleManager = _battleManager.Get()) {
                 battleManager->RemoveAllUnits();
             }
         });

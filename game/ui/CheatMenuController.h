@@ -14,7 +14,7 @@ class InputField;
 
 namespace game {
 
-class BattleManager;
+class IBattleManager;
 class UnitSelector;
 
 struct CheatMenuControllerScene {
@@ -48,7 +48,7 @@ private:
     engine::Ref<engine::Button> _clearAllUnitButton;
     engine::Ref<engine::InputField> _goldField;
     engine::Ref<engine::Button> _goldButton;
-    engine::Ref<BattleManager> _battleManager;
+    engine::Ref<IBattleManager> _battleManager;
 };
 
 }  // namespace game

@@ -1,13 +1,13 @@
 #include "game/ui/HideInBattle.h"
 
 #include "engine/core/GameObject.h"
-#include "game/flow/BattleManager.h"
+#include "game/services/IBattleManager.h"
 
 namespace game {
 
 void HideInBattle::OnEnable() {
     _onBattleStart =
-        BattleManager::OnBattleStart.Subscribe(this, [this] { GetGameObject().SetActive(false); });
+        IBattleManager::OnBattleStart.Subscribe(this, [this] { GetGameObject().SetActive(false); });
 }
 
 void HideInBattle::OnDisable() {

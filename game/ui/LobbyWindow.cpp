@@ -12,10 +12,10 @@
 #include "game/board/InputProvider.h"
 #include "game/board/UnitsProvider.h"
 #include "game/combat/BattleUnit.h"
-#include "game/flow/BattleManager.h"
 #include "game/profile/User.h"
 #include "game/services/AdsManager.h"
 #include "game/services/Analytics.h"
+#include "game/services/IBattleManager.h"
 #include "game/ui/ToUiFormat.h"
 
 namespace game {
@@ -62,14 +62,14 @@ void LobbyWindow::SetSceneReferences(const LobbyWindowScene& scene) {
 }
 
 void LobbyWindow::OnInject(const engine::Container& container) {
-    _battleManager = container.Resolve<BattleManager>();
+    _battleManager = container.Resolve<IBattleManager>();
     _unitsProvider = container.Resolve<UnitsProvider>();
     _locationProvider = container.Resolve<ILocationProvider>();
 }
 
 void LobbyWindow::OnEnable() {
     _onUnitBought = UnitsProvider::UnitBought.Subscribe(this, [this] { Refresh(); });
-    _onUnitCountChanged = BattleManager::UnitCountChanged.Subscribe(this, [this] { Refresh(); });
+    _onUnitCountChanged = IBattleManager::UnitCountChanged.Subscribe(this, [this] { Refresh(); });
 }
 
 void LobbyWindow::OnDisable() {
@@ -223,8 +223,8 @@ void LobbyWindow::ApplyTutorStage() {
             Show(rangeButton, false);
             if (!_stageTwoWatcherAttached) {
                 _stageTwoWatcherAttached = true;
-                _stageTwoWatcher =
-                    BattleManager::UnitCountChanged.Subscribe(this, [this] { OnStageTwoUnitCountChanged(); });
+                _stageTwoWatcher = IBattleManager::UnitCountChanged.Subscribe(
+                    this, [this] { OnStageTwoUnitCountChanged(); });
             }
             break;
         case 3:

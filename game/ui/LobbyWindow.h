@@ -20,7 +20,7 @@ class RectTransform;
 
 namespace game {
 
-class BattleManager;
+class IBattleManager;
 class GridController;
 class ILocationProvider;
 class UnitsProvider;
@@ -96,7 +96,7 @@ private:
     engine::Ref<GridController> _gridController;
     engine::Ref<engine::GameObject> _hpBar;
 
-    engine::Ref<BattleManager> _battleManager;
+    engine::Ref<IBattleManager> _battleManager;
     engine::Ref<UnitsProvider> _unitsProvider;
     engine::Ref<ILocationProvider> _locationProvider;
 

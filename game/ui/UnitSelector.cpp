@@ -6,7 +6,7 @@
 #include "engine/ui/InputField.h"
 #include "game/board/UnitsProvider.h"
 #include "game/content/IUnitService.h"
-#include "game/flow/BattleManager.h"
+#include "game/services/IBattleManager.h"
 
 namespace game {
 
@@ -18,7 +18,7 @@ void UnitSelector::SetSceneReferences(engine::Button* applyButton, engine::Butto
 }
 
 void UnitSelector::OnInject(const engine::Container& container) {
-    _battleManager = container.Resolve<BattleManager>();
+    _battleManager = container.Resolve<IBattleManager>();
     _unitsProvider = container.Resolve<UnitsProvider>();
     _unitService = container.Resolve<IUnitService>();
 }
@@ -44,7 +44,7 @@ void UnitSelector::Apply() {
     }
     const std::string& name = field->Text();
     if (_isEnemy) {
-        if (BattleManager* battleManager = _battleManager.Get()) {
+        if (IBattleManager* battleManager = _battleManager.Get()) {
             battleManager->CreateEnemyByName(name);
         }
         return;

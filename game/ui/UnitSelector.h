@@ -11,7 +11,7 @@ class InputField;
 
 namespace game {
 
-class BattleManager;
+class IBattleManager;
 class IUnitService;
 class UnitsProvider;
 
@@ -36,7 +36,7 @@ private:
     engine::Ref<engine::Button> _closeButton;
     engine::Ref<engine::InputField> _inputField;
     bool _isEnemy = false;
-    engine::Ref<BattleManager> _battleManager;
+    engine::Ref<IBattleManager> _battleManager;
     engine::Ref<UnitsProvider> _unitsProvider;
     engine::Ref<IUnitService> _unitService;
 };
