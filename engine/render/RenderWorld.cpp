@@ -14,25 +14,39 @@ namespace engine {
 
 namespace {
 
+enum Kind { MeshKind, SpriteKind, TrailKind, ParticleKind };
+
 template <class T>
-void AddIf(std::vector<T*>& list, Renderer& renderer, const void*& entry) {
+bool AddIf(std::vector<T*>& list, Renderer& renderer, int kind, int& rendererKind, std::size_t& slot) {
     if (auto* typed = dynamic_cast<T*>(&renderer); typed != nullptr) {
+        slot = list.size();
         list.push_back(typed);
-        entry = typed;
+        rendererKind = kind;
+        return true;
     }
+    return false;
 }
 
-// By address only: a renderer leaving from its destructor is no longer of its kind.
-template <class T>
-void RemoveEntry(std::vector<T*>& list, const void* entry) {
-    std::erase_if(list, [entry](T* typed) { return static_cast<const void*>(typed) == entry; });
+// Moves the listed renderers up over the emptied places, telling each its new place.
+template <class T, class SlotOf>
+void Close(std::vector<T*>& list, SlotOf slotOf) {
+    std::size_t kept = 0;
+    for (T* entry : list) {
+        if (entry != nullptr) {
+            slotOf(*entry) = kept;
+            list[kept++] = entry;
+        }
+    }
+    list.resize(kept);
 }
 
 }  // namespace
 
 RenderWorld::~RenderWorld() {
     for (Renderer* renderer : _renderers) {
-        renderer->_world = nullptr;
+        if (renderer != nullptr) {
+            renderer->_world = nullptr;
+        }
     }
 }
 
@@ -50,12 +64,13 @@ void RenderWorld::Add(Renderer& renderer) {
     if (renderer._world != nullptr) {
         renderer._world->Remove(renderer);
     }
+    renderer._slot = _renderers.size();
     _renderers.push_back(&renderer);
-    renderer._kindEntry = nullptr;
-    AddIf(_meshRenderers, renderer, renderer._kindEntry);
-    AddIf(_spriteRenderers, renderer, renderer._kindEntry);
-    AddIf(_trailRenderers, renderer, renderer._kindEntry);
-    AddIf(_particleSystems, renderer, renderer._kindEntry);
+    renderer._kind = -1;
+    AddIf(_meshRenderers, renderer, MeshKind, renderer._kind, renderer._kindSlot) ||
+        AddIf(_spriteRenderers, renderer, SpriteKind, renderer._kind, renderer._kindSlot) ||
+        AddIf(_trailRenderers, renderer, TrailKind, renderer._kind, renderer._kindSlot) ||
+        AddIf(_particleSystems, renderer, ParticleKind, renderer._kind, renderer._kindSlot);
     renderer._world = this;
 }
 
@@ -63,15 +78,64 @@ void RenderWorld::Remove(Renderer& renderer) {
     if (renderer._world != this) {
         return;
     }
-    std::erase(_renderers, &renderer);
-    if (const void* entry = renderer._kindEntry; entry != nullptr) {
-        RemoveEntry(_meshRenderers, entry);
-        RemoveEntry(_spriteRenderers, entry);
-        RemoveEntry(_trailRenderers, entry);
-        RemoveEntry(_particleSystems, entry);
+    _renderers[renderer._slot] = nullptr;
+    switch (renderer._kind) {
+        case MeshKind:
+            _meshRenderers[renderer._kindSlot] = nullptr;
+            break;
+        case SpriteKind:
+            _spriteRenderers[renderer._kindSlot] = nullptr;
+            break;
+        case TrailKind:
+            _trailRenderers[renderer._kindSlot] = nullptr;
+            break;
+        case ParticleKind:
+            _particleSystems[renderer._kindSlot] = nullptr;
+            break;
+        default:
+            break;
     }
+    _gaps = true;
     renderer._world = nullptr;
-    renderer._kindEntry = nullptr;
+    renderer._kind = -1;
+}
+
+void RenderWorld::CloseGaps() const {
+    if (!_gaps) {
+        return;
+    }
+    _gaps = false;
+    Close(_renderers, [](Renderer& renderer) -> std::size_t& { return renderer._slot; });
+    auto kindSlot = [](Renderer& renderer) -> std::size_t& { return renderer._kindSlot; };
+    Close(_meshRenderers, kindSlot);
+    Close(_spriteRenderers, kindSlot);
+    Close(_trailRenderers, kindSlot);
+    Close(_particleSystems, kindSlot);
+}
+
+const std::vector<Renderer*>& RenderWorld::Renderers() const {
+    CloseGaps();
+    return _renderers;
+}
+
+const std::vector<MeshRenderer*>& RenderWorld::MeshRenderers() const {
+    CloseGaps();
+    return _meshRenderers;
+}
+
+const std::vector<SpriteRenderer*>& RenderWorld::SpriteRenderers() const {
+    CloseGaps();
+    return _spriteRenderers;
+}
+
+const std::vector<TrailRenderer*>& RenderWorld::TrailRenderers() const {
+    CloseGaps();
+    return _trailRenderers;
+}
+
+const std::vector<ParticleSystem*>& RenderWorld::ParticleSystems() const {
+    CloseGaps();
+    return _particleSystems;
 }
 
 }  // namespace engine

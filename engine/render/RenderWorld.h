@@ -1,7 +1,7 @@
 #pragma once
 // The renderers that are visible now, by kind and in the order they became visible, so the drawing
 // backend walks them without searching the scene. Renderers join when enabled on an active object and
-// leave when disabled, deactivated or destroyed.
+// leave when disabled, deactivated or destroyed; joining and leaving take constant time.
 
 #include <cstdint>
 #include <vector>
@@ -25,12 +25,12 @@ public:
     // The engine's world, installed as a service on first use.
     static RenderWorld& Of(Engine& engine);
 
-    const std::vector<Renderer*>& Renderers() const { return _renderers; }
-    const std::vector<MeshRenderer*>& MeshRenderers() const { return _meshRenderers; }
+    const std::vector<Renderer*>& Renderers() const;
+    const std::vector<MeshRenderer*>& MeshRenderers() const;
     // Join order; the backend sorts by SortingOrder.
-    const std::vector<SpriteRenderer*>& SpriteRenderers() const { return _spriteRenderers; }
-    const std::vector<TrailRenderer*>& TrailRenderers() const { return _trailRenderers; }
-    const std::vector<ParticleSystem*>& ParticleSystems() const { return _particleSystems; }
+    const std::vector<SpriteRenderer*>& SpriteRenderers() const;
+    const std::vector<TrailRenderer*>& TrailRenderers() const;
+    const std::vector<ParticleSystem*>& ParticleSystems() const;
 
     // A fresh seed for each particle system that starts playing: effects vary from copy to copy and
     // stay the same from run to run, without drawing on the game's own random sequence.
@@ -40,13 +40,17 @@ private:
     friend class Renderer;
 
     void Add(Renderer& renderer);
+    // Constant time: the renderer's places are emptied, and the lists close their gaps (keeping the
+    // join order) when they are next read.
     void Remove(Renderer& renderer);
+    void CloseGaps() const;
 
-    std::vector<Renderer*> _renderers;
-    std::vector<MeshRenderer*> _meshRenderers;
-    std::vector<SpriteRenderer*> _spriteRenderers;
-    std::vector<TrailRenderer*> _trailRenderers;
-    std::vector<ParticleSystem*> _particleSystems;
+    mutable std::vector<Renderer*> _renderers;
+    mutable std::vector<MeshRenderer*> _meshRenderers;
+    mutable std::vector<SpriteRenderer*> _spriteRenderers;
+    mutable std::vector<TrailRenderer*> _trailRenderers;
+    mutable std::vector<ParticleSystem*> _particleSystems;
+    mutable bool _gaps = false;
     std::uint32_t _particleSeeds = 0;
 };
 

@@ -2,6 +2,8 @@
 // The base of everything the renderer draws from the scene. A renderer is drawn while it is enabled
 // and its object is active; it is then listed in the engine's RenderWorld.
 
+#include <cstddef>
+
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
 
@@ -27,10 +29,13 @@ protected:
 private:
     friend class RenderWorld;
 
-    // The world this renderer is listed in, while it is, and its entry in the list of its kind (kept
-    // as an address, so the renderer can leave from its destructor when its kind is gone).
+    // The world this renderer is listed in, while it is, and its places in the world's lists: the
+    // list of every renderer and the list of its kind (-1: none), so it leaves in constant time, even
+    // from its destructor when its kind is gone.
     RenderWorld* _world = nullptr;
-    const void* _kindEntry = nullptr;
+    std::size_t _slot = 0;
+    int _kind = -1;
+    std::size_t _kindSlot = 0;
 };
 
 }  // namespace engine

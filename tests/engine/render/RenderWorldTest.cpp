@@ -65,6 +65,25 @@ TEST_F(RenderWorldTest, ADestroyedRendererLeavesAtTheEndOfTheFrame) {
     EXPECT_EQ(World().Renderers(), std::vector<engine::Renderer*>{kept});
 }
 
+// Sprites of equal sorting order draw in join order, so leaving must not reorder the others, and a
+// renderer that leaves and joins again goes to the end, however many left between two reads.
+TEST_F(RenderWorldTest, LeavingKeepsTheJoinOrderOfTheOthers) {
+    std::vector<engine::SpriteRenderer*> sprites;
+    for (int i = 0; i < 6; ++i) {
+        sprites.push_back(GetScene().CreateGameObject("cell")->AddComponent<engine::SpriteRenderer>());
+    }
+    sprites[1]->SetEnabled(false);
+    sprites[4]->SetEnabled(false);
+    sprites[1]->SetEnabled(true);
+    sprites[2]->SetEnabled(false);
+    EXPECT_EQ(World().SpriteRenderers(),
+              (std::vector<engine::SpriteRenderer*>{sprites[0], sprites[3], sprites[5], sprites[1]}));
+    sprites[5]->SetEnabled(false);  // leaves from its new place
+    sprites[0]->SetEnabled(false);
+    EXPECT_EQ(World().SpriteRenderers(), (std::vector<engine::SpriteRenderer*>{sprites[3], sprites[1]}));
+    EXPECT_EQ(World().Renderers().size(), 2u);
+}
+
 TEST_F(RenderWorldTest, ShutdownLeavesNoRendererListed) {
     auto* mesh = GetScene().CreateGameObject("part")->AddComponent<engine::MeshRenderer>();
     (void)mesh;
