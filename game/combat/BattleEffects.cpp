@@ -57,7 +57,7 @@ void BattleEffects::Hit(BattleUnit& unit, float damage) {
     label->SetText(std::to_string(std::max(1, static_cast<int>(std::lround(damage)))));
     label->SetColor(unit.IsEnemy ? HitOnEnemyColor : HitOnAllyColor);
     label->GetGameObject().SetActive(true);
-    PlaceNumber(index);
+    PlaceNumber(index, NumberArea());
 }
 
 void BattleEffects::Died(BattleUnit& unit) {
@@ -80,18 +80,22 @@ int BattleEffects::ShownNumbers() const {
                                           [](const FloatingNumber& n) { return n.age >= 0.0f; }));
 }
 
-void BattleEffects::PlaceNumber(int index) {
+std::optional<engine::UIRect> BattleEffects::NumberArea() const {
+    engine::RectTransform* area = _area.Get();
+    return area != nullptr ? std::optional<engine::UIRect>(area->Rect()) : std::nullopt;
+}
+
+void BattleEffects::PlaceNumber(int index, const std::optional<engine::UIRect>& area) {
     engine::Label* label = _labels[static_cast<size_t>(index)].Get();
     engine::Camera* camera = _camera.Get();
-    engine::RectTransform* area = _area.Get();
-    if (label == nullptr || camera == nullptr || area == nullptr) {
+    if (label == nullptr || camera == nullptr || !area.has_value()) {
         return;
     }
     const FloatingNumber& number = _numbers[static_cast<size_t>(index)];
     const float life = std::clamp(number.age / NumberSeconds, 0.0f, 1.0f);
     const glm::vec3 screen =
         camera->WorldToScreenPoint(number.world + glm::vec3(0.0f, NumberRise * life, 0.0f));
-    const engine::UIRect rect = area->Rect();
+    const engine::UIRect& rect = *area;
     const float pixelWidth = static_cast<float>(std::max(camera->PixelWidth(), 1));
     const float pixelHeight = static_cast<float>(std::max(camera->PixelHeight(), 1));
     auto* place = label->GetGameObject().GetComponent<engine::RectTransform>();
@@ -116,6 +120,8 @@ void BattleEffects::OnUpdate() {
             }
         }
     }
+    // The numbers' area is laid out once a frame, not once per number.
+    std::optional<engine::UIRect> area;
     for (size_t i = 0; i < _numbers.size(); ++i) {
         FloatingNumber& number = _numbers[i];
         if (number.age < 0.0f) {
@@ -129,7 +135,10 @@ void BattleEffects::OnUpdate() {
             }
             continue;
         }
-        PlaceNumber(static_cast<int>(i));
+        if (!area.has_value()) {
+            area = NumberArea();
+        }
+        PlaceNumber(static_cast<int>(i), area);
     }
     for (Sinking& sinking : _sinking) {
         GameUnit* model = sinking.model.Get();

@@ -3,11 +3,13 @@
 // number floating up from it, and, after a while, a dead soldier sinking into the ground (wrecks
 // stay). Everything comes from fixed pools made once, so a busy battle allocates nothing per frame.
 
+#include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
+#include "engine/ui/UIRect.h"
 
 namespace engine {
 class Camera;
@@ -65,7 +67,9 @@ private:
         float startY = 0.0f;
     };
 
-    void PlaceNumber(int index);
+    // The rect the numbers are placed in (none without one), then one number placed in it.
+    std::optional<engine::UIRect> NumberArea() const;
+    void PlaceNumber(int index, const std::optional<engine::UIRect>& area);
 
     engine::Ref<engine::Camera> _camera;
     engine::Ref<engine::RectTransform> _area;
