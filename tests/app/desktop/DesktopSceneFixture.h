@@ -115,9 +115,9 @@ protected:
     void SetUp() override {
         engine::DesktopSettings settings;
         settings.hidden = true;
-        settings.windowSize = WindowSize();
         settings.vsync = false;
         settings.windowSize = windowSize;
+        settings.fixedFrameStep = FrameStep;
         std::string reason;
         platform = engine::DesktopPlatform::Open(settings, &reason);
         if (platform == nullptr) {
@@ -153,8 +153,9 @@ protected:
         game::User::SetStore(nullptr);
     }
 
-    // The window's logical size; portrait unless a test looks at another shape.
-    virtual glm::ivec2 WindowSize() const { return {540, 960}; }
+    // Every frame moves the game by a sixtieth of a second, however long the machine took to draw it,
+    // so what a test sees after N frames does not depend on the machine's speed or load.
+    static constexpr float FrameStep = 1.0f / 60.0f;
 
     // Runs `frames` frames and keeps the last one.
     engine::FrameImage Capture(int frames) {

@@ -242,7 +242,7 @@ TEST(DesktopRun, ScreenshotOptionWritesTheLastFrameAsPng) {
 class WindowShapeScreenshot : public test_desktop::DesktopSceneFixture,
                               public testing::WithParamInterface<glm::ivec2> {
 protected:
-    glm::ivec2 WindowSize() const override { return GetParam(); }
+    WindowShapeScreenshot() { windowSize = GetParam(); }
 };
 
 TEST_P(WindowShapeScreenshot, TheBoardFitsAndTheGroundReachesEveryEdge) {
