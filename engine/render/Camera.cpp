@@ -5,6 +5,7 @@
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/EnabledList.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -28,12 +29,22 @@ Camera* Camera::Main() {
 }
 
 Camera* Camera::Main(const Scene& scene) {
-    for (Camera* camera : scene.FindObjectsOfType<Camera>()) {
-        if (camera->IsMain() && camera->IsActiveAndEnabled()) {
-            return camera;
+    if (const auto* cameras = EnabledList<Camera>::Find(scene.GetEngine()); cameras != nullptr) {
+        for (Camera* camera : cameras->Items()) {
+            if (camera->IsMain() && camera->IsActiveAndEnabled()) {
+                return camera;
+            }
         }
     }
     return nullptr;
+}
+
+void Camera::OnEnable() {
+    EnabledList<Camera>::Of(GetEngine()).Add(this);
+}
+
+void Camera::OnDisable() {
+    EnabledList<Camera>::Of(GetEngine()).Remove(this);
 }
 
 glm::ivec2 Camera::PixelSize() const {

@@ -61,6 +61,11 @@ public:
     Ray ScreenPointToRay(glm::vec2 screen) const;
     Ray ScreenPointToRay(glm::vec3 screen) const { return ScreenPointToRay(glm::vec2(screen)); }
 
+protected:
+    // An enabled camera is listed for Main, which then need not search the scene.
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     float TanHalfFieldOfView() const;
 

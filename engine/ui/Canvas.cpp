@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/EnabledList.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -41,9 +42,21 @@ void Canvas::OnCreate() {
     RectTransform::Ensure(GetGameObject());
 }
 
+void Canvas::OnEnable() {
+    EnabledList<Canvas>::Of(GetEngine()).Add(this);
+}
+
+void Canvas::OnDisable() {
+    EnabledList<Canvas>::Of(GetEngine()).Remove(this);
+}
+
 std::vector<Canvas*> Canvas::InDrawOrder(const Scene& scene) {
     std::vector<Canvas*> roots;
-    for (Canvas* canvas : scene.FindObjectsOfType<Canvas>()) {
+    const auto* canvases = EnabledList<Canvas>::Find(scene.GetEngine());
+    if (canvases == nullptr) {
+        return roots;
+    }
+    for (Canvas* canvas : canvases->Items()) {
         const RectTransform* rect = canvas->GetComponent<RectTransform>();
         if (canvas->IsActiveAndEnabled() && (rect == nullptr || rect->RootCanvas() == canvas)) {
             roots.push_back(canvas);

@@ -39,6 +39,9 @@ public:
 
 protected:
     void OnCreate() override;
+    // An enabled canvas is listed for InDrawOrder, which then need not search the scene.
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     int _sortingOrder = 0;

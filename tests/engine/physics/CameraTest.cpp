@@ -181,6 +181,13 @@ TEST_F(CameraTest, MainIsTheFirstLiveCameraMarkedMain) {
     EXPECT_EQ(second, Camera::Main());
     second->GetGameObject().SetActive(false);
     EXPECT_EQ(nullptr, Camera::Main(GetScene()));
+    // Enabled again in the other order: the first created still comes first.
+    second->GetGameObject().SetActive(true);
+    first->SetEnabled(true);
+    EXPECT_EQ(first, Camera::Main());
+    GetScene().Destroy(&first->GetGameObject());
+    Step();
+    EXPECT_EQ(second, Camera::Main());
 }
 
 }  // namespace
