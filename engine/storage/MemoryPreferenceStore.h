@@ -1,12 +1,10 @@
 #pragma once
 // A preference store that lives in memory only: for tests, and the fallback when no file can be used.
 
-#include <functional>
-#include <map>
 #include <string>
 
 #include "engine/storage/IPreferenceStore.h"
-#include "engine/storage/PreferenceValue.h"
+#include "engine/storage/PreferenceValues.h"
 
 namespace engine {
 
@@ -30,10 +28,11 @@ public:
     int CommitCount() const { return _commitCount; }
 
     // Every stored value, ordered by key: lets tests look at exactly what a caller wrote.
-    const std::map<std::string, PreferenceValue, std::less<>>& Values() const { return _values; }
+    const PreferenceValues::Map& Values() const { return _values.All(); }
 
 private:
-    std::map<std::string, PreferenceValue, std::less<>> _values;
+    // Nothing is ever saved, so no changes are tracked.
+    PreferenceValues _values;
     int _commitCount = 0;
 };
 

@@ -69,18 +69,6 @@ std::string FileUri(const std::filesystem::path& path) {
     return uri;
 }
 
-template <typename T, typename Map, typename D>
-T Read(const Map& values, std::string_view key, D defaultValue) {
-    auto it = values.find(key);
-    if (it == values.end()) {
-        return T(defaultValue);
-    }
-    if (const T* value = std::get_if<T>(&it->second)) {
-        return *value;
-    }
-    return T(defaultValue);
-}
-
 // A stored row turned back into a value, or none when its type tag and its value disagree.
 std::optional<PreferenceValue> DecodeRow(std::string_view type, sqlite3_stmt* row) {
     int storage = sqlite3_column_type(row, 2);
@@ -131,6 +119,7 @@ void SqlitePreferenceStore::StatementFinalizer::operator()(sqlite3_stmt* stateme
 SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path folder)
     : _folder(std::move(folder)), _path(_folder / FileName) {
     Open();
+    _values.SetTracking(IsPersistent());
 }
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
@@ -151,7 +140,7 @@ void SqlitePreferenceStore::Open() {
     OpenResult result = TryOpen(message);
     if (result == OpenResult::Broken) {
         CloseDatabase();
-        _values.clear();
+        _values.Forget();
         if (!MoveBrokenFilesAside()) {
             Log::Error("Preferences: " + _path.string() + " is not a readable store (" + message +
                        ") and cannot be moved aside; progress is kept in memory only and will not be saved");
@@ -370,11 +359,11 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Load(sqlite3* db, std::
             continue;
         }
         std::string key(keyText, static_cast<size_t>(sqlite3_column_bytes(select.get(), 0)));
-        _values.insert_or_assign(std::move(key), std::move(*value));
+        _values.Restore(std::move(key), std::move(*value));
     }
     if (code != SQLITE_DONE) {
         error = Describe(db, code);
-        _values.clear();
+        _values.Forget();
         return IsBrokenFileCode(code) ? OpenResult::Broken : OpenResult::Unavailable;
     }
     if (skipped > 0) {
@@ -430,7 +419,7 @@ void SqlitePreferenceStore::LoadReadOnly() {
         if (code == SQLITE_OK && Load(db.get(), error) == OpenResult::Ok) {
             return true;
         }
-        _values.clear();
+        _values.Forget();
         return false;
     };
     // A WAL file cannot be read without its shared-memory file, which a read-only folder cannot hold;
@@ -479,76 +468,47 @@ void SqlitePreferenceStore::CloseDatabase() {
 }
 
 int SqlitePreferenceStore::GetInt(std::string_view key, int defaultValue) const {
-    return Read<int>(_values, key, defaultValue);
+    return _values.GetInt(key, defaultValue);
 }
 
 float SqlitePreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
-    return Read<float>(_values, key, defaultValue);
+    return _values.GetFloat(key, defaultValue);
 }
 
 std::string SqlitePreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
-    return Read<std::string>(_values, key, defaultValue);
-}
-
-void SqlitePreferenceStore::Write(std::string_view key, PreferenceValue value) {
-    auto it = _values.find(key);
-    if (it == _values.end()) {
-        it = _values.emplace(std::string(key), std::move(value)).first;
-    } else if (it->second == value) {
-        // The file already holds it, or will with the pending change: nothing more to write. Saves that
-        // rewrite a whole board with one unit moved stay one row.
-        return;
-    } else {
-        it->second = std::move(value);
-    }
-    if (_db) {
-        _changed.insert(it->first);
-    }
+    return _values.GetString(key, defaultValue);
 }
 
 void SqlitePreferenceStore::SetInt(std::string_view key, int value) {
-    Write(key, value);
+    _values.Set(key, value);
 }
 
 void SqlitePreferenceStore::SetFloat(std::string_view key, float value) {
-    Write(key, value);
+    _values.Set(key, value);
 }
 
 void SqlitePreferenceStore::SetString(std::string_view key, std::string_view value) {
-    Write(key, std::string(value));
+    _values.Set(key, std::string(value));
 }
 
 bool SqlitePreferenceStore::HasKey(std::string_view key) const {
-    return _values.find(key) != _values.end();
+    return _values.Has(key);
 }
 
 std::optional<PreferenceValue> SqlitePreferenceStore::Find(std::string_view key) const {
-    auto it = _values.find(key);
-    if (it == _values.end()) {
-        return std::nullopt;
-    }
-    return it->second;
+    return _values.Find(key);
 }
 
 void SqlitePreferenceStore::DeleteKey(std::string_view key) {
-    auto it = _values.find(key);
-    if (it == _values.end()) {
-        return;
-    }
-    if (_db) {
-        _changed.insert(it->first);
-    }
-    _values.erase(it);
+    _values.Delete(key);
 }
 
 void SqlitePreferenceStore::DeleteAll() {
-    _values.clear();
-    _changed.clear();
-    _clearAll = _db != nullptr;
+    _values.Clear();
 }
 
 void SqlitePreferenceStore::Commit() {
-    if (!_db || (_changed.empty() && !_clearAll)) {
+    if (!_db || !_values.HasChanges()) {
         return;
     }
     std::string error;
@@ -576,8 +536,7 @@ void SqlitePreferenceStore::Commit() {
         Log::Info("Preferences: saving to " + _path.string() + " works again");
         _commitFailing = false;
     }
-    _changed.clear();
-    _clearAll = false;
+    _values.MarkSaved();
 }
 
 bool SqlitePreferenceStore::WriteChanges(std::string& error) {
@@ -612,21 +571,22 @@ bool SqlitePreferenceStore::WriteChanges(std::string& error) {
     if (!step(_begin.get())) {
         return false;
     }
-    if (_clearAll && !step(_deleteAll.get())) {
+    if (_values.IsClearPending() && !step(_deleteAll.get())) {
         return false;
     }
     std::vector<std::pair<const std::string*, const PreferenceValue*>> rows;
-    rows.reserve(_changed.size());
-    for (const std::string& key : _changed) {
-        auto it = _values.find(key);
-        const float* real = it != _values.end() ? std::get_if<float>(&it->second) : nullptr;
+    const PreferenceValues::Map& values = _values.All();
+    rows.reserve(_values.Changed().size());
+    for (const std::string& key : _values.Changed()) {
+        auto it = values.find(key);
+        const float* real = it != values.end() ? std::get_if<float>(&it->second) : nullptr;
         if (real != nullptr && std::isnan(*real)) {
             // SQLite keeps no NaN (it would become NULL and fail the whole commit): the key is dropped
             // from the file, so the next launch reads the default instead of garbage.
             Log::Warning("Preferences: \"" + key + "\" holds NaN and is not saved");
-            it = _values.end();
+            it = values.end();
         }
-        if (it != _values.end()) {
+        if (it != values.end()) {
             rows.emplace_back(&it->first, &it->second);
             continue;
         }

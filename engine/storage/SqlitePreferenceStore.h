@@ -2,14 +2,11 @@
 // The player's preference store: every value held in memory, saved to prefs.db (SQLite, WAL) on Commit.
 
 #include <filesystem>
-#include <functional>
-#include <map>
 #include <memory>
-#include <set>
 #include <string>
 
 #include "engine/storage/IPreferenceStore.h"
-#include "engine/storage/PreferenceValue.h"
+#include "engine/storage/PreferenceValues.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -72,7 +69,6 @@ private:
     bool MoveBrokenFilesAside();
     bool WriteChanges(std::string& error);
     void CloseDatabase();
-    void Write(std::string_view key, PreferenceValue value);
 
     std::filesystem::path _folder;
     std::filesystem::path _path;
@@ -88,10 +84,8 @@ private:
     Statement _delete;
     Statement _deleteAll;
 
-    std::map<std::string, PreferenceValue, std::less<>> _values;
-    // Keys written or deleted since the last commit; a key missing from _values is deleted on commit.
-    std::set<std::string, std::less<>> _changed;
-    bool _clearAll = false;
+    // Tracks changes only while a file is open to write them to.
+    PreferenceValues _values;
     bool _commitFailing = false;
 };
 
