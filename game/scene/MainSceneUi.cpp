@@ -11,6 +11,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UITween.h"
+#include "game/combat/SideColors.h"
 #include "game/content/GameContent.h"
 #include "game/scene/MainSceneLayout.h"
 #include "game/scene/UiArt.h"
@@ -33,7 +34,6 @@ namespace {
 const glm::vec4 Dim{0.0f, 0.0f, 0.0f, 0.65f};
 const glm::vec4 Green = UiStyle::Accept;
 const glm::vec4 Blue{0.2f, 0.45f, 0.85f, 1.0f};
-const glm::vec4 Red{0.85f, 0.25f, 0.2f, 1.0f};
 const glm::vec4 Grey = UiStyle::Plain;
 const glm::vec4 TopBarColor{0.05f, 0.07f, 0.11f, 0.8f};
 const glm::vec4 PlateColor{0.0f, 0.0f, 0.0f, 0.55f};
@@ -165,7 +165,8 @@ MainSceneUiParts MainSceneUi::Build(engine::Scene& scene, const GameContent& con
                                                               &strip->GetTransform(), left, right);
 
     // The battle bar between the top bar and the enemy grid, shown from the battle start to its end:
-    // the player's gauge fills from the middle to the left, the enemy's to the right.
+    // the player's gauge fills from the middle to the left, the enemy's to the right, each in its
+    // army's colour.
     engine::GameObject* bar = Placed(scene, ui, "UIBattleBarHp", root);
     UiStyle::AsPanel(*bar->AddComponent<engine::Image>(), PlateColor);
     bar->GetComponent<engine::Image>()->SetRaycastTarget(false);
@@ -182,8 +183,8 @@ MainSceneUiParts MainSceneUi::Build(engine::Scene& scene, const GameContent& con
         image->SetRaycastTarget(false);
         return image;
     };
-    engine::Image* myBar = gauge("MyHp", {0.0f, 0.0f}, {0.5f, 1.0f}, Blue, 1);
-    engine::Image* enemyBar = gauge("EnemyHp", {0.5f, 0.0f}, {1.0f, 1.0f}, Red, 0);
+    engine::Image* myBar = gauge("MyHp", {0.0f, 0.0f}, {0.5f, 1.0f}, SideColors::Ally, 1);
+    engine::Image* enemyBar = gauge("EnemyHp", {0.5f, 0.0f}, {1.0f, 1.0f}, SideColors::Enemy, 0);
     parts.battleBar = bar->AddComponent<UIBattleBarHp>();
     parts.battleBar->SetBars(enemyBar, myBar);
     bar->SetActive(false);

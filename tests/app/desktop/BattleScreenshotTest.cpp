@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -110,6 +111,15 @@ TEST_F(BattleScreenshot, MidBattleShowsHealthBarsInTheSidesColoursAndProjectiles
         ++bars;
     }
     EXPECT_GE(bars, 4) << "three allies and the enemies of the first level";
+
+    // The strength bar under the top bar reads in the same pair: blue for the player, orange for the enemy.
+    for (const auto& [name, enemy] : {std::pair{"MyHp", false}, std::pair{"EnemyHp", true}}) {
+        SCOPED_TRACE(name);
+        const PixelBox gauge = BoxOf(name, frame.height);
+        ASSERT_GT(gauge.Area(), 0);
+        EXPECT_GE(SidePixels(frame, gauge, enemy), gauge.Area() / 4);
+        EXPECT_EQ(SidePixels(frame, gauge, !enemy), 0);
+    }
 
     const std::vector<game::Arrow*> arrows = flying();
     // Each army reads by its colour: what a model adds to the frame leans blue for the player's units
