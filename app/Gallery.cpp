@@ -67,7 +67,6 @@ public:
                engine::GlRenderer& renderer, const game::GameContent& content, std::filesystem::path folder,
                unsigned seed)
         : _engine(engine),
-          _runner(runner),
           _renderer(renderer),
           _content(content),
           _folder(std::move(folder)),
@@ -118,7 +117,6 @@ private:
     bool DroneUpgrade();
 
     engine::Engine& _engine;
-    engine::Runner& _runner;
     engine::GlRenderer& _renderer;
     const game::GameContent& _content;
     std::filesystem::path _folder;

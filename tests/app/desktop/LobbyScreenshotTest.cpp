@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -216,7 +217,9 @@ TEST(DesktopRun, ScreenshotOptionWritesTheLastFrameAsPng) {
         auto mixer = engine::MixerAudioBackend::Open();
         test_desktop::PinLoadedLibraries();
     }
-    const auto folder = std::filesystem::temp_directory_path() / "mf_desktop_run";
+    // A folder of this process's own: runs of the suite side by side must not clear each other's.
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("mf_desktop_run-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     const std::string shot = (folder / "lobby.png").string();
     const std::string profile = (folder / "profile").string();
