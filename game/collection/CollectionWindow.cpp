@@ -9,7 +9,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
-#include "engine/ui/UITween.h"
 #include "game/board/AssetsManager.h"
 #include "game/collection/UICollectionCard.h"
 #include "game/content/IUnitService.h"
@@ -32,7 +31,7 @@ void SetTabLook(engine::Button* button, bool selected) {
 }  // namespace
 
 void CollectionWindow::SetSceneReferences(CollectionWindowScene scene) {
-    _tween = scene.tween;
+    _modal.SetTween(scene.tween);
     _backButton = scene.backButton;
     _closeButtons.clear();
     for (engine::Button* button : scene.closeButtons) {
@@ -102,16 +101,12 @@ void CollectionWindow::Show(AttackType attackType) {
         Init();
     }
     Analytics::CollectionShown();
-    GetGameObject().SetActive(true);
-    _uiLock.Hold();
+    _modal.Open(GetGameObject());
     // Opening while a close plays keeps the window: the pending close must not hide it afterwards.
     StopRoutine(_closeRoutine);
     _closeRoutine = {};
     _isShowing = true;
     _shownTab = attackType;
-    if (_tween && !_tween->IsOpened()) {
-        _tween->Toggle();
-    }
     // Running from the highest damage down, each collected card jumps to the top of its tab.
     for (const auto& card : _instanceCards) {
         if (!card) {
@@ -188,13 +183,9 @@ void CollectionWindow::OnCloseTap() {
 }
 
 engine::Routine CollectionWindow::Close() {
-    if (_tween && _tween->IsOpened()) {
-        _tween->Toggle();
-    }
-    co_await engine::WaitSeconds(_tween ? _tween->Duration() : 0.0f);
+    co_await engine::WaitSeconds(_modal.PlayHide());
     _closeRoutine = {};
-    GetGameObject().SetActive(false);
-    _uiLock.Release();
+    _modal.Closed(GetGameObject());
 }
 
 }  // namespace game

@@ -8,7 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/RoutineHandle.h"
 #include "engine/math/Math.h"
-#include "game/board/UILock.h"
+#include "game/board/ModalWindow.h"
 #include "game/content/AttackType.h"
 
 namespace engine {
@@ -76,7 +76,6 @@ private:
     engine::Routine ScrollToTop();
     engine::Routine Close();
 
-    engine::Ref<engine::UITween> _tween;
     engine::Ref<engine::Button> _backButton;
     std::vector<engine::Ref<engine::Button>> _closeButtons;
     engine::Prefab _cardTemplate;
@@ -96,8 +95,7 @@ private:
     engine::RoutineHandle _scrollRoutine;
     engine::RoutineHandle _closeRoutine;
 
-    // Held while the window is open.
-    UILock _uiLock;
+    ModalWindow _modal;
 };
 
 }  // namespace game

@@ -4,13 +4,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/UITween.h"
 #include "game/content/Unit.h"
 
 namespace game {
 
 void FreeUnitPopup::SetSceneReferences(const FreeUnitPopupScene& scene) {
-    _tween = scene.tween;
+    _modal.SetTween(scene.tween);
     _unitImage = scene.unitImage;
     _backButton = scene.backButton;
     _claimButton = scene.claimButton;
@@ -18,25 +17,21 @@ void FreeUnitPopup::SetSceneReferences(const FreeUnitPopupScene& scene) {
 }
 
 void FreeUnitPopup::OnDisable() {
-    ReleaseInputLock();
+    _modal.UnlockTaps();
 }
 
 void FreeUnitPopup::Show(const Unit& unit, std::function<void()> callback) {
     _unit = &unit;
     _callback = std::move(callback);
-    GetGameObject().SetActive(true);
+    _modal.Open(GetGameObject());
     StopRoutine(_closeRoutine);
     _closeRoutine = {};
     _isShowing = true;
     StopRoutine(_lockRoutine);
     _lockRoutine = StartRoutine(InputLock());
-    if (_tween && !_tween->IsOpened()) {
-        _tween->Toggle();
-    }
     if (_unitImage) {
         _unitImage->SetSprite(unit.icon);
     }
-    _uiLock.Hold();
     // One handler, always the latest offer's: an earlier Show's callback can never run.
     if (_claimButton) {
         _claimButton->RemoveAllListeners();
@@ -58,29 +53,15 @@ void FreeUnitPopup::Claim() {
 }
 
 engine::Routine FreeUnitPopup::InputLock() {
-    if (_eventSystem) {
-        _eventSystem->SetEnabled(false);
-        _inputLocked = true;
-    }
-    co_await engine::WaitSeconds((_tween ? _tween->Duration() : 0.0f) + InputLockExtra);
-    ReleaseInputLock();
-}
-
-void FreeUnitPopup::ReleaseInputLock() {
-    if (_inputLocked && _eventSystem) {
-        _eventSystem->SetEnabled(true);
-    }
-    _inputLocked = false;
+    _modal.LockTaps(_eventSystem.Get());
+    co_await engine::WaitSeconds(_modal.AnimationDuration() + InputLockExtra);
+    _modal.UnlockTaps();
 }
 
 engine::Routine FreeUnitPopup::Close() {
-    if (_tween && _tween->IsOpened()) {
-        _tween->Toggle();
-    }
-    co_await engine::WaitSeconds(_tween ? _tween->Duration() : 0.0f);
+    co_await engine::WaitSeconds(_modal.PlayHide());
     _closeRoutine = {};
-    GetGameObject().SetActive(false);
-    _uiLock.Release();
+    _modal.Closed(GetGameObject());
 }
 
 }  // namespace game

@@ -6,7 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RoutineHandle.h"
-#include "game/board/UILock.h"
+#include "game/board/ModalWindow.h"
 
 namespace engine {
 class Button;
@@ -51,9 +51,7 @@ protected:
 private:
     engine::Routine InputLock();
     engine::Routine Close();
-    void ReleaseInputLock();
 
-    engine::Ref<engine::UITween> _tween;
     engine::Ref<engine::Image> _unitImage;
     engine::Ref<engine::Button> _backButton;
     engine::Ref<engine::Button> _claimButton;
@@ -62,12 +60,10 @@ private:
     const Unit* _unit = nullptr;
     std::function<void()> _callback;
     bool _isShowing = false;
-    bool _inputLocked = false;
     engine::RoutineHandle _lockRoutine;
     engine::RoutineHandle _closeRoutine;
 
-    // Held while the window is open.
-    UILock _uiLock;
+    ModalWindow _modal;
 };
 
 }  // namespace game

@@ -10,7 +10,6 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/UITween.h"
 #include "game/board/AssetsManager.h"
 #include "game/content/Unit.h"
 
@@ -31,7 +30,7 @@ std::string DamageText(float damage) {
 }  // namespace
 
 void NewUnitPopup::SetSceneReferences(const NewUnitPopupScene& scene) {
-    _tween = scene.tween;
+    _modal.SetTween(scene.tween);
     _unitImage = scene.unitImage;
     _titleLabel = scene.titleLabel;
     _damageValueLabel = scene.damageValueLabel;
@@ -56,7 +55,7 @@ void NewUnitPopup::OnStart() {
 
 void NewUnitPopup::OnDisable() {
     // Hidden before the lock ran out (a scene reload, a close by code): the UI must not stay deaf.
-    ReleaseInputLock();
+    _modal.UnlockTaps();
 }
 
 void NewUnitPopup::Show(const Unit& unit, std::function<void()> closeCallback) {
@@ -66,17 +65,13 @@ void NewUnitPopup::Show(const Unit& unit, std::function<void()> closeCallback) {
 
 void NewUnitPopup::Show(const Unit& unit) {
     _unit = &unit;
-    GetGameObject().SetActive(true);
+    _modal.Open(GetGameObject());
     // A reveal that arrives while the last one is still closing takes the pop-up over.
     StopRoutine(_closeRoutine);
     _closeRoutine = {};
     _isShowing = true;
     StopRoutine(_lockRoutine);
     _lockRoutine = StartRoutine(InputLock());
-    // Only an opened pop-up may be toggled shut: a second reveal while one shows keeps it open.
-    if (_tween && !_tween->IsOpened()) {
-        _tween->Toggle();
-    }
     if (_titleLabel) {
         _titleLabel->SetText(unit.name);
     }
@@ -93,7 +88,6 @@ void NewUnitPopup::Show(const Unit& unit) {
         }
         _unitImage->SetNativeSize();
     }
-    _uiLock.Hold();
     if (_backIcon && _assetsManager) {
         if (auto icon = _assetsManager->GetNationIcon(unit.nationType)) {
             _backIcon->SetSprite(icon->name);
@@ -111,32 +105,18 @@ void NewUnitPopup::OnCloseTap() {
 }
 
 engine::Routine NewUnitPopup::InputLock() {
-    if (_eventSystem) {
-        _eventSystem->SetEnabled(false);
-        _inputLocked = true;
-    }
-    co_await engine::WaitSeconds((_tween ? _tween->Duration() : 0.0f) + InputLockExtra);
-    ReleaseInputLock();
-}
-
-void NewUnitPopup::ReleaseInputLock() {
-    if (_inputLocked && _eventSystem) {
-        _eventSystem->SetEnabled(true);
-    }
-    _inputLocked = false;
+    _modal.LockTaps(_eventSystem.Get());
+    co_await engine::WaitSeconds(_modal.AnimationDuration() + InputLockExtra);
+    _modal.UnlockTaps();
 }
 
 engine::Routine NewUnitPopup::Close() {
     if (_closeCallback) {
         _closeCallback();
     }
-    if (_tween && _tween->IsOpened()) {
-        _tween->Toggle();
-    }
-    co_await engine::WaitSeconds(_tween ? _tween->Duration() : 0.0f);
+    co_await engine::WaitSeconds(_modal.PlayHide());
     _closeRoutine = {};
-    GetGameObject().SetActive(false);
-    _uiLock.Release();
+    _modal.Closed(GetGameObject());
 }
 
 }  // namespace game

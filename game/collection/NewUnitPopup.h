@@ -7,7 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RoutineHandle.h"
-#include "game/board/UILock.h"
+#include "game/board/ModalWindow.h"
 
 namespace engine {
 class Button;
@@ -60,9 +60,7 @@ private:
     void OnCloseTap();
     engine::Routine InputLock();
     engine::Routine Close();
-    void ReleaseInputLock();
 
-    engine::Ref<engine::UITween> _tween;
     engine::Ref<engine::Image> _unitImage;
     engine::Ref<engine::Label> _titleLabel;
     engine::Ref<engine::Label> _damageValueLabel;
@@ -76,12 +74,10 @@ private:
 
     const Unit* _unit = nullptr;
     bool _isShowing = false;
-    bool _inputLocked = false;
     engine::RoutineHandle _lockRoutine;
     engine::RoutineHandle _closeRoutine;
 
-    // Held while the window is open.
-    UILock _uiLock;
+    ModalWindow _modal;
 };
 
 }  // namespace game

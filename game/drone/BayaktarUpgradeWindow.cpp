@@ -2,7 +2,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/UITween.h"
 #include "game/content/GameConfig.h"
 #include "game/profile/User.h"
 #include "game/services/AdsManager.h"
@@ -14,7 +13,7 @@ namespace game {
 engine::Event<> BayaktarUpgradeWindow::BayraktarUpgraded;
 
 void BayaktarUpgradeWindow::SetSceneReferences(const BayaktarUpgradeWindowScene& scene) {
-    _tween = scene.tween;
+    _modal.SetTween(scene.tween);
     _claimButton = scene.claimButton;
     _noTHXButton = scene.noTHXButton;
     _battleManager = scene.battleManager;
@@ -47,14 +46,10 @@ bool BayaktarUpgradeWindow::CanShow() const {
 void BayaktarUpgradeWindow::Show(std::function<void()> _hidedCallback, std::function<void()> noThxCallback) {
     hidedCallback = std::move(noThxCallback);
     _noThxCallback = std::move(_hidedCallback);
-    _uiLock.Hold();
     if (engine::Button* decline = _noTHXButton.Get()) {
         decline->GetGameObject().SetActive(false);
     }
-    GetGameObject().SetActive(true);
-    if (engine::UITween* tween = _tween.Get()) {
-        tween->Toggle();
-    }
+    _modal.Open(GetGameObject());
     User::ResetBayaktarUpgradeMatchesCount();
     _isShowing = true;
     _isHiding = false;
@@ -115,22 +110,17 @@ void BayaktarUpgradeWindow::Decline() {
 
 engine::Routine BayaktarUpgradeWindow::Hide() {
     _isHiding = true;
-    float duration = 0.0f;
-    if (engine::UITween* tween = _tween.Get()) {
-        tween->Toggle();
-        duration = tween->Duration();
-    }
+    const float duration = _modal.PlayHide();
     if (duration > 0.0f) {
         co_await engine::WaitSeconds(duration);
     }
     std::function<void()> callback = std::move(hidedCallback);
     hidedCallback = nullptr;
     _noThxCallback = nullptr;
-    _uiLock.Release();
     _isShowing = false;
     _isHiding = false;
     // Deactivating ends this routine at its next wait; nothing waits after this.
-    GetGameObject().SetActive(false);
+    _modal.Closed(GetGameObject());
     if (callback) {
         callback();
     }

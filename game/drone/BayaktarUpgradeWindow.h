@@ -8,7 +8,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "game/board/UILock.h"
+#include "game/board/ModalWindow.h"
 
 namespace engine {
 class Button;
@@ -58,7 +58,6 @@ private:
     engine::Routine NoThanksRoutine();
     engine::Routine Hide();
 
-    engine::Ref<engine::UITween> _tween;
     engine::Ref<engine::Button> _claimButton;
     engine::Ref<engine::Button> _noTHXButton;
     engine::Ref<IBattleManager> _battleManager;
@@ -69,8 +68,7 @@ private:
     bool _isHiding = false;
     bool _buttonsBound = false;
 
-    // Held while the window is open.
-    UILock _uiLock;
+    ModalWindow _modal;
 };
 
 }  // namespace game

@@ -5,7 +5,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/UITween.h"
 #include "game/profile/User.h"
 
 namespace game {
@@ -13,7 +12,7 @@ namespace game {
 engine::Event<> BonusPopup::RewardClaimed;
 
 void BonusPopup::SetSceneReferences(const BonusPopupScene& scene) {
-    _tween = scene.tween;
+    _modal.SetTween(scene.tween);
     _rewardValueLabel = scene.rewardValueLabel;
     _claimButton = scene.claimButton;
     _noTHXButton = scene.noTHXButton;
@@ -35,18 +34,9 @@ void BonusPopup::OnDisable() {
     _shown.Complete();
 }
 
-float BonusPopup::AnimationDuration() const {
-    const engine::UITween* tween = _tween.Get();
-    return tween != nullptr ? tween->Duration() : 0.0f;
-}
-
 UITask BonusPopup::Show(int rewardCount) {
-    _uiLock.Hold();
-    GetGameObject().SetActive(true);
+    _modal.Open(GetGameObject());
     _isClosing = false;
-    if (engine::UITween* tween = _tween.Get()) {
-        tween->Show();
-    }
     if (engine::Label* label = _rewardValueLabel.Get()) {
         label->SetText(std::to_string(rewardCount));
     }
@@ -93,13 +83,9 @@ void BonusPopup::Decline() {
 }
 
 engine::Routine BonusPopup::CloseRoutine() {
-    if (engine::UITween* tween = _tween.Get()) {
-        tween->Hide();
-    }
-    co_await engine::WaitSeconds(AnimationDuration());
-    _uiLock.Release();
+    co_await engine::WaitSeconds(_modal.PlayHide());
     _isClosing = false;
-    GetGameObject().SetActive(false);
+    _modal.Closed(GetGameObject());
 }
 
 }  // namespace game

@@ -5,7 +5,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RoutineHandle.h"
-#include "game/board/UILock.h"
+#include "game/board/ModalWindow.h"
 #include "game/ui/UITask.h"
 
 namespace engine {
@@ -48,9 +48,7 @@ private:
     engine::Routine CloseRoutine();
     void Claim();
     void Decline();
-    float AnimationDuration() const;
 
-    engine::Ref<engine::UITween> _tween;
     engine::Ref<engine::Label> _rewardValueLabel;
     engine::Ref<engine::Button> _claimButton;
     engine::Ref<engine::Button> _noTHXButton;
@@ -60,8 +58,7 @@ private:
     UITask _shown;
     engine::RoutineHandle _noThanksRoutine;
 
-    // Held while the window is open.
-    UILock _uiLock;
+    ModalWindow _modal;
 };
 
 }  // namespace game

@@ -4,7 +4,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/UITween.h"
 #include "game/profile/User.h"
 #include "game/services/Analytics.h"
 #include "game/ui/ToggleButton.h"
@@ -14,7 +13,7 @@ namespace game {
 void SettingsWindow::SetSceneReferences(const SettingsWindowScene& scene) {
     _backButton = scene.backButton;
     _closeButton = scene.closeButton;
-    _tween = scene.tween;
+    _modal.SetTween(scene.tween);
     _soundToggle = scene.soundToggle;
     _vibrationToggle = scene.vibrationToggle;
 }
@@ -45,44 +44,29 @@ void SettingsWindow::OnDisable() {
     if (_openRoutine) {
         StopRoutine(_openRoutine);
         _openRoutine = {};
-        if (engine::EventSystem* events = _eventSystem.Get()) {
-            events->SetEnabled(true);
-        }
+        _modal.UnlockTaps();
     }
 }
 
-float SettingsWindow::AnimationDuration() const {
-    const engine::UITween* tween = _tween.Get();
-    return tween != nullptr ? tween->Duration() : 0.0f;
-}
-
 void SettingsWindow::Show() {
-    GetGameObject().SetActive(true);
+    _modal.Open(GetGameObject());
     if (_openRoutine) {
         StopRoutine(_openRoutine);
     }
     _openRoutine = StartRoutine(OpenRoutine());
-    if (engine::UITween* tween = _tween.Get()) {
-        tween->Show();
-    }
     if (ToggleButton* sound = _soundToggle.Get()) {
         sound->SetIsOn(User::IsSoundOn());
     }
     if (ToggleButton* vibration = _vibrationToggle.Get()) {
         vibration->SetIsOn(User::IsVibrationOn());
     }
-    _uiLock.Hold();
 }
 
 engine::Routine SettingsWindow::OpenRoutine() {
-    if (engine::EventSystem* events = _eventSystem.Get()) {
-        events->SetEnabled(false);
-    }
-    co_await engine::WaitSeconds(AnimationDuration() + InputHoldAfterOpen);
+    _modal.LockTaps(_eventSystem.Get());
+    co_await engine::WaitSeconds(_modal.AnimationDuration() + InputHoldAfterOpen);
     _openRoutine = {};
-    if (engine::EventSystem* events = _eventSystem.Get()) {
-        events->SetEnabled(true);
-    }
+    _modal.UnlockTaps();
 }
 
 void SettingsWindow::StartClose() {
@@ -90,12 +74,8 @@ void SettingsWindow::StartClose() {
 }
 
 engine::Routine SettingsWindow::CloseRoutine() {
-    if (engine::UITween* tween = _tween.Get()) {
-        tween->Hide();
-    }
-    co_await engine::WaitSeconds(AnimationDuration());
-    _uiLock.Release();
-    GetGameObject().SetActive(false);
+    co_await engine::WaitSeconds(_modal.PlayHide());
+    _modal.Closed(GetGameObject());
 }
 
 }  // namespace game

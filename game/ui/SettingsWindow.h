@@ -5,7 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/RoutineHandle.h"
 #include "engine/core/Subscription.h"
-#include "game/board/UILock.h"
+#include "game/board/ModalWindow.h"
 
 namespace engine {
 class Button;
@@ -44,11 +44,9 @@ private:
     engine::Routine OpenRoutine();
     engine::Routine CloseRoutine();
     void StartClose();
-    float AnimationDuration() const;
 
     engine::Ref<engine::Button> _backButton;
     engine::Ref<engine::Button> _closeButton;
-    engine::Ref<engine::UITween> _tween;
     engine::Ref<ToggleButton> _soundToggle;
     engine::Ref<ToggleButton> _vibrationToggle;
     engine::Ref<engine::EventSystem> _eventSystem;
@@ -56,8 +54,7 @@ private:
     engine::Subscription _soundChanged;
     engine::Subscription _vibrationChanged;
 
-    // Held while the window is open.
-    UILock _uiLock;
+    ModalWindow _modal;
 };
 
 }  // namespace game

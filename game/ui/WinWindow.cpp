@@ -6,7 +6,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/UITween.h"
 #include "game/profile/User.h"
 #include "game/services/AdsManager.h"
 #include "game/services/Analytics.h"
@@ -16,7 +15,7 @@
 namespace game {
 
 void WinWindow::SetSceneReferences(const WinWindowScene& scene) {
-    _tween = scene.tween;
+    _modal.SetTween(scene.tween);
     headerText = scene.headerText;
     _claimButton = scene.claimButton;
     _buttonRewardLabel = scene.buttonRewardLabel;
@@ -45,12 +44,8 @@ void WinWindow::Show(bool isWin, float reward, std::function<void(float)> callba
     if (winFx) {
         winFx->SetActive(isWin);
     }
-    _uiLock.Hold();
     _reward = reward;
-    GetGameObject().SetActive(true);
-    if (_tween) {
-        _tween->Show();
-    }
+    _modal.Open(GetGameObject());
     if (_claimButton) {
         _claimButton->RemoveAllListeners();
         _claimButton->AddListener(this, [this] { OnClaim(); });
@@ -95,7 +90,7 @@ engine::Routine WinWindow::NoThx() {
 }
 
 void WinWindow::OnClaim() {
-    _uiLock.Release();
+    _modal.ReleaseLock();
     SendSdkResult(_isWin);
     AdsManager* ads = AdsManager::Instance();
     if (ads == nullptr) {
@@ -120,7 +115,7 @@ void WinWindow::OnClaim() {
 }
 
 void WinWindow::OnNoThx() {
-    _uiLock.Release();
+    _modal.ReleaseLock();
     SendSdkResult(_isWin);
     Finish(0.0f);
     if (AdsManager* ads = AdsManager::Instance()) {

@@ -7,7 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/board/UILock.h"
+#include "game/board/ModalWindow.h"
 
 namespace engine {
 class Button;
@@ -72,7 +72,6 @@ private:
     void Finish(float extra);
     engine::Routine NoThx();
 
-    engine::Ref<engine::UITween> _tween;
     engine::Ref<engine::Label> headerText;
     engine::Ref<engine::Button> _claimButton;
     engine::Ref<engine::Label> _claimCaption;
@@ -89,8 +88,7 @@ private:
     bool _isWin = false;
     std::function<void(float)> _callback;
 
-    // Held while the window is open.
-    UILock _uiLock;
+    ModalWindow _modal;
 };
 
 }  // namespace game
