@@ -9,6 +9,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/JsonFile.h"
+#include "engine/core/JsonReader.h"
 
 namespace engine {
 
@@ -16,108 +17,27 @@ namespace {
 
 using Json = nlohmann::json;
 
-struct LoadError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
 std::string Join(const std::string& path, const std::string& key) {
-    return path.empty() ? key : path + "." + key;
+    return JsonJoin(path, key);
 }
 
 std::string Index(const std::string& path, std::size_t i) {
-    return path + "[" + std::to_string(i) + "]";
+    return JsonIndex(path, i);
 }
 
+// A value as the animation faults show it: its JSON, cut short.
 std::string Describe(const Json& value) {
     std::string text = value.dump();
     return text.size() > 40 ? text.substr(0, 37) + "..." : text;
 }
 
+// Clip times and key values are multiplied in play, so larger numbers are out of range.
+constexpr double MaxAnimationNumber = 1e9;
+
 // Field access within one file; every fault names the file and the JSON path of the value.
-class Reader {
+class Reader : public JsonReader {
 public:
-    explicit Reader(std::string file) : _file(std::move(file)) {}
-    const std::string& File() const { return _file; }
-
-    [[noreturn]] void Fail(const std::string& path, const std::string& fault) const {
-        throw LoadError(_file + ": " + (path.empty() ? std::string() : path + ": ") + fault);
-    }
-
-    void Object(const Json& value, const std::string& path,
-                std::initializer_list<const char*> allowed) const {
-        if (!value.is_object()) {
-            Fail(path, "expected an object, found " + Describe(value));
-        }
-        for (const auto& item : value.items()) {
-            if (std::none_of(allowed.begin(), allowed.end(),
-                             [&](const char* key) { return item.key() == key; })) {
-                Fail(Join(path, item.key()), "unknown field");
-            }
-        }
-    }
-    const Json& Field(const Json& object, const std::string& path, const char* key) const {
-        auto found = object.find(key);
-        if (found == object.end()) {
-            Fail(Join(path, key), "missing field");
-        }
-        return *found;
-    }
-    bool Has(const Json& object, const char* key) const { return object.contains(key); }
-
-    float Number(const Json& value, const std::string& path) const {
-        if (!value.is_number()) {
-            Fail(path, "expected a number, found " + Describe(value));
-        }
-        double number = value.get<double>();
-        if (!std::isfinite(number) || std::fabs(number) > 1e9) {
-            Fail(path, Describe(value) + " is out of range");
-        }
-        return static_cast<float>(number);
-    }
-    float Number(const Json& object, const std::string& path, const char* key) const {
-        return Number(Field(object, path, key), Join(path, key));
-    }
-    float NumberOr(const Json& object, const std::string& path, const char* key, float fallback) const {
-        return Has(object, key) ? Number(object, path, key) : fallback;
-    }
-    bool Bool(const Json& value, const std::string& path) const {
-        if (!value.is_boolean()) {
-            Fail(path, "expected true or false, found " + Describe(value));
-        }
-        return value.get<bool>();
-    }
-    bool BoolOr(const Json& object, const std::string& path, const char* key, bool fallback) const {
-        return Has(object, key) ? Bool(object.at(key), Join(path, key)) : fallback;
-    }
-    std::string String(const Json& value, const std::string& path) const {
-        if (!value.is_string()) {
-            Fail(path, "expected a string, found " + Describe(value));
-        }
-        std::string text = value.get<std::string>();
-        if (text.empty()) {
-            Fail(path, "must not be empty");
-        }
-        return text;
-    }
-    std::string String(const Json& object, const std::string& path, const char* key) const {
-        return String(Field(object, path, key), Join(path, key));
-    }
-    const Json& Array(const Json& value, const std::string& path) const {
-        if (!value.is_array()) {
-            Fail(path, "expected an array, found " + Describe(value));
-        }
-        return value;
-    }
-    glm::vec3 Vec3(const Json& value, const std::string& path) const {
-        if (!value.is_array() || value.size() != 3) {
-            Fail(path, "expected [x, y, z], found " + Describe(value));
-        }
-        return {Number(value[0], Index(path, 0)), Number(value[1], Index(path, 1)),
-                Number(value[2], Index(path, 2))};
-    }
-
-private:
-    std::string _file;
+    explicit Reader(std::string file) : JsonReader(std::move(file), MaxAnimationNumber) {}
 };
 
 // Where a record was written, for faults found when names are resolved.
@@ -307,7 +227,7 @@ private:
                 reader.Fail(at, "expected [time, [x, y, z]], found " + Describe(keys[i]));
             }
             AnimationKey key;
-            key.time = reader.Number(keys[i][0], Index(at, 0));
+            key.time = reader.Float(keys[i][0], Index(at, 0));
             key.value = reader.Vec3(keys[i][1], Index(at, 1));
             if (key.time < 0.0f || key.time > length) {
                 reader.Fail(Index(at, 0), "time " + Describe(keys[i][0]) + " is outside the clip (0 to " +
@@ -326,7 +246,7 @@ private:
         auto clip = std::make_shared<AnimationClip>();
         clip->name = reader.String(value, path, "name");
         Claim(reader, _clips, clip->name, path, "clip");
-        clip->length = reader.Number(value, path, "length");
+        clip->length = reader.Float(value, path, "length");
         if (!(clip->length > 0.0f)) {
             reader.Fail(Join(path, "length"), "must be above 0");
         }
@@ -376,7 +296,7 @@ private:
                     reader.Fail(at, "needs exactly one of \"time\" and \"normalizedTime\"");
                 }
                 const char* key = absolute ? "time" : "normalizedTime";
-                float time = reader.Number(events[i], at, key);
+                float time = reader.Float(events[i], at, key);
                 float limit = absolute ? clip->length : 1.0f;
                 if (time < 0.0f || time > limit) {
                     reader.Fail(Join(at, key), Describe(events[i].at(key)) + " is outside the clip");
@@ -385,7 +305,7 @@ private:
                 if (reader.Has(events[i], "string")) {
                     event.stringParameter = reader.String(events[i], at, "string");
                 }
-                event.floatParameter = reader.NumberOr(events[i], at, "float", 0.0f);
+                event.floatParameter = reader.FloatOr(events[i], at, "float", 0.0f);
                 clip->events.push_back(std::move(event));
             }
             std::stable_sort(
@@ -451,7 +371,7 @@ private:
                 }
                 condition.mode = reader.Has(value, "greater") ? AnimatorConditionMode::Greater
                                                               : AnimatorConditionMode::Less;
-                condition.threshold = reader.Number(
+                condition.threshold = reader.Float(
                     value, path, condition.mode == AnimatorConditionMode::Greater ? "greater" : "less");
                 break;
         }
@@ -486,7 +406,7 @@ private:
                     const Json& fallback = parameters[i].at("default");
                     switch (parameter.type) {
                         case AnimatorParameterType::Float:
-                            parameter.defaultValue = reader.Number(fallback, Join(at, "default"));
+                            parameter.defaultValue = reader.Float(fallback, Join(at, "default"));
                             break;
                         case AnimatorParameterType::Bool:
                             parameter.defaultValue = reader.Bool(fallback, Join(at, "default")) ? 1.0f : 0.0f;
@@ -512,7 +432,7 @@ private:
                 reader.Fail(Join(at, "name"), "state '" + state.name + "' is already declared");
             }
             state.clipName = reader.String(states[i], at, "clip");
-            state.speed = reader.NumberOr(states[i], at, "speed", 1.0f);
+            state.speed = reader.FloatOr(states[i], at, "speed", 1.0f);
             if (state.speed < 0.0f) {
                 reader.Fail(Join(at, "speed"), "must not be negative");
             }
@@ -550,7 +470,7 @@ private:
                     }
                 }
                 if (reader.Has(t, "exitTime")) {
-                    float exitTime = reader.Number(t, at, "exitTime");
+                    float exitTime = reader.Float(t, at, "exitTime");
                     if (exitTime < 0.0f) {
                         reader.Fail(Join(at, "exitTime"), "must not be negative");
                     }
@@ -559,7 +479,7 @@ private:
                 if (transition.conditions.empty() && !transition.exitTime) {
                     reader.Fail(at, "needs conditions or an exit time (it would fire every frame)");
                 }
-                transition.duration = reader.NumberOr(t, at, "duration", 0.0f);
+                transition.duration = reader.FloatOr(t, at, "duration", 0.0f);
                 if (transition.duration < 0.0f) {
                     reader.Fail(Join(at, "duration"), "must not be negative");
                 }
@@ -624,7 +544,7 @@ AnimationLoadResult ParseAnimationLibrary(const std::vector<AnimationSource>& so
             loader.Read(source);
         }
         result.library = loader.Resolve();
-    } catch (const LoadError& error) {
+    } catch (const JsonFault& error) {
         result.library = nullptr;
         result.error = error.what();
     }

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "engine/core/JsonFile.h"
+#include "engine/core/JsonReader.h"
 
 namespace game {
 
@@ -26,197 +27,28 @@ constexpr const char* StartedMeleeUnit = "VRAPTOR";
 constexpr const char* StartedRangeUnit = "BLACKHAWK";
 constexpr const char* BayraktarUnit = "TU-222";
 
-// Thrown inside the loader only; LoadContent and ValidateContent turn it into a message.
-struct ContentError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+using engine::JsonFault;
 
 std::string Quote(std::string_view text) {
-    return Json(std::string(text)).dump();
+    return engine::JsonQuote(text);
 }
 
 std::string Join(const std::string& path, std::string_view key) {
-    return path.empty() ? std::string(key) : path + "." + std::string(key);
+    return engine::JsonJoin(path, key);
 }
 
 std::string Index(const std::string& path, size_t i) {
-    return path + "[" + std::to_string(i) + "]";
+    return engine::JsonIndex(path, i);
 }
 
 std::string Describe(const Json& value) {
-    if (value.is_string()) {
-        return "the string " + Quote(value.get<std::string>());
-    }
-    if (value.is_number_float()) {
-        std::ostringstream out;
-        out << value.get<double>();
-        return out.str();
-    }
-    if (value.is_number()) {
-        return value.dump();
-    }
-    return std::string(value.is_boolean()  ? "a boolean"
-                       : value.is_null()   ? "null"
-                       : value.is_object() ? "an object"
-                                           : "an array");
+    return engine::JsonDescribe(value);
 }
 
-// Field access for one file: every fault names the file and the JSON path of the value.
-class Reader {
+// The shared field reader plus the rules that keep a level playable and the economy sane.
+class Reader : public engine::JsonReader {
 public:
-    explicit Reader(std::string file) : _file(std::move(file)) {}
-
-    const std::string& File() const { return _file; }
-
-    [[noreturn]] void Fail(const std::string& path, const std::string& fault) const {
-        throw ContentError(_file + ": " + (path.empty() ? std::string() : path + ": ") + fault);
-    }
-
-    bool Has(const Json& object, const char* key) const { return object.contains(key); }
-
-    const Json& Field(const Json& object, const std::string& path, const char* key) const {
-        auto it = object.find(key);
-        if (it == object.end()) {
-            Fail(Join(path, key), "missing field");
-        }
-        return *it;
-    }
-
-    const Json& Object(const Json& value, const std::string& path) const {
-        if (!value.is_object()) {
-            Fail(path, "expected an object, found " + Describe(value));
-        }
-        return value;
-    }
-
-    const Json& Array(const Json& object, const std::string& path, const char* key) const {
-        const Json& value = Field(object, path, key);
-        if (!value.is_array()) {
-            Fail(Join(path, key), "expected an array, found " + Describe(value));
-        }
-        return value;
-    }
-
-    float Float(const Json& object, const std::string& path, const char* key) const {
-        const Json& value = Field(object, path, key);
-        return FloatValue(value, Join(path, key));
-    }
-
-    float FloatValue(const Json& value, const std::string& path) const {
-        if (!value.is_number()) {
-            Fail(path, "expected a number, found " + Describe(value));
-        }
-        double number = value.get<double>();
-        if (!std::isfinite(number) || std::abs(number) > std::numeric_limits<float>::max()) {
-            Fail(path, Describe(value) + " is out of range");
-        }
-        return static_cast<float>(number);
-    }
-
-    int Int(const Json& object, const std::string& path, const char* key) const {
-        const Json& value = Field(object, path, key);
-        std::string at = Join(path, key);
-        if (value.is_number_float()) {
-            double number = value.get<double>();
-            if (number != std::floor(number)) {
-                Fail(at, "expected a whole number, found " + Describe(value));
-            }
-        } else if (!value.is_number()) {
-            Fail(at, "expected a whole number, found " + Describe(value));
-        }
-        double number = value.get<double>();
-        if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) {
-            Fail(at, Describe(value) + " is out of range");
-        }
-        return static_cast<int>(number);
-    }
-
-    bool Bool(const Json& object, const std::string& path, const char* key) const {
-        const Json& value = Field(object, path, key);
-        if (!value.is_boolean()) {
-            Fail(Join(path, key), "expected true or false, found " + Describe(value));
-        }
-        return value.get<bool>();
-    }
-
-    std::string String(const Json& object, const std::string& path, const char* key) const {
-        const Json& value = Field(object, path, key);
-        if (!value.is_string()) {
-            Fail(Join(path, key), "expected a string, found " + Describe(value));
-        }
-        std::string text = value.get<std::string>();
-        if (text.empty()) {
-            Fail(Join(path, key), "must not be empty");
-        }
-        return text;
-    }
-
-    // A required field that holds a name or null.
-    std::optional<std::string> NameOrNull(const Json& object, const std::string& path,
-                                          const char* key) const {
-        if (Field(object, path, key).is_null()) {
-            return std::nullopt;
-        }
-        return String(object, path, key);
-    }
-
-    // An optional field that may be absent, null or a name.
-    std::optional<std::string> OptionalName(const Json& object, const std::string& path,
-                                            const char* key) const {
-        if (!object.contains(key) || object[key].is_null()) {
-            return std::nullopt;
-        }
-        return String(object, path, key);
-    }
-
-    glm::vec3 Vec3Value(const Json& value, const std::string& path) const {
-        if (!value.is_array() || value.size() != 3) {
-            Fail(path, "expected [x, y, z], found " +
-                           (value.is_array() ? std::to_string(value.size()) + " numbers" : Describe(value)));
-        }
-        return {FloatValue(value[0], Index(path, 0)), FloatValue(value[1], Index(path, 1)),
-                FloatValue(value[2], Index(path, 2))};
-    }
-
-    glm::vec3 Vec3(const Json& object, const std::string& path, const char* key) const {
-        return Vec3Value(Field(object, path, key), Join(path, key));
-    }
-
-    glm::vec3 ColorValue(const Json& value, const std::string& path) const {
-        if (!value.is_string()) {
-            Fail(path, "expected a colour \"#RRGGBB\", found " + Describe(value));
-        }
-        std::string text = value.get<std::string>();
-        bool ok = text.size() == 7 && text[0] == '#' && std::all_of(text.begin() + 1, text.end(), [](char c) {
-                      return std::isxdigit(static_cast<unsigned char>(c)) != 0;
-                  });
-        if (!ok) {
-            Fail(path, Quote(text) + " is not a colour \"#RRGGBB\"");
-        }
-        auto channel = [&](int at) {
-            return static_cast<float>(std::stoi(text.substr(at, 2), nullptr, 16)) / 255.0f;
-        };
-        return {channel(1), channel(3), channel(5)};
-    }
-
-    glm::vec3 Color(const Json& object, const std::string& path, const char* key) const {
-        return ColorValue(Field(object, path, key), Join(path, key));
-    }
-
-    // A string field that must be one of the names, in the order of the enum's values.
-    template <typename Enum, size_t N>
-    Enum EnumField(const Json& object, const std::string& path, const char* key,
-                   const std::pair<const char*, Enum> (&names)[N]) const {
-        const Json& value = Field(object, path, key);
-        std::string allowed;
-        for (const auto& [name, enumValue] : names) {
-            if (value.is_string() && value.get<std::string>() == name) {
-                return enumValue;
-            }
-            allowed += (allowed.empty() ? "" : ", ") + std::string(name);
-        }
-        Fail(Join(path, key), Describe(value) + " is not one of " + allowed);
-    }
+    using JsonReader::JsonReader;
 
     void Positive(float value, const std::string& path) const {
         if (!(value > 0.0f)) {
@@ -226,8 +58,7 @@ public:
         }
     }
 
-    // Rules that keep a level playable and the economy sane; `why` tells the designer what the value
-    // would do to a game.
+    // `why` tells the designer what the value would do to a game.
     float Above(const Json& object, const std::string& path, const char* key, float minimum,
                 const char* why) const {
         float value = Float(object, path, key);
@@ -273,10 +104,6 @@ private:
         }
         return value;
     }
-
-public:
-private:
-    std::string _file;
 };
 
 constexpr std::pair<const char*, AttackType> AttackTypeNames[] = {
@@ -314,7 +141,7 @@ Json ParseFile(const std::filesystem::path& path, const std::string& file) {
     Json json;
     std::string error;
     if (!engine::ReadJsonFile(path, json, error)) {
-        throw ContentError(file + ": " + error);
+        throw JsonFault(file, "", error);
     }
     return json;
 }
@@ -460,7 +287,7 @@ private:
             std::string summary = stage.body(root, reader);
             _validation.files.push_back({stage.file, true, stage.file + ": " + summary});
             return true;
-        } catch (const ContentError& error) {
+        } catch (const JsonFault& error) {
             _validation.files.push_back({stage.file, false, error.what()});
             _validation.errors.push_back(error.what());
             return false;
@@ -533,7 +360,7 @@ private:
         if (r.Has(points, "launch")) {
             const Json& launch = r.Array(points, "points", "launch");
             for (size_t i = 0; i < launch.size(); ++i) {
-                model->launchPoints.push_back(r.Vec3Value(launch[i], Index("points.launch", i)));
+                model->launchPoints.push_back(r.Vec3(launch[i], Index("points.launch", i)));
             }
         }
         if (auto turret = r.OptionalName(root, "", "turret")) {
@@ -634,8 +461,7 @@ private:
             // A key is {"time": t, "value": v} or the short [t, v].
             ProjectileTemplate::CurveKey curveKey;
             if (keys[k].is_array() && keys[k].size() == 2) {
-                curveKey = {r.FloatValue(keys[k][0], Index(keyAt, 0)),
-                            r.FloatValue(keys[k][1], Index(keyAt, 1))};
+                curveKey = {r.Float(keys[k][0], Index(keyAt, 0)), r.Float(keys[k][1], Index(keyAt, 1))};
             } else {
                 const Json& key = r.Object(keys[k], keyAt);
                 curveKey = {r.Float(key, keyAt, "time"), r.Float(key, keyAt, "value")};
@@ -940,7 +766,7 @@ private:
                 r.Fail(Join(flagAt, "colors"), std::to_string(colors.size()) + " colours, a flag has 2 to 4");
             }
             for (size_t c = 0; c < colors.size(); ++c) {
-                nation.flag.colors.push_back(r.ColorValue(colors[c], Index(Join(flagAt, "colors"), c)));
+                nation.flag.colors.push_back(r.Color(colors[c], Index(Join(flagAt, "colors"), c)));
             }
             if (r.Has(flag, "emblem") && !flag["emblem"].is_null()) {
                 std::string emblemAt = Join(flagAt, "emblem");
