@@ -10,7 +10,7 @@ namespace engine {
 namespace {
 
 std::string Message(const std::string& file, const std::string& path, const std::string& rule) {
-    return file + ": " + (path.empty() ? std::string() : path + ": ") + rule;
+    return (file.empty() ? std::string() : file + ": ") + (path.empty() ? std::string() : path + ": ") + rule;
 }
 
 }  // namespace

@@ -16,7 +16,8 @@
 
 namespace engine {
 
-// The first fault found in a data file. The path is empty for a fault of the whole file.
+// The first fault found in a data file. The path is empty for a fault of the whole file; the file is
+// empty while a reader that does not know it is at work, and whoever opened the file adds it.
 struct JsonFault : std::runtime_error {
     JsonFault(std::string file, std::string path, std::string rule);
     std::string file;

@@ -59,7 +59,7 @@ std::optional<Fault> CollectionSceneLayout::Read(const json& section, const std:
     } catch (const Broken& broken) {
         return broken.fault;
     } catch (const layout_json::LayoutFault& fault) {
-        return Fault{fault.path, fault.problem};
+        return Fault{fault.path, fault.rule};
     }
 }
 

@@ -132,7 +132,7 @@ std::optional<DroneSceneLayoutFault> ReadDroneSceneLayout(const json& block, con
         }
         layout = std::move(read);
     } catch (const Fault& fault) {
-        return DroneSceneLayoutFault{fault.path, fault.problem};
+        return DroneSceneLayoutFault{fault.path, fault.rule};
     }
     return std::nullopt;
 }

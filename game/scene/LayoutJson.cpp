@@ -5,10 +5,8 @@
 
 namespace game::layout_json {
 
-LayoutFault::LayoutFault(std::string faultPath, std::string faultProblem)
-    : std::runtime_error(faultPath + ": " + faultProblem),
-      path(std::move(faultPath)),
-      problem(std::move(faultProblem)) {}
+LayoutFault::LayoutFault(std::string faultPath, std::string faultRule)
+    : engine::JsonFault({}, std::move(faultPath), std::move(faultRule)) {}
 
 const json& Field(const json& object, const std::string& path, const char* key) {
     if (!object.is_object()) {

@@ -1,24 +1,23 @@
 #pragma once
 // Reading the scene files' JSON: typed fields that throw a LayoutFault naming the JSON path on the
-// first thing that is wrong, so every scene file reports faults the same way.
+// first thing that is wrong. It is the engine's JsonFault, so the scene files fail the way every data
+// file does; the loader that opened the file puts its name in front.
 
 #include <cstddef>
 #include <nlohmann/json.hpp>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/core/JsonReader.h"
 #include "engine/math/Math.h"
 
 namespace game::layout_json {
 
 using nlohmann::json;
 
-// A fault at a JSON path ("/camera/fieldOfView"); what() reads "<path>: <problem>".
-struct LayoutFault : std::runtime_error {
-    LayoutFault(std::string path, std::string problem);
-    std::string path;
-    std::string problem;
+// A fault at a JSON path ("/camera/fieldOfView"); what() reads "<path>: <rule>".
+struct LayoutFault : engine::JsonFault {
+    LayoutFault(std::string path, std::string rule);
 };
 
 // The member `key` of an object at `path`.
