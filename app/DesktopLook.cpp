@@ -1,7 +1,6 @@
 #include "app/DesktopLook.h"
 
 #include "app/DesktopArt.h"
-#include "app/EnvironmentScenery.h"
 #include "engine/core/Engine.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -9,13 +8,8 @@
 namespace app {
 
 DesktopLook::DesktopLook(engine::Engine& engine, const game::GameContent& content)
-    : _engine(engine),
-      _renderer(std::make_unique<engine::GlRenderer>(engine)),
-      _scenery(std::make_unique<EnvironmentScenery>(engine)) {
+    : _engine(engine), _renderer(std::make_unique<engine::GlRenderer>(engine)) {
     engine::RenderAssets& assets = engine::RenderAssets::Of(engine);
-    RegisterFlagSprites(content, assets);
-    RegisterBoardArt(assets);
-    RegisterEnvironmentIcons(content, assets);
     // Only the recipes: each portrait is rendered when a screen first shows it.
     RenderUnitPortraits(*_renderer, content, assets);
 }

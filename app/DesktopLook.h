@@ -1,6 +1,6 @@
 #pragma once
-// What makes a desktop run seen and heard: the GL renderer, the environments' scenery, the generated
-// art (flags, board art, environment icons, unit portraits) and the sound device. The window must be
+// What makes a desktop run seen and heard: the GL renderer, the unit portraits it renders from the
+// game's recipes and the sound device (the rest of the game's art comes with its scene). The window must be
 // open and its GL context current while it lives.
 
 #include <memory>
@@ -16,12 +16,10 @@ class GameContent;
 
 namespace app {
 
-class EnvironmentScenery;
-
 class DesktopLook {
 public:
-    // Renderer, scenery and the art a scene needs when it is built (unit portraits as recipes, drawn
-    // when first shown); the content must outlive it.
+    // The renderer and the unit portraits as recipes, drawn when first shown; the content must outlive
+    // it.
     DesktopLook(engine::Engine& engine, const game::GameContent& content);
     ~DesktopLook();
     DesktopLook(const DesktopLook&) = delete;
@@ -36,7 +34,6 @@ public:
 private:
     engine::Engine& _engine;
     std::unique_ptr<engine::GlRenderer> _renderer;
-    std::unique_ptr<EnvironmentScenery> _scenery;
 };
 
 }  // namespace app

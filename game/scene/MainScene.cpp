@@ -35,7 +35,9 @@
 #include "game/flow/CustomInstaller.h"
 #include "game/scene/CollectionScene.h"
 #include "game/scene/DroneScene.h"
+#include "game/scene/EnvironmentScenery.h"
 #include "game/scene/ExtrasScene.h"
+#include "game/scene/GameArt.h"
 #include "game/scene/MainSceneLayout.h"
 #include "game/scene/MainSceneUi.h"
 #include "game/scene/UiArt.h"
@@ -194,6 +196,8 @@ void MainScene::Build(engine::Scene& scene, const GameContent& content, const Ma
 
     engine::GameObject* services = scene.CreateGameObject("Services");
     auto* assets = services->AddComponent<AssetsManager>();
+    // Before the scene looks its sprites and materials up by name.
+    GameArt::Register(content, engine::RenderAssets::Of(scene.GetEngine()));
     {
         // The scene's sprites by name; the renderer's registry gives them their pictures.
         engine::RenderAssets& registry = engine::RenderAssets::Of(scene.GetEngine());
@@ -353,6 +357,8 @@ void MainScene::Build(engine::Scene& scene, const GameContent& content, const Ma
     bindings.mergeHelper = mergeHelper;
     bindings.gridArrowHelper = arrowHelper;
     scene.CreateGameObject("CustomInstaller")->AddComponent<CustomInstaller>()->SetSceneReferences(bindings);
+    // Last, so the game's own objects keep their creation (and start) order.
+    EnvironmentScenery::Dress(scene);
 }
 
 }  // namespace game

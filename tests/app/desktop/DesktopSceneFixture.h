@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "app/DesktopArt.h"
-#include "app/EnvironmentScenery.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Runner.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
@@ -136,16 +135,10 @@ protected:
         engine = std::make_unique<engine::Engine>(engineSettings);
         renderer = std::make_unique<engine::GlRenderer>(*engine);
         runner = std::make_unique<engine::Runner>(*engine, *platform);
-        scenery = std::make_unique<app::EnvironmentScenery>(*engine);
-        engine::RenderAssets& assets = engine::RenderAssets::Of(*engine);
-        app::RegisterFlagSprites(*content, assets);
-        app::RegisterBoardArt(assets);
-        app::RegisterEnvironmentIcons(*content, assets);
-        app::RenderUnitPortraits(*renderer, *content, assets);
+        app::RenderUnitPortraits(*renderer, *content, engine::RenderAssets::Of(*engine));
         game::GameScenes::Register(*engine, *content, *layout);
     }
     void TearDown() override {
-        scenery.reset();
         runner.reset();
         renderer.reset();
         engine.reset();
@@ -213,7 +206,6 @@ protected:
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<engine::GlRenderer> renderer;
     std::unique_ptr<engine::Runner> runner;
-    std::unique_ptr<app::EnvironmentScenery> scenery;
 };
 
 }  // namespace test_desktop

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "app/DesktopArt.h"
 #include "engine/core/Engine.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/gl/SpritePainter.h"
 #include "game/content/ContentLoader.h"
 #include "game/content/Nation.h"
+#include "game/scene/GameArt.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ TEST(FlagArt, StripesInTheirOrderForEveryNation) {
     ASSERT_TRUE(loaded.Ok()) << loaded.error;
     engine::Engine engine;
     engine::RenderAssets& assets = engine::RenderAssets::Of(engine);
-    app::RegisterFlagSprites(*loaded.content, assets);
+    game::GameArt::RegisterFlags(*loaded.content, assets);
     ASSERT_FALSE(loaded.content->Nations().empty());
     for (const game::Nation& nation : loaded.content->Nations()) {
         const auto sprite = assets.FindSprite(nation.Sprite);

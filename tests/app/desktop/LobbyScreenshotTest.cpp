@@ -11,7 +11,6 @@
 
 #include "app/App.h"
 #include "app/DesktopArt.h"
-#include "app/EnvironmentScenery.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Runner.h"
 #include "engine/platform/desktop/DesktopPlatform.h"

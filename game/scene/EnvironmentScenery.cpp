@@ -1,9 +1,9 @@
-#include "app/EnvironmentScenery.h"
+#include "game/scene/EnvironmentScenery.h"
 
-#include <array>
 #include <cstdint>
+#include <memory>
+#include <utility>
 
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Lighting.h"
@@ -13,11 +13,9 @@
 #include "game/board/Environnement.h"
 #include "game/combat/GameUnit.h"
 
-namespace app {
+namespace game {
 
 namespace {
-
-constexpr const char* SceneryName = "Scenery";
 
 struct Palette {
     glm::vec3 ground;
@@ -26,13 +24,13 @@ struct Palette {
     glm::vec3 trunk;
 };
 
-Palette PaletteFor(game::EnvironnementType type) {
+Palette PaletteFor(EnvironnementType type) {
     switch (type) {
-        case game::EnvironnementType::Dust:
+        case EnvironnementType::Dust:
             return {{0.84f, 0.72f, 0.48f}, {0.66f, 0.52f, 0.36f}, {0.55f, 0.56f, 0.3f}, {0.5f, 0.4f, 0.28f}};
-        case game::EnvironnementType::Snow:
+        case EnvironnementType::Snow:
             return {{0.9f, 0.93f, 0.97f}, {0.7f, 0.8f, 0.9f}, {0.16f, 0.36f, 0.28f}, {0.38f, 0.28f, 0.2f}};
-        case game::EnvironnementType::Default:
+        case EnvironnementType::Default:
             break;
     }
     return {{0.42f, 0.6f, 0.3f}, {0.55f, 0.55f, 0.52f}, {0.24f, 0.5f, 0.22f}, {0.45f, 0.32f, 0.2f}};
@@ -62,16 +60,16 @@ void Shadow(engine::Scene& scene, engine::Transform& parent, engine::RenderAsset
     object->GetTransform().SetLocalPosition({at.x, 0.02f, at.z});
     object->GetTransform().SetLocalRotation(engine::Euler(90.0f, 0.0f, 0.0f));
     auto* renderer = object->AddComponent<engine::SpriteRenderer>();
-    renderer->SetSprite(assets.FindSprite(game::GameUnit::ShadowSpriteName));
+    renderer->SetSprite(assets.FindSprite(GameUnit::ShadowSpriteName));
     renderer->SetDrawMode(engine::SpriteRenderer::DrawMode::Sized);
     renderer->SetSize({width, width});
     renderer->SetSortingOrder(1);
 }
 
-void DressVariant(engine::Scene& scene, engine::RenderAssets& assets, game::Environnement& variant) {
-    engine::GameObject* root = scene.CreateGameObject(SceneryName, &variant.GetTransform());
+void DressVariant(engine::Scene& scene, engine::RenderAssets& assets, Environnement& variant) {
+    engine::GameObject* root = scene.CreateGameObject(EnvironmentScenery::Name, &variant.GetTransform());
     engine::Transform& parent = root->GetTransform();
-    const game::EnvironnementType type = variant.EnvironnementType;
+    const EnvironnementType type = variant.EnvironnementType;
     const Palette palette = PaletteFor(type);
     // The variant stands on the field's floor; the cells lie there, across x -8..8 and z -16..15.
     // Wide enough to reach every edge of a landscape window too: no sky beside the field.
@@ -89,7 +87,7 @@ void DressVariant(engine::Scene& scene, engine::RenderAssets& assets, game::Envi
         Shadow(scene, parent, assets, at + engine::Lighting::ShadowOffset((plant ? 1.6f : 0.5f) * size),
                (plant ? 3.4f : 2.6f) * size);
         switch (type) {
-            case game::EnvironnementType::Default:
+            case EnvironnementType::Default:
                 if (plant) {
                     Solid(scene, parent, assets.CylinderMesh(0.25f, 1.8f),
                           at + glm::vec3(0.0f, 0.9f * size, 0.0f), glm::vec3(size), yaw, palette.trunk);
@@ -100,7 +98,7 @@ void DressVariant(engine::Scene& scene, engine::RenderAssets& assets, game::Envi
                           at + glm::vec3(0.0f, 0.4f * size, 0.0f), glm::vec3(size), yaw, palette.rock);
                 }
                 break;
-            case game::EnvironnementType::Dust:
+            case EnvironnementType::Dust:
                 if (plant) {
                     Solid(scene, parent, assets.SphereMesh(1.0f), at + glm::vec3(0.0f, 0.1f, 0.0f),
                           glm::vec3(3.0f, 0.5f, 2.0f) * size, yaw, palette.ground * 0.92f);
@@ -111,7 +109,7 @@ void DressVariant(engine::Scene& scene, engine::RenderAssets& assets, game::Envi
                           at + glm::vec3(0.0f, 0.5f * size, 0.0f), glm::vec3(size), yaw, palette.rock);
                 }
                 break;
-            case game::EnvironnementType::Snow:
+            case EnvironnementType::Snow:
                 if (plant) {
                     Solid(scene, parent, assets.CylinderMesh(0.22f, 1.0f),
                           at + glm::vec3(0.0f, 0.5f * size, 0.0f), glm::vec3(size), yaw, palette.trunk);
@@ -134,29 +132,13 @@ void DressVariant(engine::Scene& scene, engine::RenderAssets& assets, game::Envi
 
 }  // namespace
 
-EnvironmentScenery::EnvironmentScenery(engine::Engine& engine) : _engine(engine) {
-    _engine.AddSystem(engine::FramePhase::SceneLoad, this);
-}
-
-EnvironmentScenery::~EnvironmentScenery() {
-    _engine.RemoveSystem(this);
-}
-
-void EnvironmentScenery::Tick(engine::FramePhase phase, engine::Engine& engine) {
-    if (phase == engine::FramePhase::SceneLoad && engine.GetSceneManager().LoadCount() != _dressedLoad) {
-        Dress();
-    }
-}
-
-void EnvironmentScenery::Dress() {
-    _dressedLoad = _engine.GetSceneManager().LoadCount();
-    engine::Scene& scene = _engine.GetScene();
-    engine::RenderAssets& assets = engine::RenderAssets::Of(_engine);
-    game::GameUnit::RegisterGroundSprites(assets);
-    for (game::Environnement* variant : scene.FindObjectsOfType<game::Environnement>(true)) {
+void EnvironmentScenery::Dress(engine::Scene& scene) {
+    engine::RenderAssets& assets = engine::RenderAssets::Of(scene.GetEngine());
+    GameUnit::RegisterGroundSprites(assets);
+    for (Environnement* variant : scene.FindObjectsOfType<Environnement>(true)) {
         bool dressed = false;
         for (const engine::Transform* child : variant->GetTransform().Children()) {
-            dressed = dressed || child->GetGameObject().Name() == SceneryName;
+            dressed = dressed || child->GetGameObject().Name() == Name;
         }
         if (!dressed) {
             DressVariant(scene, assets, *variant);
@@ -164,4 +146,4 @@ void EnvironmentScenery::Dress() {
     }
 }
 
-}  // namespace app
+}  // namespace game
