@@ -105,6 +105,15 @@ void ParticleSystem::Emit(int count, double now) {
     if (count <= 0 || !(_settings.startLifetime > 0.0f)) {
         return;
     }
+    if (_particles.capacity() == 0) {
+        // Room for as many as this system can have alive at once, in one block instead of a
+        // growth per doubling: an effect's copy is made on every hit.
+        const double alive = static_cast<double>(_settings.burstCount) +
+                             std::ceil(static_cast<double>(std::max(0.0f, _settings.rateOverTime)) *
+                                       static_cast<double>(_settings.startLifetime));
+        _particles.reserve(static_cast<size_t>(
+            std::clamp(alive, static_cast<double>(count), static_cast<double>(_settings.maxParticles))));
+    }
     const Transform& transform = GetTransform();
     const glm::vec3 origin = transform.Position();
     const glm::quat rotation = transform.Rotation();

@@ -1,6 +1,7 @@
 #include "engine/render/TrailRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 
@@ -27,6 +28,11 @@ void TrailRenderer::Record(double now) {
         return;
     }
     const glm::vec3 position = GetTransform().Position();
+    if (_points.capacity() == 0) {
+        // A point a frame at 60 frames a second for the trail's life, in one block: every shot
+        // has a trail of its own.
+        _points.reserve(static_cast<size_t>(std::min(std::ceil(lifetime * 60.0), 600.0)) + 2);
+    }
     if (_points.empty() || Distance(_points.back().position, position) >= _minVertexDistance) {
         _points.push_back({position, now});
     }

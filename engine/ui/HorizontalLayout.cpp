@@ -1,29 +1,37 @@
 #include "engine/ui/HorizontalLayout.h"
 
-#include <vector>
-
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
 
 void HorizontalLayout::Arrange() {
-    std::vector<RectTransform*> row;
-    float width = 0.0f;
-    for (Transform* child : GetTransform().Children()) {
-        RectTransform* rect = child->GetGameObject().GetComponent<RectTransform>();
-        if (rect == nullptr || !child->GetGameObject().ActiveSelf()) {
-            continue;
+    // Two walks over the children instead of a gathered row: this runs every frame and keeps no
+    // memory of its own.
+    auto inRow = [](Transform* child) -> RectTransform* {
+        if (!child->GetGameObject().ActiveSelf()) {
+            return nullptr;
         }
-        width += rect->SizeDelta().x;
-        row.push_back(rect);
+        return child->GetGameObject().GetComponent<RectTransform>();
+    };
+    float width = 0.0f;
+    int count = 0;
+    for (Transform* child : GetTransform().Children()) {
+        if (RectTransform* rect = inRow(child)) {
+            width += rect->SizeDelta().x;
+            ++count;
+        }
     }
-    if (row.empty()) {
+    if (count == 0) {
         return;
     }
-    width += _spacing * static_cast<float>(row.size() - 1);
+    width += _spacing * static_cast<float>(count - 1);
     float x = -width * 0.5f;
-    for (RectTransform* rect : row) {
+    for (Transform* child : GetTransform().Children()) {
+        RectTransform* rect = inRow(child);
+        if (rect == nullptr) {
+            continue;
+        }
         const float own = rect->SizeDelta().x;
         rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
         rect->SetPivot({0.5f, 0.5f});
