@@ -97,12 +97,17 @@ Scene::BuildScope::~BuildScope() {
     if (_first >= pending.size()) {
         return;
     }
-    // Taken out first: creation steps may add components, which then belong to an outer build.
-    std::vector<Component*> batch(pending.begin() + static_cast<std::ptrdiff_t>(_first), pending.end());
+    // Taken out first: creation steps may add components, which then belong to an outer build. A
+    // build inside a creation step stacks its own batch after this one and takes it off again.
+    auto& creating = _scene._creating;
+    const std::size_t start = creating.size();
+    creating.insert(creating.end(), pending.begin() + static_cast<std::ptrdiff_t>(_first), pending.end());
+    const std::size_t end = creating.size();
     pending.resize(_first);
-    for (Component* component : batch) {
-        _scene.Create(*component);
+    for (std::size_t i = start; i < end; ++i) {
+        _scene.Create(*creating[i]);
     }
+    creating.resize(start);
 }
 
 void Scene::OnComponentAdded(Component& component) {

@@ -139,6 +139,8 @@ private:
     std::vector<GameObject*> _strippedObjects;  // live objects that lost a component since the last compact
     std::vector<Component*> _startQueue;
     std::vector<Component*> _pendingCreate;
+    // Batches whose creation steps are running, innermost last; kept so that a build takes no memory.
+    std::vector<Component*> _creating;
     std::vector<Ref<Object>> _destroyQueue;
     std::vector<Ref<Object>> _destroyBatch;
     int _buildDepth = 0;
