@@ -18,8 +18,6 @@ namespace engine {
 
 namespace {
 
-constexpr float BannerHeight = 150.0f;
-
 GameObject& Element(Scene& scene, const char* name, Transform& parent, glm::vec2 anchorMin,
                     glm::vec2 anchorMax, glm::vec2 position, glm::vec2 sizeDelta) {
     GameObject* object = scene.CreateGameObject(name, &parent);

@@ -36,6 +36,8 @@ public:
     static constexpr const char* ConsentAcceptButtonName = "AdConsentAcceptButton";
     static constexpr const char* ConsentDeclineButtonName = "AdConsentDeclineButton";
     static constexpr const char* CloseButtonName = "AdCloseButton";
+    // The banner strip's height in canvas units, across the bottom of the screen.
+    static constexpr float BannerHeight = 150.0f;
 
     void ShowConsentDialog(std::function<void(bool accepted)> answered);
     void ShowHouseAd(HouseAdKind kind, float seconds, std::function<void(bool watchedToEnd)> closed);

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,10 +19,14 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderAssets.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/storage/MemoryPreferenceStore.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/HouseAdView.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "game/board/DeletingSell.h"
 #include "game/board/Environnement.h"
 #include "game/board/Sell.h"
 #include "game/combat/BattleUnit.h"
@@ -30,6 +35,7 @@
 #include "game/profile/User.h"
 #include "game/scene/GameScenes.h"
 #include "game/scene/MainSceneLayout.h"
+#include "game/scene/MainSceneUi.h"
 #include "game/ui/BonusDinoControll.h"
 #include "game/ui/ToUiFormat.h"
 #include "tests/app/desktop/DesktopSceneFixture.h"
@@ -278,6 +284,45 @@ TEST_P(WindowShapeScreenshot, TheBoardFitsAndTheGroundReachesEveryEdge) {
         }
     }
     EXPECT_EQ(sky, 0);
+
+    // The removal cell, shown on a full board, lies whole on screen above the house-ad banner strip
+    // and clear of the lobby's buttons, so a held unit can be seen to reach it.
+    auto* removal = One<game::DeletingSell>();
+    ASSERT_NE(removal, nullptr);
+    removal->GetGameObject().SetActive(true);
+    const engine::FrameImage full = Capture(1);
+    Keep(full, "removal_" + std::to_string(frame.width) + "x" + std::to_string(frame.height) + ".png");
+    const engine::SpriteRenderer* picture = removal->GetSpriteRenderer();
+    ASSERT_NE(picture, nullptr);
+    const glm::vec4 rect = picture->LocalRect();
+    const int bannerTop =
+        frame.height -
+        static_cast<int>(std::ceil(engine::HouseAdView::BannerHeight *
+                                   engine::Canvas::ScaleFactorFor({frame.width, frame.height})));
+    PixelBox cell{frame.width, frame.height, 0, 0};
+    for (const glm::vec2& corner : {glm::vec2(rect.x, rect.y), glm::vec2(rect.z, rect.y),
+                                    glm::vec2(rect.x, rect.w), glm::vec2(rect.z, rect.w)}) {
+        const auto at = PixelOf(glm::vec3(picture->LocalToWorld() * glm::vec4(corner, 0.0f, 1.0f)));
+        ASSERT_TRUE(at.has_value());
+        cell = {std::min(cell.left, at->x), std::min(cell.top, at->y), std::max(cell.right, at->x),
+                std::max(cell.bottom, at->y)};
+    }
+    EXPECT_TRUE(cell.left >= 0 && cell.right < frame.width && cell.top >= 0)
+        << "removal cell " << cell.left << "," << cell.top << " - " << cell.right << "," << cell.bottom;
+    EXPECT_LT(cell.bottom, bannerTop) << "the removal cell reaches under the banner from row " << bannerTop;
+    for (const char* button : {game::MainSceneUi::StartButton, game::MainSceneUi::BuyMeleeButton,
+                               game::MainSceneUi::BuyRangeButton}) {
+        // The buy buttons hide during the first tutorial steps; they show later over the same ground.
+        PixelBox box;
+        for (const engine::RectTransform* rect :
+             engine->GetScene().FindObjectsOfType<engine::RectTransform>(true)) {
+            box = rect->GetGameObject().Name() == button ? PixelBox::Of(*rect, frame.height) : box;
+        }
+        ASSERT_GT(box.Area(), 0) << button;
+        EXPECT_TRUE(cell.right <= box.left || cell.left >= box.right || cell.bottom <= box.top ||
+                    cell.top >= box.bottom)
+            << "the removal cell lies under " << button;
+    }
 }
 
 // A bonus run comes into view from the screen's edge at once, its finger over it.
