@@ -136,6 +136,7 @@ void BattleManager::EndStalemate() {
                   "BattleManager: nobody was hit for %g s; the battle goes to the army with more health left",
                   static_cast<double>(_stalemateSeconds));
     engine::Log::Info(line);
+    _isTimeUp = true;
     EndBattle(allies <= enemies);
 }
 
@@ -288,6 +289,7 @@ engine::Routine BattleManager::AfkRoutine() {
 
 void BattleManager::StartBattle() {
     _resultReward = 0.0f;
+    _isTimeUp = false;
     OnBattleStart.Invoke();
     const bool expanded = User::ExpandGrid();
     if (_simpleCameraMove) {
@@ -498,11 +500,14 @@ engine::Routine BattleManager::EndRoutine(bool isLoose, float delay) {
     if (WinWindow* window = _winWindow.Get()) {
         const bool won = !isLoose;
         engine::Ref<BattleManager> self(this);
-        window->Show(won, _resultReward, [self, won](float extra) {
-            if (self) {
-                self->OnResult(won, extra);
-            }
-        });
+        window->Show(
+            won, _resultReward,
+            [self, won](float extra) {
+                if (self) {
+                    self->OnResult(won, extra);
+                }
+            },
+            _isTimeUp);
     }
 }
 

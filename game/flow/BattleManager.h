@@ -87,6 +87,8 @@ public:
     const Level* CurrentLevel() const override;
     int CurrentLevelIndex() const { return _currentLevel; }
     float ResultReward() const { return _resultReward; }
+    // The last battle ran out of time (nobody was hit for the stalemate pause) instead of being fought out.
+    bool IsTimeUp() const { return _isTimeUp; }
     // In placement order / the order they were added.
     const std::vector<engine::Ref<BattleUnit>>& GetEnemies() const override { return _battleEnemiesUnits; }
     const std::vector<engine::Ref<BattleUnit>>& GetAlly() const override { return _battleAllyUnits; }
@@ -167,6 +169,7 @@ private:
     int _totalEnemyHP = 0;
     int _totalAllyHP = 0;
     float _stalemateSeconds = 20.0f;
+    bool _isTimeUp = false;
     float _lastHitTime = 0.0f;
 };
 

@@ -272,6 +272,11 @@ MainSceneUiParts MainSceneUi::Build(engine::Scene& scene, const GameContent& con
     result.headerText =
         Text(scene, "Header", Placed(scene, ui, "HeaderText", panel->GetTransform())->GetTransform(), 160.0f);
     UiStyle::AsTitle(*result.headerText);
+    // Why a battle nobody could finish ended: shown only when time ran out.
+    result.timeUpText =
+        Text(scene, "TimeUp", Placed(scene, ui, "TimeUpText", panel->GetTransform())->GetTransform(), 48.0f);
+    UiStyle::AsTitle(*result.timeUpText);
+    result.timeUpText->GetGameObject().SetActive(false);
     result.popupRewardLabel =
         Text(scene, "Reward", Placed(scene, ui, "PopupReward", panel->GetTransform())->GetTransform(), 96.0f);
     UiStyle::AsMoney(*result.popupRewardLabel);

@@ -68,7 +68,7 @@ const std::vector<std::string>& MainSceneUiLayout::RectNames() {
         "BuyMeleeButton", "BuyRangeButton", "StartButton",   "TutorArrowHolder", "UIBalance",
         "UILevel",        "UILevelControl", "UIBattleBarHp", "WinWindow",        "HeaderText",
         "PopupReward",    "Wheel",          "ClaimButton",   "NoThanksButton",   "TopBar",
-        "WinFx",          "WheelHint",      "TutorHand"};
+        "WinFx",          "WheelHint",      "TutorHand",     "TimeUpText"};
     return names;
 }
 

@@ -17,6 +17,7 @@ namespace game {
 void WinWindow::SetSceneReferences(const WinWindowScene& scene) {
     _modal.SetTween(scene.tween);
     headerText = scene.headerText;
+    _timeUpText = scene.timeUpText;
     _claimButton = scene.claimButton;
     _buttonRewardLabel = scene.buttonRewardLabel;
     _claimCaption = scene.claimCaption;
@@ -35,11 +36,15 @@ void WinWindow::OnStart() {
     }
 }
 
-void WinWindow::Show(bool isWin, float reward, std::function<void(float)> callback) {
+void WinWindow::Show(bool isWin, float reward, std::function<void(float)> callback, bool timeUp) {
     _isWin = isWin;
     _callback = std::move(callback);
     if (headerText) {
         headerText->SetText(isWin ? WinHeader : LooseHeader);
+    }
+    if (_timeUpText) {
+        _timeUpText->SetText(TimeUpCaption);
+        _timeUpText->GetGameObject().SetActive(timeUp);
     }
     if (winFx) {
         winFx->SetActive(isWin);
@@ -70,6 +75,10 @@ void WinWindow::Show(bool isWin, float reward, std::function<void(float)> callba
     if (_back) {
         _back->SetSprite(isWin ? _winBack : _looseBack);
     }
+}
+
+bool WinWindow::IsTimeUpShown() const {
+    return _timeUpText && _timeUpText->GetGameObject().ActiveInHierarchy();
 }
 
 void WinWindow::OnUpdate() {

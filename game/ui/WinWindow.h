@@ -25,6 +25,8 @@ class UIRvWheel;
 struct WinWindowScene {
     engine::UITween* tween = nullptr;
     engine::Label* headerText = nullptr;
+    // Under the header, shown only when the battle ran out of time; optional.
+    engine::Label* timeUpText = nullptr;
     engine::Button* claimButton = nullptr;
     engine::Label* buttonRewardLabel = nullptr;
     // On the claim button too: "CLAIM x3" with the highlighted multiplier; optional.
@@ -43,18 +45,22 @@ public:
     static constexpr const char* WinHeader = "VICTORY!";
     static constexpr const char* LooseHeader = "DEFEATED!";
     static constexpr const char* ClaimCaption = "CLAIM";
+    static constexpr const char* TimeUpCaption = "TIME'S UP";
     // The no-thanks button shows this long (game time) after the window opened.
     static constexpr float NoThxDelay = 2.0f;
 
     void SetSceneReferences(const WinWindowScene& scene);
 
     // Opens the window. `callback` gets the extra coins the player leaves with: the wheel's extra after
-    // a watched video, 0 after a decline or a failed video. It ends the level.
-    void Show(bool isWin, float reward, std::function<void(float)> callback);
+    // a watched video, 0 after a decline or a failed video. It ends the level. `timeUp` says the battle
+    // was decided by the clock, not fought out, so the window tells the player why.
+    void Show(bool isWin, float reward, std::function<void(float)> callback, bool timeUp = false);
 
     // Up and waiting for the player's choice.
     bool IsShowing() const { return GetGameObject().ActiveSelf() && static_cast<bool>(_callback); }
     bool Won() const { return _isWin; }
+    // The "time's up" line is shown.
+    bool IsTimeUpShown() const;
     float Reward() const { return _reward; }
     // Ends the level with that many extra coins straight away, skipping the buttons and their events;
     // for tools and tests that do not play the window.
@@ -73,6 +79,7 @@ private:
     engine::Routine NoThx();
 
     engine::Ref<engine::Label> headerText;
+    engine::Ref<engine::Label> _timeUpText;
     engine::Ref<engine::Button> _claimButton;
     engine::Ref<engine::Label> _claimCaption;
     engine::Ref<engine::Label> _buttonRewardLabel;

@@ -108,6 +108,7 @@ TEST_F(StalemateTest, ABattleWithoutHitsGoesToTheArmyWithMoreHealthLeft) {
     auto* window = Find<game::WinWindow>();
     ASSERT_TRUE(window->IsShowing());
     EXPECT_TRUE(window->Won());
+    EXPECT_TRUE(window->IsTimeUpShown()) << "the window says the time ran out";
 }
 
 TEST_F(StalemateTest, ASmallerShareOfHealthLeftIsALoss) {
@@ -123,6 +124,18 @@ TEST_F(StalemateTest, ASmallerShareOfHealthLeftIsALoss) {
     auto* window = Find<game::WinWindow>();
     ASSERT_TRUE(window->IsShowing());
     EXPECT_FALSE(window->Won());
+    EXPECT_TRUE(window->IsTimeUpShown());
+}
+
+TEST_F(StalemateTest, ABattleFoughtOutSaysNothingOfTime) {
+    StartFrozenBattle();
+    enemy->TakeDamage(enemy->Health());
+    ASSERT_TRUE(runner.RunUntil([this] { return Battle().isBattleEnded; }, 60));
+    RunFrames(static_cast<int>(game::BattleManager::EndDelay * 60.0f) + 2);
+    auto* window = Find<game::WinWindow>();
+    ASSERT_TRUE(window->IsShowing());
+    EXPECT_FALSE(Battle().IsTimeUp());
+    EXPECT_FALSE(window->IsTimeUpShown());
 }
 
 }  // namespace
