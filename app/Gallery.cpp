@@ -579,6 +579,8 @@ int RunGallery(const Options& options, engine::DesktopPlatform& window) {
         engine, std::move(ads),
         std::make_unique<engine::HouseAdPresenter>(engine, game::GameHouseAdTexts())));
     engine::ScriptedPlatform platform(window, static_cast<float>(options.fixedStep), std::nullopt);
+    // Every picture is read back from the frame it was drawn in; nothing is ever shown.
+    platform.SetShowing(false);
     DesktopLook look(engine, *data->content);
     engine::Runner runner(engine, platform);
     game::GameScenes::Register(engine, *data->content, data->layout);

@@ -21,7 +21,9 @@ PlatformEvents ScriptedPlatform::Poll(Input& input) {
 }
 
 void ScriptedPlatform::Present() {
-    _inner.Present();
+    if (_showing) {
+        _inner.Present();
+    }
     if (!_framePeriod.has_value()) {
         return;
     }

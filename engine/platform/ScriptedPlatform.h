@@ -28,6 +28,9 @@ public:
     // share of the clock is not made up for: a slow machine plays slower, never skipping frames.
     void Present() override;
     bool ShouldQuit() const override { return _inner.ShouldQuit(); }
+    // A run that only reads frames back (a hidden window) has nothing to show: its frames are not
+    // handed to the wrapped platform, whose swap may wait on the display for every one of them.
+    void SetShowing(bool showing) { _showing = showing; }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -36,6 +39,7 @@ private:
     float _frameStep;
     std::optional<Clock::duration> _framePeriod;
     std::optional<Clock::time_point> _due;
+    bool _showing = true;
     ScriptedPointer _pointer;
 };
 
