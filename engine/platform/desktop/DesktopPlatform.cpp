@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <thread>
 #include <vector>
 
@@ -101,8 +100,6 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Open(const DesktopSettings& se
     }
     SDL_StopTextInput();
     platform->SetMaxFramesPerSecond(settings.maxFramesPerSecond);
-    platform->_fixedFrameStep =
-        std::isfinite(settings.fixedFrameStep) ? std::max(0.0f, settings.fixedFrameStep) : 0.0f;
     platform->_lastCounter = SDL_GetPerformanceCounter();
     return platform;
 }
@@ -125,9 +122,6 @@ glm::ivec2 DesktopPlatform::ScreenSize() const {
 }
 
 float DesktopPlatform::NextFrameDelta() {
-    if (_fixedFrameStep > 0.0f) {
-        return _fixedFrameStep;
-    }
     const Uint64 now = SDL_GetPerformanceCounter();
     const double seconds = _presentCount == 0 ? 1.0 / 60.0
                                               : static_cast<double>(now - _lastCounter) /

@@ -31,9 +31,6 @@ struct DesktopSettings {
     // Presents at most this many frames a second, waiting after a swap that came early; 0 lifts the
     // cap. Where vsync blocks, a cap at the display's rate never waits.
     int maxFramesPerSecond = 0;
-    // Each frame moves the clocks by this many seconds instead of the time it really took; 0 uses the
-    // clock. Screenshot tests take it, so what they see after N frames is the same on any machine.
-    float fixedFrameStep = 0.0f;
 };
 
 class DesktopPlatform final : public IPlatform {
@@ -103,7 +100,6 @@ private:
     Uint64 _lastCounter = 0;
     Uint64 _nextPresent = 0;  // the performance counter before which the next swap waits (with a cap)
     int _maxFramesPerSecond = 0;
-    float _fixedFrameStep = 0.0f;  // seconds a frame moves the clocks by; 0: the time it really took
     int _presentCount = 0;
 };
 

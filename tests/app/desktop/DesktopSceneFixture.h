@@ -14,6 +14,7 @@
 #include "app/DesktopArt.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Runner.h"
+#include "engine/platform/ScriptedPlatform.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderAssets.h"
@@ -116,7 +117,6 @@ protected:
         settings.hidden = true;
         settings.vsync = false;
         settings.windowSize = windowSize;
-        settings.fixedFrameStep = FrameStep;
         std::string reason;
         platform = engine::DesktopPlatform::Open(settings, &reason);
         if (platform == nullptr) {
@@ -134,12 +134,14 @@ protected:
         engineSettings.screenSize = platform->ScreenSize();
         engine = std::make_unique<engine::Engine>(engineSettings);
         renderer = std::make_unique<engine::GlRenderer>(*engine);
-        runner = std::make_unique<engine::Runner>(*engine, *platform);
+        stepped = std::make_unique<engine::ScriptedPlatform>(*platform, FrameStep, std::nullopt);
+        runner = std::make_unique<engine::Runner>(*engine, *stepped);
         app::RenderUnitPortraits(*renderer, *content, engine::RenderAssets::Of(*engine));
         game::GameScenes::Register(*engine, *content, *layout);
     }
     void TearDown() override {
         runner.reset();
+        stepped.reset();
         renderer.reset();
         engine.reset();
         platform.reset();
@@ -203,6 +205,8 @@ protected:
     std::unique_ptr<const game::GameContent> content;
     std::unique_ptr<game::MainSceneLayout> layout;
     std::unique_ptr<engine::DesktopPlatform> platform;
+    // The window as the game sees it: frames of FrameStep, and a pointer these tests leave at rest.
+    std::unique_ptr<engine::ScriptedPlatform> stepped;
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<engine::GlRenderer> renderer;
     std::unique_ptr<engine::Runner> runner;
