@@ -351,6 +351,7 @@ void Scene::DestroyNow(GameObject& root) {
     DestroyTree(root);
     std::erase(root.GetTransform().Siblings(), &root.GetTransform());
     root.GetTransform()._parent = nullptr;
+    root.GetTransform().MarkWorldDirty();
     _needsCompact = true;
 }
 

@@ -20,25 +20,74 @@ glm::vec3 SafeDivide(glm::vec3 value, glm::vec3 by) {
 
 }  // namespace
 
+void Transform::MarkWorldDirty() {
+    if (_worldDirty) {
+        return;
+    }
+    _worldDirty = true;
+    for (Transform* child : _children) {
+        child->MarkWorldDirty();
+    }
+}
+
+void Transform::UpdateWorld() const {
+    if (!_worldDirty) {
+        return;
+    }
+    glm::mat3 local = glm::mat3_cast(_localRotation);
+    local[0] *= _localScale.x;
+    local[1] *= _localScale.y;
+    local[2] *= _localScale.z;
+    const bool flat = _localScale.x == 0.0f || _localScale.y == 0.0f || _localScale.z == 0.0f;
+    if (_parent != nullptr) {
+        _parent->UpdateWorld();
+        _worldLinear = _parent->_worldLinear * local;
+        _worldPosition = _parent->_worldLinear * _localPosition + _parent->_worldPosition;
+        _worldRotation = _parent->_worldRotation * _localRotation;
+        _lossyScale = _parent->_lossyScale * _localScale;
+        _singular = flat || _parent->_singular;
+    } else {
+        _worldLinear = local;
+        _worldPosition = _localPosition;
+        _worldRotation = _localRotation;
+        _lossyScale = _localScale;
+        _singular = flat;
+    }
+    _inverseDirty = true;
+    _worldDirty = false;
+}
+
 glm::vec3 Transform::Position() const {
-    return _parent != nullptr ? _parent->TransformPoint(_localPosition) : _localPosition;
+    if (_parent == nullptr) {
+        return _localPosition;
+    }
+    UpdateWorld();
+    return _worldPosition;
 }
 
 void Transform::SetPosition(glm::vec3 position) {
-    _localPosition = _parent != nullptr ? _parent->InverseTransformPoint(position) : position;
+    SetLocalPosition(_parent != nullptr ? _parent->InverseTransformPoint(position) : position);
 }
 
 glm::quat Transform::Rotation() const {
-    return _parent != nullptr ? _parent->Rotation() * _localRotation : _localRotation;
+    if (_parent == nullptr) {
+        return _localRotation;
+    }
+    UpdateWorld();
+    return _worldRotation;
 }
 
 void Transform::SetRotation(glm::quat rotation) {
-    _localRotation =
-        glm::normalize(_parent != nullptr ? glm::inverse(_parent->Rotation()) * rotation : rotation);
+    SetLocalRotation(
+        glm::normalize(_parent != nullptr ? glm::inverse(_parent->Rotation()) * rotation : rotation));
 }
 
 glm::vec3 Transform::LossyScale() const {
-    return _parent != nullptr ? _parent->LossyScale() * _localScale : _localScale;
+    if (_parent == nullptr) {
+        return _localScale;
+    }
+    UpdateWorld();
+    return _lossyScale;
 }
 
 void Transform::SetPositionAndRotation(glm::vec3 position, glm::quat rotation) {
@@ -47,9 +96,10 @@ void Transform::SetPositionAndRotation(glm::vec3 position, glm::quat rotation) {
 }
 
 glm::mat4 Transform::LocalToWorld() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-                      glm::scale(glm::mat4(1.0f), _localScale);
-    return _parent != nullptr ? _parent->LocalToWorld() * local : local;
+    UpdateWorld();
+    glm::mat4 matrix(_worldLinear);
+    matrix[3] = glm::vec4(_worldPosition, 1.0f);
+    return matrix;
 }
 
 glm::mat4 Transform::WorldToLocal() const {
@@ -57,12 +107,25 @@ glm::mat4 Transform::WorldToLocal() const {
 }
 
 glm::vec3 Transform::TransformPoint(glm::vec3 localPoint) const {
-    const glm::vec3 inParent = _localPosition + _localRotation * (_localScale * localPoint);
-    return _parent != nullptr ? _parent->TransformPoint(inParent) : inParent;
+    UpdateWorld();
+    return _worldLinear * localPoint + _worldPosition;
 }
 
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 worldPoint) const {
-    const glm::vec3 inParent = _parent != nullptr ? _parent->InverseTransformPoint(worldPoint) : worldPoint;
+    UpdateWorld();
+    if (_singular) {
+        return InverseTransformPointByChain(worldPoint);
+    }
+    if (_inverseDirty) {
+        _worldInverse = glm::inverse(_worldLinear);
+        _inverseDirty = false;
+    }
+    return _worldInverse * (worldPoint - _worldPosition);
+}
+
+glm::vec3 Transform::InverseTransformPointByChain(glm::vec3 worldPoint) const {
+    const glm::vec3 inParent =
+        _parent != nullptr ? _parent->InverseTransformPointByChain(worldPoint) : worldPoint;
     // A zero scale axis maps everything to 0 on that axis instead of dividing by zero.
     return SafeDivide(glm::inverse(_localRotation) * (inParent - _localPosition), _localScale);
 }
@@ -114,11 +177,12 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
     std::erase(Siblings(), this);
     _parent = parent;
     Siblings().push_back(this);
+    MarkWorldDirty();
 
     if (worldPositionStays) {
         SetPosition(position);
         SetRotation(rotation);
-        _localScale = parent != nullptr ? SafeDivide(scale, parent->LossyScale()) : scale;
+        SetLocalScale(parent != nullptr ? SafeDivide(scale, parent->LossyScale()) : scale);
     }
     GameObject& object = GetGameObject();
     if (!object._destroyed) {

@@ -2,6 +2,7 @@
 // Position, rotation and scale of a GameObject, relative to its parent; the tree of objects.
 // Convention: y up, +z forward, +x right, left-handed.
 
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -13,11 +14,26 @@ namespace engine {
 class Transform final : public Component {
 public:
     glm::vec3 LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(glm::vec3 position) { _localPosition = position; }
+    void SetLocalPosition(glm::vec3 position) {
+        if (!SameBits(_localPosition, position)) {
+            _localPosition = position;
+            MarkWorldDirty();
+        }
+    }
     glm::quat LocalRotation() const { return _localRotation; }
-    void SetLocalRotation(glm::quat rotation) { _localRotation = rotation; }
+    void SetLocalRotation(glm::quat rotation) {
+        if (!SameBits(_localRotation, rotation)) {
+            _localRotation = rotation;
+            MarkWorldDirty();
+        }
+    }
     glm::vec3 LocalScale() const { return _localScale; }
-    void SetLocalScale(glm::vec3 scale) { _localScale = scale; }
+    void SetLocalScale(glm::vec3 scale) {
+        if (!SameBits(_localScale, scale)) {
+            _localScale = scale;
+            MarkWorldDirty();
+        }
+    }
 
     glm::vec3 Position() const;
     void SetPosition(glm::vec3 position);
@@ -65,13 +81,39 @@ private:
     friend class GameObject;
     friend class Scene;
 
+    // A value written again bit for bit changes nothing, so it leaves the cached world pose alone.
+    template <class T>
+    static bool SameBits(const T& a, const T& b) {
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
+    }
+
     std::vector<Transform*>& Siblings() const;
+    // The world pose below a changed transform is stale. A dirty transform has only dirty
+    // descendants (a pose is brought up to date parent first), so the walk stops at the first one.
+    void MarkWorldDirty();
+    // Brings the cached world pose up to date, parents first.
+    void UpdateWorld() const;
+    // The exact inverse walk up the chain, which maps a zero-scaled axis to 0 instead of dividing.
+    glm::vec3 InverseTransformPointByChain(glm::vec3 worldPoint) const;
 
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
+
+    // The world pose, computed on demand and kept until this transform or one above it changes.
+    // The linear part and the position map local points to world ones; the rotation and the lossy
+    // scale are the products down the chain.
+    mutable glm::mat3 _worldLinear{1.0f};
+    mutable glm::mat3 _worldInverse{1.0f};
+    mutable glm::vec3 _worldPosition{0.0f};
+    mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 _lossyScale{1.0f};
+    mutable bool _worldDirty = true;
+    mutable bool _inverseDirty = true;
+    // Some scale on the chain is zero: the world map has no inverse.
+    mutable bool _singular = false;
 };
 
 }  // namespace engine

@@ -117,5 +117,57 @@ TEST_F(TransformTest, SiblingOrderCanBeChanged) {
     EXPECT_EQ(panel.SiblingIndex(), 1);
 }
 
+// The world pose is kept between reads; every change above a transform must show in it at once.
+TEST_F(TransformTest, ChildWorldPoseFollowsEveryChangeAbove) {
+    engine::Transform& root = Make("root");
+    engine::Transform& parent = Make("parent", &root);
+    engine::Transform& child = Make("child", &parent);
+    child.SetLocalPosition({0, 0, 1});
+    ExpectNear(child.Position(), {0, 0, 1});  // read once, so the pose is cached
+
+    root.SetPosition({5, 0, 0});
+    ExpectNear(child.Position(), {5, 0, 1});
+    parent.SetLocalRotation(engine::AngleAxis(90.0f, {0, 1, 0}));
+    ExpectNear(child.Position(), {6, 0, 0});
+    ExpectNear(child.Forward(), {1, 0, 0});
+    root.SetLocalScale({3, 3, 3});
+    ExpectNear(child.Position(), {8, 0, 0});
+    ExpectNear(child.LossyScale(), {3, 3, 3});
+    ExpectNear(child.TransformPoint({0, 0, 1}), {11, 0, 0});
+    ExpectNear(child.InverseTransformPoint({11, 0, 0}), {0, 0, 1});
+
+    // Reparenting, keeping the local pose: the world pose now follows the new chain.
+    engine::Transform& other = Make("other");
+    other.SetPosition({0, 10, 0});
+    ASSERT_TRUE(parent.SetParent(&other, false));
+    ExpectNear(child.Position(), {1, 10, 0});
+    ExpectNear(child.LossyScale(), {1, 1, 1});
+    other.SetRotation(engine::AngleAxis(180.0f, {0, 1, 0}));
+    ExpectNear(child.Position(), {-1, 10, 0});
+
+    // Writing the world pose of a child of a moved parent lands in the right local pose.
+    other.SetPosition({0, 20, 0});
+    child.SetPosition({0, 20, 0});
+    ExpectNear(child.LocalPosition(), {0, 0, 0});
+    ExpectNear(child.Position(), {0, 20, 0});
+    const glm::vec4 viaMatrix = child.LocalToWorld() * glm::vec4(0, 0, 1, 1);
+    ExpectNear(glm::vec3(viaMatrix), child.TransformPoint({0, 0, 1}));
+}
+
+// A parent scaled shut on one axis has no inverse; points map to 0 on that axis instead.
+TEST_F(TransformTest, ZeroScaleParentMapsThatAxisToZero) {
+    engine::Transform& parent = Make("parent");
+    engine::Transform& child = Make("child", &parent);
+    parent.SetPosition({1, 2, 3});
+    parent.SetLocalScale({2, 0, 1});
+    ExpectNear(parent.InverseTransformPoint({5, 9, 3}), {2, 0, 0});
+    child.SetPosition({5, 9, 4});
+    ExpectNear(child.LocalPosition(), {2, 0, 1});
+    ExpectNear(child.Position(), {5, 2, 4});
+    parent.SetLocalScale({2, 1, 1});
+    child.SetPosition({5, 9, 4});
+    ExpectNear(child.LocalPosition(), {2, 7, 1});
+}
+
 }  // namespace
 }  // namespace test_core
