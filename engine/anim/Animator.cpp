@@ -1,6 +1,7 @@
 #include "engine/anim/Animator.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/core/Engine.h"
@@ -36,7 +37,10 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     _binding.ClearClipCache();
     _values.clear();
     _state = -1;
+    _clip = nullptr;
+    _settled = false;
     _fadeDuration = 0.0f;
+    Resolve();
     if (_controller) {
         for (const AnimatorParameter& parameter : _controller->parameters) {
             _values.push_back(parameter.defaultValue);
@@ -54,7 +58,47 @@ void Animator::SetOverrides(std::shared_ptr<const AnimatorOverrideSet> overrides
     }
     _overrides = std::move(overrides);
     _binding.ClearClipCache();
+    Resolve();
+    _clip = CurrentState() != nullptr ? _plans[_state].clip : nullptr;
+    // Another clip may be another length: exit times are measured afresh.
+    _settled = false;
     _poseDirty = true;
+}
+
+void Animator::Resolve() {
+    _plans.clear();
+    _leaving.clear();
+    if (!_controller) {
+        return;
+    }
+    const int stateCount = static_cast<int>(_controller->states.size());
+    for (int state = 0; state < stateCount; ++state) {
+        const AnimatorState& data = _controller->states[state];
+        StatePlan plan;
+        plan.clip = _overrides ? _overrides->ClipFor(data) : data.clip.get();
+        plan.firstTransition = static_cast<std::uint32_t>(_leaving.size());
+        // Transitions from any state are tried before the state's own, each group in its order.
+        for (const AnimatorTransition& transition : _controller->transitions) {
+            if (transition.from >= 0) {
+                continue;
+            }
+            if (transition.to == state && !transition.canTransitionToSelf) {
+                continue;
+            }
+            if (std::find(transition.except.begin(), transition.except.end(), state) !=
+                transition.except.end()) {
+                continue;
+            }
+            _leaving.push_back(&transition);
+        }
+        for (const AnimatorTransition& transition : _controller->transitions) {
+            if (transition.from == state) {
+                _leaving.push_back(&transition);
+            }
+        }
+        plan.transitionCount = static_cast<std::uint32_t>(_leaving.size()) - plan.firstTransition;
+        _plans.push_back(plan);
+    }
 }
 
 void Animator::SetAvatar(std::shared_ptr<const SkeletonDefinition> avatar) {
@@ -93,9 +137,16 @@ int Animator::ParameterIndex(int id, AnimatorParameterType type, bool boolOrTrig
     return index;
 }
 
+void Animator::SetValue(int index, float value) {
+    if (_values[index] != value) {
+        _settled = false;
+    }
+    _values[index] = value;
+}
+
 void Animator::SetBool(int id, bool value) {
     if (int index = ParameterIndex(id, AnimatorParameterType::Bool, false); index >= 0) {
-        _values[index] = value ? 1.0f : 0.0f;
+        SetValue(index, value ? 1.0f : 0.0f);
     }
 }
 
@@ -106,19 +157,19 @@ bool Animator::GetBool(int id) const {
 
 void Animator::SetTrigger(int id) {
     if (int index = ParameterIndex(id, AnimatorParameterType::Trigger, false); index >= 0) {
-        _values[index] = 1.0f;
+        SetValue(index, 1.0f);
     }
 }
 
 void Animator::ResetTrigger(int id) {
     if (int index = ParameterIndex(id, AnimatorParameterType::Trigger, false); index >= 0) {
-        _values[index] = 0.0f;
+        SetValue(index, 0.0f);
     }
 }
 
 void Animator::SetFloat(int id, float value) {
     if (int index = ParameterIndex(id, AnimatorParameterType::Float, false); index >= 0) {
-        _values[index] = value;
+        SetValue(index, value);
     }
 }
 
@@ -144,11 +195,7 @@ const std::string& Animator::CurrentStateName() const {
 }
 
 const AnimationClip* Animator::CurrentClip() const {
-    const AnimatorState* state = CurrentState();
-    if (state == nullptr) {
-        return nullptr;
-    }
-    return _overrides ? _overrides->ClipFor(*state) : state->clip.get();
+    return CurrentState() != nullptr ? _clip : nullptr;
 }
 
 const std::string& Animator::CurrentClipName() const {
@@ -157,8 +204,7 @@ const std::string& Animator::CurrentClipName() const {
 }
 
 float Animator::NormalizedTime() const {
-    const AnimationClip* clip = CurrentClip();
-    return clip != nullptr ? _playhead.NormalizedTime(*clip) : 0.0f;
+    return CurrentState() != nullptr ? CurrentNormalizedTime() : 0.0f;
 }
 
 bool Animator::Play(std::string_view stateName) {
@@ -179,6 +225,8 @@ void Animator::EnterState(int state, float fadeDuration) {
         _fadeDuration = 0.0f;
     }
     _state = state;
+    _clip = CurrentState() != nullptr ? _plans[_state].clip : nullptr;
+    _settled = false;
     _playhead.Restart();
     ++_generation;
     _poseDirty = true;
@@ -217,38 +265,32 @@ bool Animator::TryTransition() {
     if (CurrentState() == nullptr) {
         return false;
     }
-    for (int pass = 0; pass < 2; ++pass) {
-        const bool anyState = pass == 0;
-        for (const AnimatorTransition& transition : _controller->transitions) {
-            if (anyState != (transition.from < 0)) {
-                continue;
-            }
-            if (anyState) {
-                if (transition.to == _state && !transition.canTransitionToSelf) {
-                    continue;
-                }
-                if (std::find(transition.except.begin(), transition.except.end(), _state) !=
-                    transition.except.end()) {
-                    continue;
-                }
-            } else if (transition.from != _state) {
-                continue;
-            }
-            if (transition.exitTime && NormalizedTime() < *transition.exitTime) {
-                continue;
-            }
-            if (!ConditionsHold(transition)) {
-                continue;
-            }
-            for (const AnimatorCondition& condition : transition.conditions) {
-                if (condition.mode == AnimatorConditionMode::Trigger) {
-                    _values[condition.parameter] = 0.0f;
-                }
-            }
-            EnterState(transition.to, transition.duration);
-            return true;
-        }
+    const float normalized = CurrentNormalizedTime();
+    // Conditions only change with the parameters, and exit times only pass as the state plays on.
+    if (_settled && normalized < _settledUntil) {
+        return false;
     }
+    const StatePlan& plan = _plans[_state];
+    float waitingUntil = std::numeric_limits<float>::infinity();
+    for (std::uint32_t i = 0; i < plan.transitionCount; ++i) {
+        const AnimatorTransition& transition = *_leaving[plan.firstTransition + i];
+        if (transition.exitTime && normalized < *transition.exitTime) {
+            waitingUntil = std::min(waitingUntil, *transition.exitTime);
+            continue;
+        }
+        if (!ConditionsHold(transition)) {
+            continue;
+        }
+        for (const AnimatorCondition& condition : transition.conditions) {
+            if (condition.mode == AnimatorConditionMode::Trigger) {
+                _values[condition.parameter] = 0.0f;
+            }
+        }
+        EnterState(transition.to, transition.duration);
+        return true;
+    }
+    _settled = true;
+    _settledUntil = waitingUntil;
     return false;
 }
 
@@ -267,7 +309,7 @@ void Animator::Advance(float deltaSeconds) {
     if (deltaSeconds > 0.0f) {
         TryTransition();
         const AnimatorState* state = CurrentState();
-        const AnimationClip* clip = CurrentClip();
+        const AnimationClip* clip = _clip;
         if (state != nullptr && clip != nullptr) {
             float speed = state->speed;
             if (state->speedParameter >= 0) {
@@ -276,17 +318,23 @@ void Animator::Advance(float deltaSeconds) {
             // Playing backwards is not supported: events would run in reverse.
             float seconds = std::max(0.0f, speed) * deltaSeconds;
             struct Watch {
-                Ref<Animator> self;
+                bool alive;
                 std::uint64_t generation;
-            } watch{Ref<Animator>(this), _generation};
+            } watch{true, _generation};
             // Two pointers of capture: the sink fits in the function object without a heap block.
             _playhead.Advance(*clip, seconds, [this, &watch](const AnimationEvent& event) {
+                // Only a frame that passes an event pays for watching over this animator.
+                const Ref<Animator> self(this);
                 _onEvent.Invoke(event);
+                if (!self) {
+                    watch.alive = false;
+                    return false;
+                }
                 // A listener that switched the state, the controller, or this animator off ends the
                 // clip's part of this frame.
-                return watch.self && _generation == watch.generation && IsActiveAndEnabled();
+                return _generation == watch.generation && IsActiveAndEnabled();
             });
-            if (!watch.self) {
+            if (!watch.alive) {
                 return;
             }
         }

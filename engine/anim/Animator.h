@@ -66,6 +66,8 @@ public:
 
     // The state playing ("" without a controller).
     const std::string& CurrentStateName() const;
+    // The index of that state in the controller's states (-1 without a controller).
+    int CurrentStateIndex() const { return CurrentState() != nullptr ? _state : -1; }
     bool IsInState(std::string_view stateName) const { return CurrentStateName() == stateName; }
     // The clip the current state plays, overrides applied ("" without one).
     const std::string& CurrentClipName() const;
@@ -88,10 +90,21 @@ protected:
     void OnDisable() override;
 
 private:
+    // What one state of the running controller resolves to under the running override set: its clip
+    // and the transitions that can leave it, in the order they are tried.
+    struct StatePlan {
+        const AnimationClip* clip = nullptr;
+        std::uint32_t firstTransition = 0;
+        std::uint32_t transitionCount = 0;
+    };
+
     const AnimatorState* CurrentState() const;
     int ParameterIndex(int id, AnimatorParameterType type, bool isTriggerOrBool) const;
     void Warn(int id, const char* what) const;
+    void SetValue(int index, float value);
+    void Resolve();
     void EnterState(int state, float fadeDuration);
+    float CurrentNormalizedTime() const { return _clip != nullptr ? _playhead.NormalizedTime(*_clip) : 0.0f; }
     bool TryTransition();
     bool ConditionsHold(const AnimatorTransition& transition) const;
     void EnsureBound();
@@ -101,7 +114,14 @@ private:
     std::shared_ptr<const AnimatorOverrideSet> _overrides;
     std::shared_ptr<const SkeletonDefinition> _avatar;
     std::vector<float> _values;
+    std::vector<StatePlan> _plans;                    // one per controller state
+    std::vector<const AnimatorTransition*> _leaving;  // the plans' transitions, state after state
     int _state = -1;
+    const AnimationClip* _clip = nullptr;  // the current state's clip, overrides applied
+    // No transition can leave the current state before its normalised time reaches `_settledUntil`:
+    // they were all tried, and since then no parameter changed and no state was entered.
+    bool _settled = false;
+    float _settledUntil = 0.0f;
     ClipPlayhead _playhead;
     std::uint64_t _generation = 0;
     PoseBinding _binding;

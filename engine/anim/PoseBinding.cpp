@@ -1,5 +1,6 @@
 #include "engine/anim/PoseBinding.h"
 
+#include <cmath>
 #include <string_view>
 
 #include "engine/core/GameObject.h"
@@ -8,6 +9,12 @@
 namespace engine {
 
 namespace {
+
+// All three components +0: turning such an offset by any finite rotation gives +0 again.
+bool IsPositiveZero(const glm::vec3& v) {
+    return !std::signbit(v.x) && !std::signbit(v.y) && !std::signbit(v.z) && v.x == 0.0f && v.y == 0.0f &&
+           v.z == 0.0f;
+}
 
 Transform* FindPart(Transform& under, std::string_view name) {
     for (Transform* child : under.Children()) {
@@ -72,7 +79,7 @@ void PoseBinding::Reset() {
     }
     _bones.clear();
     _slotsByName.clear();
-    _clipSlots.clear();
+    ClearClipCache();
     _root = nullptr;
     _rootRef = nullptr;
     _skeleton = nullptr;
@@ -115,6 +122,9 @@ int PoseBinding::SlotFor(const std::string& trackName) {
             bone.restRotation = part->LocalRotation();
             bone.restScale = part->LocalScale();
             bone.pivot = pivot;
+            // Worked out as the pose would: the same value every frame.
+            bone.pivotOffset = bone.restRotation * (bone.restScale * bone.pivot);
+            bone.pivotAtOrigin = IsPositiveZero(bone.pivotOffset);
             slot = static_cast<int>(_bones.size());
             _bones.push_back(bone);
         }
@@ -124,7 +134,13 @@ int PoseBinding::SlotFor(const std::string& trackName) {
 }
 
 const std::vector<int>& PoseBinding::SlotsFor(const AnimationClip& clip) {
+    if (&clip == _lastClip) {
+        return *_lastSlots;
+    }
+    // The map's nodes stay where they are as it grows, so the remembered entry stays valid.
+    _lastClip = &clip;
     if (auto found = _clipSlots.find(&clip); found != _clipSlots.end()) {
+        _lastSlots = &found->second;
         return found->second;
     }
     std::vector<int> slots;
@@ -132,12 +148,16 @@ const std::vector<int>& PoseBinding::SlotsFor(const AnimationClip& clip) {
     for (const AnimationTrack& track : clip.tracks) {
         slots.push_back(SlotFor(track.bone));
     }
-    return _clipSlots.emplace(&clip, std::move(slots)).first->second;
+    _lastSlots = &_clipSlots.emplace(&clip, std::move(slots)).first->second;
+    return *_lastSlots;
 }
 
 void PoseBinding::Sample(const AnimationClip& clip, float time, Pose& pose) {
     const std::vector<int>& slots = SlotsFor(clip);
-    pose.Clear(_bones.size());
+    // Only the bones the clip moves are written; the others are marked inactive, and nothing reads
+    // the pose of an inactive bone.
+    pose.bones.resize(_bones.size());
+    pose.active.assign(_bones.size(), 0);
     for (std::size_t i = 0; i < clip.tracks.size(); ++i) {
         if (slots[i] >= 0) {
             pose.bones[slots[i]] = clip.SampleTrack(i, time);
@@ -166,10 +186,11 @@ void PoseBinding::Apply(const Pose& pose) {
         const BonePose& delta = pose.bones[i];
         // The turn is taken in the parent's space about the bone's pivot, so a shoulder swings the
         // arm and a rotated part (a fuselage laid along z) still banks about the model's axes.
-        glm::vec3 pivotOffset = bone.restRotation * (bone.restScale * bone.pivot);
+        const glm::vec3 pivotOffset = bone.pivotOffset;
         transform->SetLocalRotation(Normalize(delta.rotation * bone.restRotation));
-        transform->SetLocalPosition(bone.restPosition + delta.position + pivotOffset -
-                                    delta.rotation * pivotOffset);
+        // Turning an offset of exact zeros gives exact zeros, and taking those away changes nothing.
+        const glm::vec3 moved = bone.restPosition + delta.position + pivotOffset;
+        transform->SetLocalPosition(bone.pivotAtOrigin ? moved : moved - delta.rotation * pivotOffset);
         transform->SetLocalScale(bone.restScale * delta.scale);
         bone.posed = true;
     }

@@ -37,7 +37,11 @@ public:
     // The bone of each track of the clip (-1 where the model has no such part).
     const std::vector<int>& SlotsFor(const AnimationClip& clip);
     // Forget the per-clip lookups (call when the clips that play may have been freed).
-    void ClearClipCache() { _clipSlots.clear(); }
+    void ClearClipCache() {
+        _clipSlots.clear();
+        _lastClip = nullptr;
+        _lastSlots = nullptr;
+    }
     std::size_t BoneCount() const { return _bones.size(); }
 
     // The clip's pose at `time` into `pose` (sized to the bone count).
@@ -51,6 +55,10 @@ private:
         glm::quat restRotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 restScale{1.0f};
         glm::vec3 pivot{0.0f};
+        // The pivot's place in the parent's space at rest, and whether that is exactly the origin (then
+        // a turn moves the part nowhere).
+        glm::vec3 pivotOffset{0.0f};
+        bool pivotAtOrigin = true;
         bool posed = false;
     };
 
@@ -62,6 +70,9 @@ private:
     std::vector<Bone> _bones;
     std::unordered_map<std::string, int> _slotsByName;
     std::unordered_map<const AnimationClip*, std::vector<int>> _clipSlots;
+    // The clip asked for last, which is most often the one asked for next.
+    const AnimationClip* _lastClip = nullptr;
+    const std::vector<int>* _lastSlots = nullptr;
 };
 
 }  // namespace engine

@@ -165,6 +165,46 @@ TEST_F(AnimatorTest, ExitTimeHoldsTheTransitionBack) {
     EXPECT_EQ(animator->CurrentStateName(), "rest");
 }
 
+TEST_F(AnimatorTest, AStateWaitingLongOnItsConditionsStillLeavesWhenTheyChange) {
+    animator->SetBool("flag", true);
+    Step(45);  // well past the exit time, the condition still false
+    ASSERT_EQ(animator->CurrentStateName(), "raised");
+    animator->SetBool("flag", true);  // the same value again changes nothing
+    Step(10);
+    EXPECT_EQ(animator->CurrentStateName(), "raised");
+    animator->SetBool("flag", false);
+    Step();
+    EXPECT_EQ(animator->CurrentStateName(), "rest");
+}
+
+TEST_F(AnimatorTest, AnotherControllerPlaysItsOwnStatesAndTransitions) {
+    // The same state and parameter names in another order: nothing of the first controller may stay.
+    auto other = engine::ParseAnimationLibrary({{"other.json", R"({
+      "clips": [{"name": "Long", "length": 2, "loop": true}, {"name": "Short", "length": 0.1}],
+      "controllers": [{"name": "Other", "defaultState": "rest",
+        "parameters": [{"name": "go", "type": "trigger"}, {"name": "flag", "type": "bool"}],
+        "states": [{"name": "fire", "clip": "Short"}, {"name": "rest", "clip": "Long"}],
+        "transitions": [{"from": "rest", "to": "fire", "conditions": [{"parameter": "go"}]},
+                        {"from": "fire", "to": "rest", "exitTime": 1.0}]}]})"}});
+    ASSERT_TRUE(other.Ok()) << other.error;
+    animator->SetTrigger("fire");
+    Step(3);
+    ASSERT_EQ(animator->CurrentStateName(), "fire");
+    animator->SetController(other.library->FindController("Other"));
+    EXPECT_EQ(animator->CurrentStateName(), "rest");
+    EXPECT_EQ(animator->CurrentClipName(), "Long");
+    animator->SetBool("flag", true);  // "raised" of the first controller is gone
+    Step(3);
+    EXPECT_EQ(animator->CurrentStateName(), "rest");
+    animator->SetTrigger("go");
+    Step();
+    EXPECT_EQ(animator->CurrentStateName(), "fire");
+    EXPECT_EQ(animator->CurrentClipName(), "Short");
+    Step(6);  // 0.1 s of clip: the exit time is reached
+    EXPECT_EQ(animator->CurrentStateName(), "rest");
+    EXPECT_EQ(Count("shot"), 0);
+}
+
 TEST_F(AnimatorTest, ShotEventFiresOnceAtItsTimeAndTheStateEnds) {
     animator->SetTrigger("fire");
     // 0.3 s is the shot (0.6 of 0.5 s); frame 18 ends at 0.3 s.
