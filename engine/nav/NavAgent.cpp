@@ -35,6 +35,11 @@ bool NavAgent::SetDestination(const glm::vec3& destination) {
     if (!std::isfinite(destination.x + destination.y + destination.z)) {
         return false;
     }
+    // Walkers aim at their target every frame; a target that stands still asks for nothing new.
+    if (_hasDestination && destination == _requested && _world != nullptr && _world->HasNavMesh() &&
+        _destinationMesh == _world->MeshVersion()) {
+        return IsOnNavMesh();
+    }
     _requested = destination;
     _hasDestination = true;
     _destinationDirty = true;

@@ -75,6 +75,9 @@ private:
 
     NavWorld* _world = nullptr;
     int _crowdIndex = -1;
+    // At rest and left out of the crowd's own steps: the crowd still sees it as an obstacle, but
+    // neither moves nor steers it until it walks again or a walker comes close enough to push it.
+    bool _parked = false;
     bool _placeWarned = false;
     bool _paramsDirty = false;
 

@@ -38,6 +38,9 @@ constexpr float kMovedSqr = 1e-8f;
 constexpr float kMinSlowScale = 0.01f;
 // Slower than this, an agent does not turn.
 constexpr float kTurnSpeed = 0.05f;
+// A walker may be pushed further than its own stride in one step; a resting agent this much beyond
+// touching range of every walker (after their strides) is surely not touched in that step.
+constexpr float kContactSlack = 0.25f;
 
 glm::vec3 ToVec(const float* v) {
     return {v[0], v[1], v[2]};
@@ -115,6 +118,7 @@ NavWorld::NavWorld(Engine& engine, NavCrowdSettings settings) : _engine(engine),
     if (!(_crowdSettings.maxAgentRadius > 0.0f)) {
         _crowdSettings.maxAgentRadius = 2.0f;
     }
+    _walkers.reserve(static_cast<std::size_t>(_crowdSettings.maxAgents));
 }
 
 NavWorld::~NavWorld() {
@@ -124,6 +128,7 @@ NavWorld::~NavWorld() {
     for (NavAgent* agent : _agents) {
         agent->_world = nullptr;
         agent->_crowdIndex = -1;
+        agent->_parked = false;
     }
     for (NavMeshSurface* surface : _surfaces) {
         surface->_world = nullptr;
@@ -192,6 +197,7 @@ bool NavWorld::Bake(const NavMeshGeometry& geometry, const NavBakeSettings& sett
     }
     for (NavAgent* agent : _agents) {
         agent->_crowdIndex = -1;
+        agent->_parked = false;
     }
     _crowd.reset();
     _query.reset();
@@ -242,6 +248,7 @@ bool NavWorld::BakeSurfaces() {
 void NavWorld::Clear() {
     for (NavAgent* agent : _agents) {
         agent->_crowdIndex = -1;
+        agent->_parked = false;
         agent->_velocity = glm::vec3(0.0f);
     }
     _crowd.reset();
@@ -364,6 +371,7 @@ bool NavWorld::Place(NavAgent& agent, const glm::vec3& position) {
     }
     agent._placeWarned = false;
     agent._crowdIndex = index;
+    agent._parked = false;
     agent._paramsDirty = false;
     agent._destinationDirty = agent._hasDestination;
     agent.GetTransform().SetPosition(onMesh);
@@ -376,6 +384,7 @@ void NavWorld::Remove(NavAgent& agent) {
         _crowd->removeAgent(agent._crowdIndex);
     }
     agent._crowdIndex = -1;
+    agent._parked = false;
     agent._velocity = glm::vec3(0.0f);
 }
 
@@ -396,6 +405,7 @@ void NavWorld::Halt(NavAgent& agent) {
     Zero(ag->dvel);
     // Avoidance would still sidestep with the last walking speed.
     ag->desiredSpeed = 0.0f;
+    ag->params.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
 }
 
 void NavWorld::Steer(NavAgent& agent) {
@@ -423,7 +433,9 @@ void NavWorld::Steer(NavAgent& agent) {
         if (ag->targetState != DT_CROWDAGENT_TARGET_NONE) {
             _crowd->resetMoveTarget(index);
         }
+        // Coasting to a halt: with no speed wanted, avoidance would only sample standing still.
         ag->desiredSpeed = 0.0f;
+        ag->params.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
         agent._remainingDistance = 0.0f;
         return;
     }
@@ -438,11 +450,14 @@ void NavWorld::Steer(NavAgent& agent) {
             _crowd->resetMoveTarget(index);
         }
         ag->desiredSpeed = 0.0f;
+        ag->params.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
         agent._destinationDirty = false;
         return;
     }
 
-    if (agent._destinationDirty || ag->targetState == DT_CROWDAGENT_TARGET_NONE) {
+    // A destination is only asked for again when it moves, so a failed path is retried here.
+    if (agent._destinationDirty || ag->targetState == DT_CROWDAGENT_TARGET_NONE ||
+        ag->targetState == DT_CROWDAGENT_TARGET_FAILED) {
         const float target[3] = {agent._destination.x, agent._destination.y, agent._destination.z};
         bool slid = false;
         if (valid && ag->corridor.getPathCount() > 0 &&
@@ -515,18 +530,75 @@ void NavWorld::WriteBack(NavAgent& agent, float deltaTime) {
     }
 }
 
+bool NavWorld::AtRest(const NavAgent& agent) const {
+    const dtCrowdAgent* ag = _crowd->getAgent(agent._crowdIndex);
+    return ag->targetState == DT_CROWDAGENT_TARGET_NONE && ag->vel[0] == 0.0f && ag->vel[1] == 0.0f &&
+           ag->vel[2] == 0.0f;
+}
+
+void NavWorld::Park(NavAgent& agent, bool parked) {
+    if (agent._parked == parked) {
+        return;
+    }
+    agent._parked = parked;
+    dtCrowdAgent* ag = _crowd->getEditableAgent(agent._crowdIndex);
+    // The crowd steps only walking agents, yet finds every agent as a neighbour: a parked one is
+    // avoided and pushed against like any other, it just is not moved.
+    ag->state = parked ? DT_CROWDAGENT_STATE_INVALID : DT_CROWDAGENT_STATE_WALKING;
+    if (parked) {
+        // What the crowd's own step does to an agent without a target.
+        ag->corridor.reset(ag->corridor.getFirstPoly(), ag->npos);
+        ag->partial = false;
+        ag->nneis = 0;
+        agent._velocity = glm::vec3(0.0f);
+    }
+}
+
 void NavWorld::Update(float deltaTime) {
     if (!_crowd || !(deltaTime > 0.0f)) {
         return;
     }
+    // Agents standing still are left out of the crowd's step (its corridor moves, height queries,
+    // neighbour searches and avoidance) unless a walker comes near enough to push them this step.
+    _walkers.clear();
     for (NavAgent* agent : _agents) {
-        if (agent->_crowdIndex >= 0) {
-            Steer(*agent);
+        if (agent->_crowdIndex < 0) {
+            continue;
         }
+        Steer(*agent);
+        if (agent->_crowdIndex >= 0 && !AtRest(*agent)) {
+            const float* p = _crowd->getAgent(agent->_crowdIndex)->npos;
+            _walkers.emplace_back(p[0], p[2],
+                                  agent->_radius + 2.0f * agent->_speed * deltaTime + kContactSlack);
+        }
+    }
+    bool stepping = false;
+    for (NavAgent* agent : _agents) {
+        if (agent->_crowdIndex < 0) {
+            continue;
+        }
+        bool walks = !AtRest(*agent);
+        if (!walks) {
+            const float* p = _crowd->getAgent(agent->_crowdIndex)->npos;
+            for (const glm::vec3& walker : _walkers) {
+                const float dx = walker.x - p[0];
+                const float dz = walker.y - p[2];
+                const float reach = walker.z + agent->_radius;
+                if (dx * dx + dz * dz < reach * reach) {
+                    walks = true;
+                    break;
+                }
+            }
+        }
+        Park(*agent, !walks);
+        stepping |= walks;
+    }
+    if (!stepping) {
+        return;
     }
     _crowd->update(deltaTime, nullptr);
     for (NavAgent* agent : _agents) {
-        if (agent->_crowdIndex >= 0) {
+        if (agent->_crowdIndex >= 0 && !agent->_parked) {
             WriteBack(*agent, deltaTime);
         }
     }

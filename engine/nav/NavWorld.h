@@ -94,6 +94,9 @@ private:
     void Steer(NavAgent& agent);
     void WriteBack(NavAgent& agent, float deltaTime);
     void Halt(NavAgent& agent);
+    // Standing still with nothing to walk to: the crowd's step would leave it where it is.
+    bool AtRest(const NavAgent& agent) const;
+    void Park(NavAgent& agent, bool parked);
 
     // Every number a bake depends on, so an identical request can reuse the mesh it made.
     static std::vector<float> BakeInput(const NavMeshGeometry& geometry, const NavBakeSettings& settings);
@@ -115,6 +118,9 @@ private:
     std::uint32_t _meshVersion = 0;
     std::string _lastBakeError;
     std::vector<NavAgent*> _agents;  // enabled, in the order they were enabled
+    // This step's moving agents (x, z, reach within which they may touch a resting agent); sized
+    // for a full crowd up front so a step never allocates.
+    std::vector<glm::vec3> _walkers;
     std::vector<NavMeshSurface*> _surfaces;
     bool _installed = false;
 };

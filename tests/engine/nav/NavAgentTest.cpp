@@ -97,6 +97,50 @@ TEST_F(NavFixture, AgentsWalkingThroughEachOtherKeepApartByTheirRadii) {
     }
 }
 
+TEST_F(NavFixture, RestingAgentsBlockWalkersAndWalkAgainWhenAsked) {
+    // Agents standing still are left out of the crowd's own steps; they must still be walked around,
+    // and walk again when asked.
+    enum class Rest { NeverWalked, Stopped, Arrived };
+    const Rest cases[] = {Rest::NeverWalked, Rest::Stopped, Rest::Arrived};
+    const glm::vec3 post(0.0f, GroundY, 0.0f);
+    const glm::vec3 next(0.0f, GroundY, 6.0f);
+    for (Rest rest : cases) {
+        SCOPED_TRACE(static_cast<int>(rest));
+        engine::NavAgent* blocker =
+            AddAgent("Blocker", rest == Rest::Arrived ? glm::vec3(0.0f, GroundY, -3.0f) : post, 0.5f);
+        if (rest == Rest::Stopped) {
+            blocker->SetIsStopped(true);
+            blocker->SetDestination(next);
+        } else if (rest == Rest::Arrived) {
+            blocker->SetDestination(post);
+            Step(120);
+        }
+        ASSERT_LT(FlatDistance(blocker->GetTransform().Position(), post), 0.05f);
+        engine::NavAgent* walker = AddAgent("Walker", {-8.0f, GroundY, 0.0f}, 0.3f);
+        walker->SetDestination({8.0f, GroundY, 0.0f});
+        float closest = 1e9f;
+        for (int frame = 0; frame < 480; ++frame) {
+            Step();
+            closest = std::min(
+                closest, FlatDistance(walker->GetTransform().Position(), blocker->GetTransform().Position()));
+        }
+        EXPECT_GE(closest, 0.8f * 0.9f);
+        EXPECT_LT(FlatDistance(walker->GetTransform().Position(), {8.0f, 0.0f, 0.0f}), 0.2f);
+        EXPECT_LT(FlatDistance(blocker->GetTransform().Position(), post), 0.5f);
+
+        if (rest == Rest::Stopped) {
+            blocker->SetIsStopped(false);
+        } else {
+            blocker->SetDestination(next);
+        }
+        Step(240);
+        EXPECT_LT(FlatDistance(blocker->GetTransform().Position(), next), 0.05f);
+        GetScene().Destroy(&blocker->GetGameObject());
+        GetScene().Destroy(&walker->GetGameObject());
+        Step();
+    }
+}
+
 TEST_F(NavFixture, AgentsMoveOnGameTime) {
     // The same stretch of game time walks the same way whatever the time scale; a scale of 0 freezes.
     struct Case {
