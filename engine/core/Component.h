@@ -85,7 +85,12 @@ private:
     bool _destroyed = false;
     bool _hasNoUpdate = false;
     bool _hasNoLateUpdate = false;
+    // Listed in the scene's per-frame update and late update lists (active, with such a step).
+    bool _inUpdating = false;
+    bool _inLateUpdating = false;
     int _routineCount = 0;
+    // The scene's creation order, which the per-frame lists keep.
+    std::uint64_t _order = 0;
 };
 
 }  // namespace engine

@@ -111,9 +111,8 @@ Scene::BuildScope::~BuildScope() {
 }
 
 void Scene::OnComponentAdded(Component& component) {
+    component._order = _nextOrder++;
     _components.push_back(&component);
-    _updating.push_back(&component);
-    _lateUpdating.push_back(&component);
     if (component.GetGameObject()._destroyPending) {
         component._destroyPending = true;
     }
@@ -163,7 +162,7 @@ void Scene::RefreshComponent(Component& component) {
     if (desired == component._active) {
         return;
     }
-    component._active = desired;
+    SetActiveFlag(component, desired);
     if (desired) {
         SafeStep(component, &Component::OnEnable, "OnEnable");
         if (!component._started && component._active) {
@@ -196,29 +195,71 @@ void Scene::RunStartSteps() {
     _startQueue.clear();
 }
 
+void Scene::SetActiveFlag(Component& component, bool active) {
+    component._active = active;
+    SyncFrameList(_updating, component, &Component::_inUpdating, active && !component._hasNoUpdate);
+    SyncFrameList(_lateUpdating, component, &Component::_inLateUpdating,
+                  active && !component._hasNoLateUpdate);
+}
+
+void Scene::SyncFrameList(std::vector<Component*>& list, Component& component, bool Component::*listed,
+                          bool wanted) {
+    if (component.*listed == wanted) {
+        return;
+    }
+    component.*listed = wanted;
+    const auto at =
+        std::lower_bound(list.begin(), list.end(), component._order,
+                         [](const Component* item, std::uint64_t order) { return item->_order < order; });
+    const auto index = static_cast<std::size_t>(at - list.begin());
+    // A change before or at the walk's position moves the position with it: a component that joins
+    // behind it waits for the next frame, one that leaves does not make the walk skip the next.
+    if (wanted) {
+        list.insert(at, &component);
+        if (&list == _walking && index <= _walkIndex) {
+            ++_walkIndex;
+        }
+    } else if (at != list.end() && *at == &component) {
+        list.erase(at);
+        if (&list == _walking && index <= _walkIndex) {
+            --_walkIndex;  // wraps below zero on purpose; the walk's increment brings it back
+        }
+    }
+}
+
 void Scene::RunFrameStep(std::vector<Component*>& list, void (Component::*step)(), bool Component::*hasNone,
-                         const char* stepName) {
-    // Components created during this pass are not updated before their start.
-    const std::size_t count = list.size();
+                         bool Component::*listed, const char* stepName) {
+    // Components created during this pass are not started, so they are not updated before their
+    // start; whatever is activated ahead of the walk takes its step in this pass.
     bool found = false;
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* component = list[i];
+    _walking = &list;
+    for (_walkIndex = 0; _walkIndex < list.size(); ++_walkIndex) {
+        Component* component = list[_walkIndex];
         if (component->_started && component->_active && !component->_destroyPending) {
             SafeStep(*component, step, stepName);
             found = found || component->*hasNone;
         }
     }
+    _walking = nullptr;
     if (found) {
-        std::erase_if(list, [hasNone](const Component* component) { return component->*hasNone; });
+        std::erase_if(list, [hasNone, listed](Component* component) {
+            if (component->*hasNone) {
+                component->*listed = false;
+                return true;
+            }
+            return false;
+        });
     }
 }
 
 void Scene::RunUpdate() {
-    RunFrameStep(_updating, &Component::OnUpdate, &Component::_hasNoUpdate, "OnUpdate");
+    RunFrameStep(_updating, &Component::OnUpdate, &Component::_hasNoUpdate, &Component::_inUpdating,
+                 "OnUpdate");
 }
 
 void Scene::RunLateUpdate() {
-    RunFrameStep(_lateUpdating, &Component::OnLateUpdate, &Component::_hasNoLateUpdate, "OnLateUpdate");
+    RunFrameStep(_lateUpdating, &Component::OnLateUpdate, &Component::_hasNoLateUpdate,
+                 &Component::_inLateUpdating, "OnLateUpdate");
 }
 
 void Scene::Destroy(GameObject* object) {
@@ -270,7 +311,7 @@ void Scene::DestroyQueued() {
             } else if (auto* component = dynamic_cast<Component*>(target); component != nullptr) {
                 if (!component->_destroyed) {
                     if (component->_active) {
-                        component->_active = false;
+                        SetActiveFlag(*component, false);
                         SafeStep(*component, &Component::OnDisable, "OnDisable");
                     }
                     _engine.GetRoutines().StopAll(*component);
@@ -281,13 +322,14 @@ void Scene::DestroyQueued() {
                     component->_destroyed = true;
                     component->MarkDestroyed();
                     _strippedObjects.push_back(&component->GetGameObject());
+                    ++_deadCount;
                     _needsCompact = true;
                 }
             }
         }
         _destroyBatch.clear();
     }
-    Compact();
+    Compact(false);
 }
 
 void Scene::DisableTree(GameObject& object) {
@@ -295,7 +337,7 @@ void Scene::DisableTree(GameObject& object) {
     for (std::size_t i = 1; i < object._components.size(); ++i) {
         Component& component = *object._components[i];
         if (component._active) {
-            component._active = false;
+            SetActiveFlag(component, false);
             SafeStep(component, &Component::OnDisable, "OnDisable");
         }
         _engine.GetRoutines().StopAll(component);
@@ -317,7 +359,7 @@ void Scene::DestroyTree(GameObject& object) {
         }
         component._destroyPending = true;
         if (component._active) {  // added after the tree was disabled
-            component._active = false;
+            SetActiveFlag(component, false);
             SafeStep(component, &Component::OnDisable, "OnDisable");
         }
         _engine.GetRoutines().StopAll(component);
@@ -327,6 +369,7 @@ void Scene::DestroyTree(GameObject& object) {
         _engine.GetRoutines().StopAll(component);
         component._destroyed = true;
         component.MarkDestroyed();
+        ++_deadCount;
     }
     // Children are read live, so any added during the steps above go too.
     const auto& children = object.GetTransform()._children;
@@ -339,6 +382,7 @@ void Scene::DestroyTree(GameObject& object) {
     transform._destroyed = true;
     transform.MarkDestroyed();
     object.MarkDestroyed();
+    ++_deadCount;
 }
 
 void Scene::DestroyNow(GameObject& root) {
@@ -355,11 +399,17 @@ void Scene::DestroyNow(GameObject& root) {
     _needsCompact = true;
 }
 
-void Scene::Compact() {
+void Scene::Compact(bool force) {
     if (!_needsCompact) {
         return;
     }
+    // The dead wait (their Refs already read as none, every walk skips them) until they are an
+    // eighth of the scene: a pass then costs a constant per death, not the whole scene per frame.
+    if (!force && _deadCount * 8 < _components.size() + _objects.size()) {
+        return;
+    }
     _needsCompact = false;
+    _deadCount = 0;
     // Every list lets go of the dead before their memory is freed.
     std::erase_if(_components, [](const Component* component) { return component->_destroyed; });
     std::erase_if(_updating, [](const Component* component) { return component->_destroyed; });
@@ -386,7 +436,7 @@ void Scene::DestroyNonPersistent() {
         }
     }
     DestroyQueued();
-    Compact();
+    Compact(true);
 }
 
 void Scene::DestroyAll() {
@@ -398,7 +448,7 @@ void Scene::DestroyAll() {
             DestroyNow(root->GetGameObject());
         }
         DestroyQueued();
-        Compact();
+        Compact(true);
     }
     if (!_roots.empty()) {
         Log::Error("Objects kept being created while the scene shut down; " + std::to_string(_roots.size()) +
@@ -438,7 +488,9 @@ std::size_t Scene::ObjectCount() const {
 }
 
 std::size_t Scene::ComponentCount() const {
-    return _components.size();
+    return static_cast<std::size_t>(
+        std::count_if(_components.begin(), _components.end(),
+                      [](const Component* component) { return !component->_destroyed; }));
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // The live objects: creation, prefab instances, deferred destroys, lookups, and the lifecycle driver.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -71,6 +72,8 @@ public:
 
     const std::vector<Transform*>& Roots() const { return _roots; }
     std::size_t ObjectCount() const;
+    // The live components. Right after a scene load (which frees every dead one) it is also where
+    // the components built next begin, which Inject takes.
     std::size_t ComponentCount() const;
 
     // Groups object creation: OnCreate/OnEnable of every component added meanwhile wait for the end of
@@ -121,20 +124,32 @@ private:
     void DisableTree(GameObject& object);
     void DestroyTree(GameObject& object);
     void DestroyQueued();
-    void Compact();
+    // Frees the dead once enough have piled up (or now, when forced), so that a frame with a death
+    // does not walk every list of the scene.
+    void Compact(bool force);
     void SafeStep(Component& component, void (Component::*step)(), const char* stepName);
+    // Every change of a component's active flag goes through here, which keeps the frame lists.
+    void SetActiveFlag(Component& component, bool active);
+    void SyncFrameList(std::vector<Component*>& list, Component& component, bool Component::*listed,
+                       bool wanted);
     // One per-frame step over its list; drops the components found to have none.
     void RunFrameStep(std::vector<Component*>& list, void (Component::*step)(), bool Component::*hasNone,
-                      const char* stepName);
+                      bool Component::*listed, const char* stepName);
 
     Engine& _engine;
     std::string _name;
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Component*> _components;  // creation order, Transforms excluded
-    // The components that may have an OnUpdate or OnLateUpdate step, in creation order. Every
-    // component starts in both; the first call of an empty step takes it out.
+    // The active components that may have an OnUpdate or OnLateUpdate step, in creation order, so
+    // a frame walks only what can run. A component joins on activation and leaves on deactivation;
+    // the first call of an empty step takes it out for good.
     std::vector<Component*> _updating;
     std::vector<Component*> _lateUpdating;
+    // The list being walked now and the position in it, which joins and leaves during the walk
+    // shift so that nothing is skipped or visited twice.
+    std::vector<Component*>* _walking = nullptr;
+    std::size_t _walkIndex = 0;
+    std::uint64_t _nextOrder = 0;
     std::vector<Transform*> _roots;
     std::vector<GameObject*> _strippedObjects;  // live objects that lost a component since the last compact
     std::vector<Component*> _startQueue;
@@ -144,6 +159,8 @@ private:
     std::vector<Ref<Object>> _destroyQueue;
     std::vector<Ref<Object>> _destroyBatch;
     int _buildDepth = 0;
+    // Objects and components destroyed but not freed yet.
+    std::size_t _deadCount = 0;
     bool _needsCompact = false;
 };
 

@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/IInstaller.h"
@@ -310,6 +312,78 @@ TEST_F(LifecycleTest, LookupsFindActiveObjectsInCreationOrder) {
     EXPECT_EQ(GetScene().Find("second"), nullptr);
     EXPECT_EQ(first->GetTransform().Find("second"), &second->GetTransform());
     EXPECT_THAT(GetScene().FindObjectsOfType<Service>(), IsEmpty());
+}
+
+// The frame walks only the active components; switching components on and off in the middle of the
+// walk keeps creation order: one switched on ahead runs in this pass, one switched off ahead does
+// not, one switched on behind waits for the next frame, and leaving the walk skips nobody.
+TEST_F(LifecycleTest, SwitchingComponentsDuringTheUpdatePassKeepsCreationOrder) {
+    struct Toggler : Recorder {
+        using Recorder::Recorder;
+        std::function<void()> action;
+        void OnUpdate() override {
+            Recorder::OnUpdate();
+            if (action) {
+                auto run = std::move(action);
+                action = nullptr;
+                run();
+            }
+        }
+    };
+    auto make = [&]<class T>(const char* name) {
+        return GetScene().CreateGameObject(name)->AddComponent<T>(journal, name);
+    };
+    auto* a = make.operator()<Toggler>("a");
+    auto* b = make.operator()<Recorder>("b");
+    auto* c = make.operator()<Toggler>("c");
+    auto* d = make.operator()<Recorder>("d");
+    make.operator()<Recorder>("e");
+    Step();
+    b->SetEnabled(false);
+    a->action = [&] {
+        b->SetEnabled(true);
+        d->GetGameObject().SetActive(false);
+    };
+    c->action = [&] {
+        a->SetEnabled(false);
+        a->SetEnabled(true);
+        c->SetEnabled(false);
+    };
+    journal.clear();
+    Step();
+    EXPECT_THAT(journal, ElementsAre("a.Update", "b.Enable", "d.Disable", "b.Update", "c.Update", "a.Disable",
+                                     "a.Enable", "c.Disable", "e.Update"));
+    journal.clear();
+    d->GetGameObject().SetActive(true);
+    Step();
+    EXPECT_THAT(journal, ElementsAre("d.Enable", "a.Update", "b.Update", "d.Update", "e.Update"));
+}
+
+// The dead are freed in batches, yet no lookup or count ever sees one.
+TEST_F(LifecycleTest, DestroyedObjectsStayOutOfSightUntilFreed) {
+    struct Counted : engine::Component {
+        int* freed = nullptr;
+        ~Counted() override { ++*freed; }
+    };
+    int freed = 0;
+    std::vector<engine::GameObject*> objects;
+    for (int i = 0; i < 40; ++i) {
+        objects.push_back(GetScene().CreateGameObject("o"));
+        objects.back()->AddComponent<Counted>()->freed = &freed;
+    }
+    Step();
+    for (int i = 0; i < 39; ++i) {
+        GetScene().Destroy(objects[static_cast<size_t>(i)]);
+        Step();
+        const auto live = GetScene().FindObjectsOfType<Counted>(true);
+        ASSERT_EQ(live.size(), static_cast<size_t>(39 - i));
+        EXPECT_EQ(live.front(), objects[static_cast<size_t>(i) + 1]->GetComponent<Counted>());
+        EXPECT_EQ(GetScene().ObjectCount(), static_cast<size_t>(39 - i));
+        EXPECT_EQ(GetScene().ComponentCount(), static_cast<size_t>(39 - i));
+    }
+    EXPECT_GT(freed, 0);
+    GetScene().DestroyAll();
+    EXPECT_EQ(freed, 40);
 }
 
 TEST(EngineLifetime, OnlyOneEngineLivesAtATime) {
