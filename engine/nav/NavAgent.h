@@ -11,6 +11,8 @@
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
 
+struct dtCrowdAgent;
+
 namespace engine {
 
 class NavWorld;
@@ -75,9 +77,13 @@ private:
 
     NavWorld* _world = nullptr;
     int _crowdIndex = -1;
+    dtCrowdAgent* _crowdAgent = nullptr;  // the crowd's record of it, while in the crowd
     // At rest and left out of the crowd's own steps: the crowd still sees it as an obstacle, but
     // neither moves nor steers it until it walks again or a walker comes close enough to push it.
     bool _parked = false;
+    // What it was asked when it parked; while nothing changes it needs no steering.
+    bool _parkedStopped = false;
+    bool _parkedWithDestination = false;
     bool _placeWarned = false;
     bool _paramsDirty = false;
 

@@ -128,6 +128,7 @@ NavWorld::~NavWorld() {
     for (NavAgent* agent : _agents) {
         agent->_world = nullptr;
         agent->_crowdIndex = -1;
+        agent->_crowdAgent = nullptr;
         agent->_parked = false;
     }
     for (NavMeshSurface* surface : _surfaces) {
@@ -197,6 +198,7 @@ bool NavWorld::Bake(const NavMeshGeometry& geometry, const NavBakeSettings& sett
     }
     for (NavAgent* agent : _agents) {
         agent->_crowdIndex = -1;
+        agent->_crowdAgent = nullptr;
         agent->_parked = false;
     }
     _crowd.reset();
@@ -248,6 +250,7 @@ bool NavWorld::BakeSurfaces() {
 void NavWorld::Clear() {
     for (NavAgent* agent : _agents) {
         agent->_crowdIndex = -1;
+        agent->_crowdAgent = nullptr;
         agent->_parked = false;
         agent->_velocity = glm::vec3(0.0f);
     }
@@ -371,6 +374,7 @@ bool NavWorld::Place(NavAgent& agent, const glm::vec3& position) {
     }
     agent._placeWarned = false;
     agent._crowdIndex = index;
+    agent._crowdAgent = _crowd->getEditableAgent(index);
     agent._parked = false;
     agent._paramsDirty = false;
     agent._destinationDirty = agent._hasDestination;
@@ -384,6 +388,7 @@ void NavWorld::Remove(NavAgent& agent) {
         _crowd->removeAgent(agent._crowdIndex);
     }
     agent._crowdIndex = -1;
+    agent._crowdAgent = nullptr;
     agent._parked = false;
     agent._velocity = glm::vec3(0.0f);
 }
@@ -396,7 +401,7 @@ void NavWorld::PushParameters(NavAgent& agent) {
 }
 
 void NavWorld::Halt(NavAgent& agent) {
-    dtCrowdAgent* ag = _crowd->getEditableAgent(agent._crowdIndex);
+    dtCrowdAgent* ag = agent._crowdAgent;
     if (ag->targetState != DT_CROWDAGENT_TARGET_NONE) {
         _crowd->resetMoveTarget(agent._crowdIndex);
     }
@@ -418,7 +423,7 @@ void NavWorld::Steer(NavAgent& agent) {
         PushParameters(agent);
     }
     const int index = agent._crowdIndex;
-    dtCrowdAgent* ag = _crowd->getEditableAgent(index);
+    dtCrowdAgent* ag = agent._crowdAgent;
     if (agent._hasDestination && agent._destinationMesh != _meshVersion) {
         SnapDestination(agent);
     }
@@ -496,7 +501,7 @@ void NavWorld::Steer(NavAgent& agent) {
 }
 
 void NavWorld::WriteBack(NavAgent& agent, float deltaTime) {
-    const dtCrowdAgent* ag = _crowd->getAgent(agent._crowdIndex);
+    const dtCrowdAgent* ag = agent._crowdAgent;
     const glm::vec3 position = ToVec(ag->npos);
     Transform& transform = agent.GetTransform();
     transform.SetPosition(position);
@@ -530,18 +535,22 @@ void NavWorld::WriteBack(NavAgent& agent, float deltaTime) {
     }
 }
 
-bool NavWorld::AtRest(const NavAgent& agent) const {
-    const dtCrowdAgent* ag = _crowd->getAgent(agent._crowdIndex);
+bool NavWorld::AtRest(const NavAgent& agent) {
+    const dtCrowdAgent* ag = agent._crowdAgent;
     return ag->targetState == DT_CROWDAGENT_TARGET_NONE && ag->vel[0] == 0.0f && ag->vel[1] == 0.0f &&
            ag->vel[2] == 0.0f;
 }
 
 void NavWorld::Park(NavAgent& agent, bool parked) {
+    if (parked) {
+        agent._parkedStopped = agent._stopped;
+        agent._parkedWithDestination = agent._hasDestination;
+    }
     if (agent._parked == parked) {
         return;
     }
     agent._parked = parked;
-    dtCrowdAgent* ag = _crowd->getEditableAgent(agent._crowdIndex);
+    dtCrowdAgent* ag = agent._crowdAgent;
     // The crowd steps only walking agents, yet finds every agent as a neighbour: a parked one is
     // avoided and pushed against like any other, it just is not moved.
     ag->state = parked ? DT_CROWDAGENT_STATE_INVALID : DT_CROWDAGENT_STATE_WALKING;
@@ -565,9 +574,16 @@ void NavWorld::Update(float deltaTime) {
         if (agent->_crowdIndex < 0) {
             continue;
         }
+        // A parked agent asked nothing new since is left as it is.
+        if (agent->_parked && !agent->_paramsDirty && !agent->_destinationDirty &&
+            agent->_stopped == agent->_parkedStopped &&
+            agent->_hasDestination == agent->_parkedWithDestination &&
+            SqrDistance(agent->GetTransform().Position(), agent->_lastWritten) <= kMovedSqr) {
+            continue;
+        }
         Steer(*agent);
         if (agent->_crowdIndex >= 0 && !AtRest(*agent)) {
-            const float* p = _crowd->getAgent(agent->_crowdIndex)->npos;
+            const float* p = agent->_crowdAgent->npos;
             _walkers.emplace_back(p[0], p[2],
                                   agent->_radius + 2.0f * agent->_speed * deltaTime + kContactSlack);
         }
@@ -579,7 +595,7 @@ void NavWorld::Update(float deltaTime) {
         }
         bool walks = !AtRest(*agent);
         if (!walks) {
-            const float* p = _crowd->getAgent(agent->_crowdIndex)->npos;
+            const float* p = agent->_crowdAgent->npos;
             for (const glm::vec3& walker : _walkers) {
                 const float dx = walker.x - p[0];
                 const float dz = walker.y - p[2];

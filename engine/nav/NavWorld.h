@@ -95,7 +95,7 @@ private:
     void WriteBack(NavAgent& agent, float deltaTime);
     void Halt(NavAgent& agent);
     // Standing still with nothing to walk to: the crowd's step would leave it where it is.
-    bool AtRest(const NavAgent& agent) const;
+    static bool AtRest(const NavAgent& agent);
     void Park(NavAgent& agent, bool parked);
 
     // Every number a bake depends on, so an identical request can reuse the mesh it made.
