@@ -103,13 +103,19 @@ glm::quat SampleRotation(const std::vector<AnimationKey>& rotation, const std::v
     return span.before * turn * span.after;
 }
 
+void SampleWith(const AnimationTrack& track, const std::vector<RotationSpan>* spans, float time,
+                BonePose& pose) {
+    // Most tracks move one channel: the others are at rest without a look at their keys.
+    pose.position =
+        track.position.empty() ? glm::vec3(0.0f) : SampleChannel(track.position, time, glm::vec3(0.0f));
+    pose.rotation = track.rotation.empty() ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f)
+                                           : SampleRotation(track.rotation, spans, time);
+    pose.scale = track.scale.empty() ? glm::vec3(1.0f) : SampleChannel(track.scale, time, glm::vec3(1.0f));
+}
+
 BonePose SampleWith(const AnimationTrack& track, const std::vector<RotationSpan>* spans, float time) {
     BonePose pose;
-    pose.position = SampleChannel(track.position, time, glm::vec3(0.0f));
-    if (!track.rotation.empty()) {
-        pose.rotation = SampleRotation(track.rotation, spans, time);
-    }
-    pose.scale = SampleChannel(track.scale, time, glm::vec3(1.0f));
+    SampleWith(track, spans, time, pose);
     return pose;
 }
 
@@ -122,6 +128,11 @@ BonePose AnimationClip::Sample(const AnimationTrack& track, float time) {
 BonePose AnimationClip::SampleTrack(std::size_t index, float time) const {
     const AnimationTrack& track = tracks[index];
     return SampleWith(track, index < rotationSpans.size() ? &rotationSpans[index] : nullptr, time);
+}
+
+void AnimationClip::SampleTrack(std::size_t index, float time, BonePose& pose) const {
+    const AnimationTrack& track = tracks[index];
+    SampleWith(track, index < rotationSpans.size() ? &rotationSpans[index] : nullptr, time, pose);
 }
 
 void AnimationClip::Prepare() {

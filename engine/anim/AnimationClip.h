@@ -62,6 +62,7 @@ public:
     static BonePose Sample(const AnimationTrack& track, float time);
     // The same for the clip's track `index`, through its prepared rotation spans when it has them.
     BonePose SampleTrack(std::size_t index, float time) const;
+    void SampleTrack(std::size_t index, float time, BonePose& pose) const;
     // Works out the rotation spans of every track; call again after changing rotation keys.
     void Prepare();
     // A clip time for `playTime` seconds of play: wrapped for a looping clip, held at the end otherwise.

@@ -321,7 +321,6 @@ void Animator::Advance(float deltaSeconds) {
                 bool alive;
                 std::uint64_t generation;
             } watch{true, _generation};
-            // Two pointers of capture: the sink fits in the function object without a heap block.
             _playhead.Advance(*clip, seconds, [this, &watch](const AnimationEvent& event) {
                 // Only a frame that passes an event pays for watching over this animator.
                 const Ref<Animator> self(this);

@@ -1,6 +1,8 @@
 #include "engine/anim/PoseBinding.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 #include "engine/core/GameObject.h"
@@ -9,6 +11,11 @@
 namespace engine {
 
 namespace {
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 // All three components +0: turning such an offset by any finite rotation gives +0 again.
 bool IsPositiveZero(const glm::vec3& v) {
@@ -156,12 +163,19 @@ void PoseBinding::Sample(const AnimationClip& clip, float time, Pose& pose) {
     const std::vector<int>& slots = SlotsFor(clip);
     // Only the bones the clip moves are written; the others are marked inactive, and nothing reads
     // the pose of an inactive bone.
-    pose.bones.resize(_bones.size());
-    pose.active.assign(_bones.size(), 0);
-    for (std::size_t i = 0; i < clip.tracks.size(); ++i) {
-        if (slots[i] >= 0) {
-            pose.bones[slots[i]] = clip.SampleTrack(i, time);
-            pose.active[slots[i]] = 1;
+    const std::size_t count = _bones.size();
+    if (pose.bones.size() != count) {
+        pose.bones.resize(count);
+    }
+    if (pose.active.size() != count) {
+        pose.active.resize(count);
+    }
+    std::fill(pose.active.begin(), pose.active.end(), char{0});
+    const std::size_t tracks = clip.tracks.size();
+    for (std::size_t i = 0; i < tracks; ++i) {
+        if (const int slot = slots[i]; slot >= 0) {
+            clip.SampleTrack(i, time, pose.bones[slot]);
+            pose.active[slot] = 1;
         }
     }
 }
@@ -184,14 +198,27 @@ void PoseBinding::Apply(const Pose& pose) {
             continue;
         }
         const BonePose& delta = pose.bones[i];
+        const bool sameRotation = bone.posed && SameBits(delta.rotation, bone.applied.rotation);
+        const bool samePosition = bone.posed && SameBits(delta.position, bone.applied.position);
         // The turn is taken in the parent's space about the bone's pivot, so a shoulder swings the
         // arm and a rotated part (a fuselage laid along z) still banks about the model's axes.
-        const glm::vec3 pivotOffset = bone.pivotOffset;
-        transform->SetLocalRotation(Normalize(delta.rotation * bone.restRotation));
-        // Turning an offset of exact zeros gives exact zeros, and taking those away changes nothing.
-        const glm::vec3 moved = bone.restPosition + delta.position + pivotOffset;
-        transform->SetLocalPosition(bone.pivotAtOrigin ? moved : moved - delta.rotation * pivotOffset);
-        transform->SetLocalScale(bone.restScale * delta.scale);
+        if (!sameRotation) {
+            bone.appliedRotation = Normalize(delta.rotation * bone.restRotation);
+        }
+        if (!samePosition || (!sameRotation && !bone.pivotAtOrigin)) {
+            const glm::vec3 pivotOffset = bone.pivotOffset;
+            // Turning an offset of exact zeros gives exact zeros, and taking those away changes nothing.
+            const glm::vec3 moved = bone.restPosition + delta.position + pivotOffset;
+            bone.appliedPosition = bone.pivotAtOrigin ? moved : moved - delta.rotation * pivotOffset;
+        }
+        if (!bone.posed || !SameBits(delta.scale, bone.applied.scale)) {
+            bone.appliedScale = bone.restScale * delta.scale;
+        }
+        bone.applied = delta;
+        // Written every time: whatever else moved the part in between is put right, as by any pose.
+        transform->SetLocalRotation(bone.appliedRotation);
+        transform->SetLocalPosition(bone.appliedPosition);
+        transform->SetLocalScale(bone.appliedScale);
         bone.posed = true;
     }
 }

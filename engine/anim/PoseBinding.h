@@ -60,6 +60,13 @@ private:
         glm::vec3 pivotOffset{0.0f};
         bool pivotAtOrigin = true;
         bool posed = false;
+        // While posed: the offsets last applied and what they made. Many bones hold an offset for
+        // frames on end (a clip that moves only a part's position, a key held), and the same offset
+        // makes the same local values again.
+        BonePose applied;
+        glm::quat appliedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 appliedPosition{0.0f};
+        glm::vec3 appliedScale{1.0f};
     };
 
     int SlotFor(const std::string& trackName);

@@ -79,9 +79,20 @@ glm::quat AngleAxis(float degrees, const glm::vec3& axis) {
     return glm::quat(std::cos(half), unit.x * s, unit.y * s, unit.z * s);
 }
 
+namespace {
+
+// AngleAxis for an axis that is already of unit length, which normalising would leave as it is.
+glm::quat TurnAbout(float degrees, const glm::vec3& unit) {
+    float half = degrees * kDeg2Rad * 0.5f;
+    float s = std::sin(half);
+    return glm::quat(std::cos(half), unit.x * s, unit.y * s, unit.z * s);
+}
+
+}  // namespace
+
 glm::quat Euler(float x, float y, float z) {
     // Roll about z first, then pitch about x, then yaw about y: q = yaw * pitch * roll.
-    return AngleAxis(y, kUp) * AngleAxis(x, kRight) * AngleAxis(z, kForward);
+    return TurnAbout(y, kUp) * TurnAbout(x, kRight) * TurnAbout(z, kForward);
 }
 
 glm::vec3 EulerAngles(const glm::quat& q) {
