@@ -1,6 +1,7 @@
 #pragma once
 // A named object in the scene: an active flag, a Transform, owned components, children through the Transform.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -98,6 +99,31 @@ public:
             }
         }
         return nullptr;
+    }
+    // Visits the components in the order they were added, the Transform first, without gathering
+    // them; components the visit adds are visited too.
+    template <class F>
+    void ForEachComponent(F&& visit) const {
+        for (std::size_t i = 0; i < _components.size(); ++i) {
+            if (!_components[i]->_destroyed) {
+                visit(*_components[i]);
+            }
+        }
+    }
+    // As GetComponentsInChildren, visiting each match instead of gathering them.
+    template <class T, class F>
+    void ForEachComponentInChildren(F&& visit, bool includeInactive = false) const {
+        if (!includeInactive && !_activeInHierarchy) {
+            return;
+        }
+        ForEachComponent([&visit](Component& component) {
+            if (auto* match = dynamic_cast<T*>(&component); match != nullptr) {
+                visit(*match);
+            }
+        });
+        for (std::size_t i = 0; i < _transform->Children().size(); ++i) {
+            _transform->Children()[i]->GetGameObject().ForEachComponentInChildren<T>(visit, includeInactive);
+        }
     }
     // Components in the order they were added; the Transform is the first.
     std::vector<Component*> Components() const;

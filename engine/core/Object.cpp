@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "engine/core/GameObject.h"
+
 namespace engine {
 
 namespace {
@@ -14,6 +16,19 @@ Object::Object() : _token(std::make_shared<LifeToken>()), _instanceId(nextInstan
 
 Object::~Object() {
     _token->object = nullptr;
+}
+
+void Object::RetireIdentity() {
+    ++_token->generation;
+    _instanceId = nextInstanceId++;
+}
+
+void RetireIdentity(GameObject& root) {
+    static_cast<Object&>(root).RetireIdentity();
+    root.ForEachComponent([](Component& component) { static_cast<Object&>(component).RetireIdentity(); });
+    for (Transform* child : root.GetTransform().Children()) {
+        RetireIdentity(child->GetGameObject());
+    }
 }
 
 }  // namespace engine

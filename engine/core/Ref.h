@@ -1,8 +1,10 @@
 #pragma once
-// A weak reference for anything held across frames: reads as none once its object is destroyed.
+// A weak reference for anything held across frames: reads as none once its object is destroyed, or
+// once its object was taken up again under a new identity (a pooled copy handed out again).
 
 #include <concepts>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <type_traits>
 
@@ -29,14 +31,15 @@ public:
         }
         if (object != nullptr) {
             _token = object->Token();
+            _generation = _token->generation;
         }
     }
     template <class U>
     requires(std::convertible_to<U*, T*> && !std::same_as<U, T>) Ref(const Ref<U>& other)
-        : _ptr(other._ptr), _token(other._token) {}
+        : _ptr(other._ptr), _token(other._token), _generation(other._generation) {}
 
     T* Get() const {
-        if (_token && _token->object == nullptr) {
+        if (_token && (_token->object == nullptr || _token->generation != _generation)) {
             return nullptr;
         }
         return _ptr;
@@ -47,6 +50,7 @@ public:
     void Reset() {
         _ptr = nullptr;
         _token.reset();
+        _generation = 0;
     }
 
     // A dynamic cast that keeps tracking the same object; none when the object is not a U.
@@ -69,6 +73,7 @@ private:
 
     T* _ptr = nullptr;
     std::shared_ptr<LifeToken> _token;
+    std::uint32_t _generation = 0;  // the identity the object had when this Ref was taken
 };
 
 }  // namespace engine
