@@ -4,10 +4,10 @@
 // sound played during a frame starts at that frame's instant; without one it is the sum of the updates.
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/audio/IAudioBackend.h"
 
@@ -26,7 +26,7 @@ public:
     void Update(float realDeltaSeconds) override;
 
     // For tests: what is sounding now, and how much has been started so far.
-    int ActiveVoiceCount() const { return static_cast<int>(_voices.size()); }
+    int ActiveVoiceCount() const;
     int PlayCount() const { return _playCount; }
     // -1 for a voice that is not playing.
     float Volume(VoiceId voice) const;
@@ -35,7 +35,9 @@ public:
     std::string ClipName(VoiceId voice) const;
 
 private:
+    // A slot of the voice list; id 0 marks a free one, taken again by a later Play.
     struct Voice {
+        VoiceId id = 0;
         std::shared_ptr<const AudioClip> clip;
         float volume = 1.0f;
         bool loop = false;
@@ -43,8 +45,16 @@ private:
     };
 
     double Now() const { return _clock ? _clock() : _updatedTime; }
+    // The slot playing that voice, or none.
+    const Voice* Find(VoiceId voice) const;
+    Voice* Find(VoiceId voice);
+    static void Free(Voice& voice) {
+        voice.id = 0;
+        voice.clip.reset();
+    }
 
-    std::map<VoiceId, Voice> _voices;
+    // Slots are reused, so a steady stream of sounds takes no memory.
+    std::vector<Voice> _voices;
     std::function<double()> _clock;
     double _updatedTime = 0.0;
     VoiceId _nextVoice = 1;

@@ -19,6 +19,15 @@ void AnimationCurve::SetKeys(std::vector<Keyframe> keys) {
     _keys = std::move(keys);
 }
 
+void AnimationCurve::AssignKeys(std::span<const Keyframe> keys) {
+    _keys.assign(keys.begin(), keys.end());
+    // The sort takes a buffer of its own; keys in order, as they mostly come, need none.
+    const auto earlier = [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; };
+    if (!std::is_sorted(_keys.begin(), _keys.end(), earlier)) {
+        std::stable_sort(_keys.begin(), _keys.end(), earlier);
+    }
+}
+
 float AnimationCurve::Evaluate(float time) const {
     if (_keys.empty()) {
         return 0.0f;

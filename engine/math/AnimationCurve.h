@@ -2,6 +2,7 @@
 // A value-over-time curve of keys joined by cubic Hermite segments; it holds its end values outside
 // its keys. Projectile arcs and other designed motions are described with it.
 
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -28,6 +29,8 @@ public:
 
     const std::vector<Keyframe>& Keys() const { return _keys; }
     void SetKeys(std::vector<Keyframe> keys);
+    // As SetKeys, copying into the room the curve already has: no allocation once it held as many.
+    void AssignKeys(std::span<const Keyframe> keys);
     int Length() const { return static_cast<int>(_keys.size()); }
     // Time of the last key (0 with no keys).
     float EndTime() const { return _keys.empty() ? 0.0f : _keys.back().time; }

@@ -27,6 +27,11 @@ bool AddIf(std::vector<T*>& list, Renderer& renderer, int kind, int& rendererKin
     return false;
 }
 
+template <class T>
+bool Full(const std::vector<T*>& list) {
+    return list.size() == list.capacity();
+}
+
 // Moves the listed renderers up over the emptied places, telling each its new place.
 template <class T, class SlotOf>
 void Close(std::vector<T*>& list, SlotOf slotOf) {
@@ -63,6 +68,12 @@ void RenderWorld::Add(Renderer& renderer) {
     }
     if (renderer._world != nullptr) {
         renderer._world->Remove(renderer);
+    }
+    // Nothing may read the lists for a long time (a headless run draws nothing): the places emptied
+    // meanwhile are taken back before a list would grow, so renderers that come and go take no memory.
+    if (_gaps && (Full(_renderers) || Full(_meshRenderers) || Full(_spriteRenderers) ||
+                  Full(_trailRenderers) || Full(_particleSystems))) {
+        CloseGaps();
     }
     renderer._slot = _renderers.size();
     _renderers.push_back(&renderer);

@@ -62,9 +62,11 @@ glm::vec3 GridController::GetNearSellPosition(glm::vec3 position, MergedUnit* me
     return nearest->GetTransform().Position();
 }
 
+// The lookups walk the cells in place: they run every frame and gather nothing.
 Sell* GridController::GetFreeSell() const {
-    for (Sell* sell : Sells()) {
-        if (sell->GetMergedUnit() == nullptr && sell->number != -1) {
+    for (const auto& ref : _sells) {
+        Sell* sell = ref.Get();
+        if (sell != nullptr && sell->GetMergedUnit() == nullptr && sell->number != -1) {
             return sell;
         }
     }
@@ -72,8 +74,9 @@ Sell* GridController::GetFreeSell() const {
 }
 
 Sell* GridController::GetSellByNumber(int number) const {
-    for (Sell* sell : Sells()) {
-        if (sell->number == number) {
+    for (const auto& ref : _sells) {
+        Sell* sell = ref.Get();
+        if (sell != nullptr && sell->number == number) {
             return sell;
         }
     }
@@ -81,15 +84,15 @@ Sell* GridController::GetSellByNumber(int number) const {
 }
 
 Sell* GridController::GetNearSell(glm::vec3 position) const {
-    const std::vector<Sell*> sells = Sells();
-    if (sells.empty()) {
-        return nullptr;
-    }
-    Sell* best = sells.front();
-    float bestDistance = engine::Distance(best->GetTransform().Position(), position);
-    for (Sell* sell : sells) {
+    Sell* best = nullptr;
+    float bestDistance = 0.0f;
+    for (const auto& ref : _sells) {
+        Sell* sell = ref.Get();
+        if (sell == nullptr) {
+            continue;
+        }
         const float distance = engine::Distance(sell->GetTransform().Position(), position);
-        if (distance < bestDistance) {
+        if (best == nullptr || distance < bestDistance) {
             best = sell;
             bestDistance = distance;
         }

@@ -1,9 +1,12 @@
 #pragma once
-// Plays one-shot particle effects at a point and cleans each copy up when it has played.
+// Plays one-shot particle effects at a point. Each template's copies are kept and played again once
+// their time is over, so a battle full of hits builds no new effects.
+
+#include <cstddef>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Routine.h"
 #include "engine/math/Math.h"
 
 namespace game {
@@ -12,11 +15,30 @@ struct ParticleTemplate;
 
 class ParticleManager : public engine::Component {
 public:
-    // The copy lives on this manager's routine, so it is cleaned up even when the caller is gone.
+    // A copy plays for the template's duration of game time; this manager switches it off then, so
+    // it is cleaned up even when the caller is gone. A reused copy plays as a new one: Refs to what
+    // it was before read as none.
     void Play(glm::vec3 playPosition, const ParticleTemplate* particle);
 
+    // Copies kept, playing or waiting to be played again.
+    std::size_t PoolSize() const { return _copies.size(); }
+
+protected:
+    void OnUpdate() override;
+    void OnDestroy() override;
+
 private:
-    engine::Routine PlayRoutine(engine::Ref<engine::GameObject> copy, float duration);
+    struct Copy {
+        const ParticleTemplate* particle = nullptr;
+        engine::Ref<engine::GameObject> object;
+        double endTime = 0.0;  // game time at which it is switched off
+        bool playing = false;
+    };
+
+    // A copy of the template that is free to play again, or a new one.
+    engine::GameObject* Take(glm::vec3 playPosition, const ParticleTemplate& particle, double endTime);
+
+    std::vector<Copy> _copies;
 };
 
 }  // namespace game

@@ -6,9 +6,23 @@
 
 namespace game {
 
+void ArcArrow::SetAnimationCurve(engine::AnimationCurve curve) {
+    _designedKeys = curve.Keys();
+    _animationCurve = std::move(curve);
+}
+
+void ArcArrow::ResetFlight() {
+    Arrow::ResetFlight();
+    _animationCurve.AssignKeys(_designedKeys);
+    _startPos = glm::vec3(0.0f);
+    _elapsedTime = 0.0f;
+    _finishTime = 0.0f;
+}
+
 void ArcArrow::Calculate() {
     _startPos = GetTransform().Position();
-    std::vector<engine::Keyframe> keys = _animationCurve.Keys();
+    std::vector<engine::Keyframe>& keys = _pinnedKeys;
+    keys.assign(_designedKeys.begin(), _designedKeys.end());
     if (keys.size() < 2) {
         _finishTime = 0.0f;
         return;
@@ -24,7 +38,7 @@ void ArcArrow::Calculate() {
         keys[i].inTangent = slope;
         keys[i].outTangent = slope;
     }
-    _animationCurve.SetKeys(std::move(keys));
+    _animationCurve.AssignKeys(keys);
     _finishTime = _animationCurve.EndTime();
 }
 
@@ -48,7 +62,7 @@ void ArcArrow::ValidateShoot() {
     }
     transform.SetPosition(next);
     if (!_target->GetGameObject().ActiveInHierarchy()) {
-        GetGameObject().SetActive(false);
+        SwitchOff();
     }
     if (engine::SqrDistance(transform.Position(), destination) < ArrivalSqrDistance) {
         Explode();

@@ -61,7 +61,7 @@ Arrow* Arrow::Spawn(engine::Scene& scene, const ProjectileTemplate& projectile,
     return arrow;
 }
 
-void Arrow::Shoot(std::function<void()> callback, engine::Transform* target, ParticleManager* particleManager,
+void Arrow::Shoot(Callback callback, engine::Transform* target, ParticleManager* particleManager,
                   bool needRandomise) {
     _particleManager = particleManager;
     _needRandomise = needRandomise;
@@ -73,8 +73,7 @@ void Arrow::Shoot(std::function<void()> callback, engine::Transform* target, Par
     }
 }
 
-void Arrow::Shoot(std::function<void()> callback, glm::vec3 target, ParticleManager* particleManager,
-                  bool blockRotate) {
+void Arrow::Shoot(Callback callback, glm::vec3 target, ParticleManager* particleManager, bool blockRotate) {
     _particleManager = particleManager;
     _blockRotate = blockRotate;
     _targetVector3 = target;
@@ -121,7 +120,7 @@ void Arrow::ValidateShoot() {
                               : engine::MoveTowards(position, destination, step));
     Rotate(destination);
     if (_target && !_target->GetGameObject().ActiveInHierarchy()) {
-        GetGameObject().SetActive(false);
+        SwitchOff();
     }
     TryExplode();
 }
@@ -134,8 +133,7 @@ void Arrow::TryExplode() {
 
 void Arrow::Explode() {
     // The callback may end the battle and with it the scene's units; take it out first so it runs once.
-    auto callback = std::move(_callback);
-    _callback = nullptr;
+    Callback callback = std::move(_callback);
     if (callback) {
         callback();
     }
@@ -145,7 +143,25 @@ void Arrow::Explode() {
             particles->Play(GetTransform().Position(), _additionalParticle);
         }
     }
+    SwitchOff();
+}
+
+void Arrow::SwitchOff() {
     GetGameObject().SetActive(false);
+    if (_destroyWhenSpent) {
+        GetScene().Destroy(&GetGameObject());
+    }
+}
+
+void Arrow::ResetFlight() {
+    _target.Reset();
+    _targetVector3 = glm::vec3(0.0f);
+    _callback.Reset();
+    _particleManager.Reset();
+    _needRandomise = false;
+    _randomV = glm::vec3(0.0f);
+    _blockRotate = false;
+    _destroyWhenSpent = false;
 }
 
 }  // namespace game

@@ -2,9 +2,8 @@
 // A projectile flying straight at constant speed to a followed point or a fixed one; on arrival it
 // runs its callback, plays its impact effect and switches itself off.
 
-#include <functional>
-
 #include "engine/core/Component.h"
+#include "engine/core/InlineFunction.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 
@@ -17,6 +16,9 @@ struct ProjectileTemplate;
 
 class Arrow : public engine::Component {
 public:
+    // What a shot does when it arrives; kept in the projectile itself, so a shot costs no allocation.
+    using Callback = engine::InlineFunction<void(), 96>;
+
     static constexpr float DefaultSpeed = 5.0f;
     // Squared distance under which the projectile counts as arrived.
     static constexpr float ArrivalSqrDistance = 1e-10f;
@@ -31,11 +33,10 @@ public:
     void SetAdditionalParticle(const ParticleTemplate* particle) { _additionalParticle = particle; }
 
     // At a moving point (a fighter's hit point), optionally shifted by a random offset drawn now.
-    void Shoot(std::function<void()> callback, engine::Transform* target, ParticleManager* particleManager,
+    void Shoot(Callback callback, engine::Transform* target, ParticleManager* particleManager,
                bool needRandomise);
     // At a fixed point, optionally keeping the orientation it was created with.
-    void Shoot(std::function<void()> callback, glm::vec3 target, ParticleManager* particleManager,
-               bool blockRotate);
+    void Shoot(Callback callback, glm::vec3 target, ParticleManager* particleManager, bool blockRotate);
     // One orientation step toward the point.
     void Rotate(glm::vec3 point);
 
@@ -45,22 +46,30 @@ public:
     bool HasTarget() const { return static_cast<bool>(_target); }
 
 protected:
+    friend class ProjectilePool;
+
     void OnUpdate() override { ValidateShoot(); }
     virtual void ValidateShoot();
     virtual void Calculate() {}
     // Arrival: callback, impact effect, switched off.
     void Explode();
     void TryExplode();
+    // Done flying (arrived, or its target went away): switched off, and gone when no pool keeps it.
+    void SwitchOff();
+    // Back to the state of a copy just made from its template, before it is shot again.
+    virtual void ResetFlight();
 
     float _speed = DefaultSpeed;
     const ParticleTemplate* _additionalParticle = nullptr;
     engine::Ref<engine::Transform> _target;
     glm::vec3 _targetVector3{0.0f};
-    std::function<void()> _callback;
+    Callback _callback;
     engine::Ref<ParticleManager> _particleManager;
     bool _needRandomise = false;
     glm::vec3 _randomV{0.0f};
     bool _blockRotate = false;
+    // Set when the pool that kept it let go while it was in flight.
+    bool _destroyWhenSpent = false;
 
 private:
     glm::vec3 GenerateRandom();

@@ -80,6 +80,11 @@ void RangeUnit::Attack() {
     }
 }
 
+void RangeUnit::OnDestroy() {
+    _projectiles.Clear(GetScene());
+    BattleUnit::OnDestroy();
+}
+
 void RangeUnit::SpawnArrow() {
     GameUnit* model = _gameUnit.Get();
     if (_currentTarget == nullptr || model == nullptr || !IsAllive()) {
@@ -104,8 +109,8 @@ void RangeUnit::SpawnArrow() {
     if (_arrowTemplate == nullptr || targetModel == nullptr) {
         return;
     }
-    Arrow* arrow = Arrow::Spawn(GetScene(), *_arrowTemplate, _assetsManager.Get(), launch,
-                                engine::AngleAxis(LaunchPitch, glm::vec3(1.0f, 0.0f, 0.0f)));
+    Arrow* arrow = _projectiles.Spawn(GetScene(), *_arrowTemplate, _assetsManager.Get(), launch,
+                                      engine::AngleAxis(LaunchPitch, glm::vec3(1.0f, 0.0f, 0.0f)));
     _lastArrow = arrow;
     engine::Ref<BattleUnit> chosen(target);
     engine::Ref<RangeUnit> self(this);

@@ -2,6 +2,7 @@
 // A fighter that stays in its cell, turns to its target and fires projectiles.
 
 #include "game/combat/BattleUnit.h"
+#include "game/combat/ProjectilePool.h"
 
 namespace game {
 
@@ -19,12 +20,15 @@ public:
     const ProjectileTemplate* ArrowTemplate() const { return _arrowTemplate; }
     // The projectile fired last, if any.
     Arrow* LastArrow() const { return _lastArrow.Get(); }
+    // The copies this fighter keeps for its shots.
+    const ProjectilePool& Projectiles() const { return _projectiles; }
 
 protected:
     void InitAdditionalData() override;
     // Its own lane of the opposing grid first, then the nearest fighter.
     void SelectTarget() override;
     void Attack() override;
+    void OnDestroy() override;
 
 private:
     // The shot, when the attack clip reaches its shoot moment.
@@ -36,6 +40,7 @@ private:
     int _launchIndex = 0;
     engine::Subscription _shoot;
     engine::Ref<Arrow> _lastArrow;
+    ProjectilePool _projectiles;
 };
 
 }  // namespace game

@@ -1,11 +1,13 @@
 #include "game/services/AudioManager.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/audio/AudioService.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/platform/sdk/LocalHaptics.h"
 #include "game/profile/User.h"
 
@@ -53,16 +55,77 @@ void AudioManager::Play(SoundType soundType) {
     if (!User::IsSoundOn() || !_audioSourceTemplate) {
         return;
     }
-    engine::GameObject* copy = GetScene().Instantiate(_audioSourceTemplate, GetTransform().Position());
-    engine::AudioSource* source = copy->GetComponent<engine::AudioSource>();
-    if (source == nullptr) {
-        source = copy->AddComponent<engine::AudioSource>();
-    }
     std::shared_ptr<const engine::AudioClip> clip = ClipOf(*row);
     const float length = clip ? clip->Length() : 0.0f;
+    // Timed as a wait of the clip's length plus a second from now would be.
+    const double endTime = GetEngine().GetTime().PreciseGameTime() + static_cast<double>(length + 1.0f);
+    engine::AudioSource* source = Take(endTime);
     source->SetClip(std::move(clip));
     source->SetVolume(row->Volume);
-    StartRoutine(PlayRoutine(engine::Ref<engine::GameObject>(copy), length));
+    source->Play();
+}
+
+engine::AudioSource* AudioManager::Take(double endTime) {
+    const glm::vec3 position = GetTransform().Position();
+    bool gone = false;
+    for (Source& kept : _sources) {
+        if (kept.playing) {
+            continue;
+        }
+        engine::GameObject* object = kept.object.Get();
+        engine::AudioSource* source =
+            object != nullptr ? object->GetComponent<engine::AudioSource>() : nullptr;
+        gone = gone || source == nullptr;
+        if (source == nullptr || object->IsDestroyPending()) {
+            continue;
+        }
+        engine::RetireIdentity(*object);
+        kept.object = object;
+        kept.playing = true;
+        kept.endTime = endTime;
+        source->SetClip(kept.clip);
+        source->SetVolume(kept.volume);
+        source->SetLoop(kept.loop);
+        source->SetPlayOnAwake(kept.playOnAwake);
+        object->GetTransform().SetPositionAndRotation(position, engine::Identity());
+        object->SetActive(true);
+        return source;
+    }
+    if (gone) {
+        std::erase_if(_sources, [](const Source& kept) {
+            return kept.object.Get() == nullptr ||
+                   kept.object->GetComponent<engine::AudioSource>() == nullptr;
+        });
+    }
+    engine::GameObject* object = GetScene().Instantiate(_audioSourceTemplate, position);
+    engine::AudioSource* source = object->GetComponent<engine::AudioSource>();
+    if (source == nullptr) {
+        source = object->AddComponent<engine::AudioSource>();
+    }
+    _sources.push_back(Source{engine::Ref<engine::GameObject>(object), endTime, true, source->Clip(),
+                              source->Volume(), source->Loop(), source->PlayOnAwake()});
+    return source;
+}
+
+void AudioManager::OnUpdate() {
+    const double now = GetEngine().GetTime().PreciseGameTime();
+    for (Source& kept : _sources) {
+        if (kept.playing && now + engine::Time::DeadlineTolerance >= kept.endTime) {
+            kept.playing = false;
+            if (engine::GameObject* object = kept.object.Get()) {
+                object->SetActive(false);
+            }
+        }
+    }
+}
+
+void AudioManager::OnDestroy() {
+    for (Source& kept : _sources) {
+        if (engine::GameObject* object = kept.object.Get()) {
+            GetScene().Destroy(object);
+        }
+    }
+    _sources.clear();
 }
 
 std::shared_ptr<const engine::AudioClip> AudioManager::ClipOf(const GameSound& row) {
@@ -72,16 +135,6 @@ std::shared_ptr<const engine::AudioClip> AudioManager::ClipOf(const GameSound& r
     std::shared_ptr<const engine::AudioClip> registered =
         engine::AudioService::Of(GetEngine()).FindClip(row.Clip->Name());
     return registered ? registered : row.Clip;
-}
-
-engine::Routine AudioManager::PlayRoutine(engine::Ref<engine::GameObject> copy, float length) {
-    if (engine::AudioSource* source = copy ? copy->GetComponent<engine::AudioSource>() : nullptr) {
-        source->Play();
-    }
-    co_await engine::WaitSeconds(length + 1.0f);
-    if (copy) {
-        GetScene().Destroy(copy.Get());
-    }
 }
 
 }  // namespace game

@@ -1,17 +1,21 @@
 #pragma once
-// Plays one-shot sounds with their haptic presets, as far as the player's switches allow.
+// Plays one-shot sounds with their haptic presets, as far as the player's switches allow. The sound
+// objects are kept and played again once their time is over, so a battle full of hits builds none.
 
+#include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Routine.h"
 #include "game/services/GameSound.h"
 
 namespace engine {
+class AudioClip;
+class AudioSource;
 class IHaptics;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -26,13 +30,32 @@ public:
     void SetGameSounds(std::vector<GameSound> sounds) { _gameSounds = std::move(sounds); }
     const std::vector<GameSound>& GameSounds() const { return _gameSounds; }
 
+    // The sound plays from an object of the template's at this player's position, which lives the
+    // clip's length plus a second of game time; then it is switched off and kept for a later sound.
     void Play(SoundType soundType);
+
+    // Sound objects kept, playing or waiting to be played again.
+    std::size_t PoolSize() const { return _sources.size(); }
 
 protected:
     void OnStart() override;
+    void OnUpdate() override;
+    void OnDestroy() override;
 
 private:
-    engine::Routine PlayRoutine(engine::Ref<engine::GameObject> copy, float length);
+    struct Source {
+        engine::Ref<engine::GameObject> object;
+        double endTime = 0.0;  // game time at which it is switched off
+        bool playing = false;
+        // The source as the template made it, restored before each reuse.
+        std::shared_ptr<const engine::AudioClip> clip;
+        float volume = 1.0f;
+        bool loop = false;
+        bool playOnAwake = false;
+    };
+
+    // A sound object that is free to play again, or a new one; switched on at this player's position.
+    engine::AudioSource* Take(double endTime);
     // The sound a row names: the clip the platform registered under the row clip's name (the
     // desktop's effects), else the row's own, which headless runs play silently for its length.
     std::shared_ptr<const engine::AudioClip> ClipOf(const GameSound& row);
@@ -42,6 +65,7 @@ private:
 
     engine::Prefab _audioSourceTemplate;
     std::vector<GameSound> _gameSounds;
+    std::vector<Source> _sources;
 };
 
 }  // namespace game

@@ -188,6 +188,32 @@ TEST_F(AudioSourceTest, ASwappedBackendGetsTheSoundsFromThen) {
     EXPECT_EQ(backendLog, (std::vector<std::string>{"play Win loop", "update"}));
 }
 
+TEST(HeadlessAudioBackendTest, AFinishedVoiceFreesItsPlaceButItsIdIsNeverGivenAgain) {
+    double now = 0.0;
+    engine::HeadlessAudioBackend backend([&now] { return now; });
+    const auto shortClip = std::make_shared<const AudioClip>("hit", 0.5f);
+    const auto longClip = std::make_shared<const AudioClip>("theme", 2.0f);
+    const engine::VoiceId hit = backend.Play(shortClip, 0.5f, false);
+    const engine::VoiceId theme = backend.Play(longClip, 1.0f, false);
+    now = 0.5;
+    backend.Update(0.5f);
+    EXPECT_FALSE(backend.IsPlaying(hit));
+    const engine::VoiceId next = backend.Play(shortClip, 0.25f, false);  // takes the freed place
+    EXPECT_NE(next, hit);
+    EXPECT_FALSE(backend.IsPlaying(hit));
+    EXPECT_EQ(backend.Volume(hit), -1.0f);
+    backend.SetVolume(hit, 0.9f);  // a stale id reaches nothing
+    EXPECT_FLOAT_EQ(backend.Volume(next), 0.25f);
+    EXPECT_EQ(backend.ClipName(next), "hit");
+    EXPECT_EQ(backend.ClipName(theme), "theme");
+    EXPECT_FLOAT_EQ(backend.Elapsed(theme), 0.5f);
+    EXPECT_EQ(backend.ActiveVoiceCount(), 2);
+    backend.Stop(theme);
+    backend.Stop(theme);
+    EXPECT_EQ(backend.ActiveVoiceCount(), 1);
+    EXPECT_EQ(backend.PlayCount(), 3);
+}
+
 TEST_F(AudioSourceTest, ClipsAreFoundByTheirFirstRegisteredName) {
     AudioService& audio = AudioService::Of(engine);
     const auto first = audio.RegisterClip(AudioClip("Damage", 0.2f));

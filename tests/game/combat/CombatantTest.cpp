@@ -136,7 +136,7 @@ TEST_F(CombatantTest, AProjectileWhoseTargetDiedInFlightPaysNothing) {
     ASSERT_TRUE(engine.GetTime().GameTime() < 100.0f);
     ASSERT_TRUE(RunUntilArrow(*range));
     ASSERT_EQ(shooter->CurrentTarget(), target);
-    game::Arrow* arrow = range->LastArrow();
+    const engine::Ref<game::Arrow> arrow(range->LastArrow());
     ASSERT_TRUE(arrow->GetGameObject().ActiveInHierarchy());
 
     target->TakeDamage(1e6f);  // dies while the shot flies
@@ -144,7 +144,8 @@ TEST_F(CombatantTest, AProjectileWhoseTargetDiedInFlightPaysNothing) {
     const float balance = User::Balance();
     const float otherHealth = EnemyOn(1)->Health();
     RunFrames(60);
-    EXPECT_FALSE(arrow->GetGameObject().ActiveInHierarchy());
+    // The shot is over: switched off, or already fired again at the next target as a new shot.
+    EXPECT_TRUE(arrow == nullptr || !arrow->GetGameObject().ActiveInHierarchy());
     EXPECT_FLOAT_EQ(Battle().ResultReward(), reward);
     EXPECT_FLOAT_EQ(User::Balance(), balance);
     EXPECT_FLOAT_EQ(EnemyOn(1)->Health(), otherHealth);

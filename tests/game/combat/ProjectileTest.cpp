@@ -6,6 +6,7 @@
 #include "engine/render/TrailRenderer.h"
 #include "game/combat/ArcArrow.h"
 #include "game/combat/Arrow.h"
+#include "game/combat/ProjectilePool.h"
 #include "game/content/ProjectileTemplate.h"
 #include "game/content/UnitModel.h"
 #include "tests/support/EngineFixture.h"
@@ -28,6 +29,28 @@ protected:
         engine::GameObject* object = GetScene().CreateGameObject("Target");
         object->GetTransform().SetPosition(at);
         return object->GetTransform();
+    }
+
+    // A body with a fin on it and a wreck part that a shot in flight never shows.
+    static game::UnitModel RocketModel() {
+        game::UnitModel model;
+        model.name = "Rocket";
+        game::ModelPart body;
+        body.name = "body";
+        body.shape = game::ModelPart::Shape::Cylinder;
+        body.radius = 0.1f;
+        body.height = 0.5f;
+        body.color = {0.8f, 0.2f, 0.1f};
+        game::ModelPart fin = body;
+        fin.name = "fin";
+        fin.shape = game::ModelPart::Shape::Box;
+        fin.size = {0.3f, 0.02f, 0.1f};
+        fin.parent = 0;
+        game::ModelPart wreck = fin;
+        wreck.name = "wreck";
+        wreck.group = game::ModelPart::Group::Wreck;
+        model.parts = {body, fin, wreck};
+        return model;
     }
 
     game::ProjectileTemplate straight{"Bullet", nullptr, 5.0f, false, {}, "", std::nullopt};
@@ -126,23 +149,7 @@ TEST_F(ProjectileTest, AShotAtATargetThatWasSwitchedOffStopsWithoutCallingBack) 
 }
 
 TEST_F(ProjectileTest, ACopyDrawsItsModelAndATrailOnlyWhenItsTemplateHasOne) {
-    game::UnitModel model;
-    model.name = "Rocket";
-    game::ModelPart body;
-    body.name = "body";
-    body.shape = game::ModelPart::Shape::Cylinder;
-    body.radius = 0.1f;
-    body.height = 0.5f;
-    body.color = {0.8f, 0.2f, 0.1f};
-    game::ModelPart fin = body;
-    fin.name = "fin";
-    fin.shape = game::ModelPart::Shape::Box;
-    fin.size = {0.3f, 0.02f, 0.1f};
-    fin.parent = 0;
-    game::ModelPart wreck = fin;
-    wreck.name = "wreck";
-    wreck.group = game::ModelPart::Group::Wreck;
-    model.parts = {body, fin, wreck};
+    const game::UnitModel model = RocketModel();
 
     struct Case {
         bool arc;
@@ -167,6 +174,98 @@ TEST_F(ProjectileTest, ACopyDrawsItsModelAndATrailOnlyWhenItsTemplateHasOne) {
         EXPECT_EQ(drawn[1]->GetTransform().Parent(), &drawn[0]->GetTransform());
         EXPECT_EQ(arrow->GetGameObject().GetComponent<engine::TrailRenderer>() != nullptr, c.trail);
     }
+}
+
+TEST_F(ProjectileTest, ASpentCopyFliesAgainExactlyAsAFreshOneAndOldRefsReadNone) {
+    const game::UnitModel model = RocketModel();
+    for (bool isArc : {false, true}) {
+        SCOPED_TRACE(isArc ? "arc" : "straight");
+        game::ProjectileTemplate projectile = isArc ? arc : straight;
+        projectile.model = &model;
+        projectile.trail = game::ProjectileTemplate::Trail{{1.0f, 0.9f, 0.5f}, 0.05f, 0.1f};
+        game::ProjectilePool pool;
+        game::Arrow* first =
+            pool.Spawn(GetScene(), projectile, nullptr, {0.0f, 1.0f, 0.0f}, engine::Identity());
+        int firstCalls = 0;
+        first->Shoot([&firstCalls] { ++firstCalls; }, &Target({3.0f, 0.0f, 0.0f}), nullptr, false);
+        Step(120);
+        ASSERT_EQ(firstCalls, 1);
+        ASSERT_FALSE(first->GetGameObject().ActiveSelf());
+        const engine::Ref<game::Arrow> spent(first);
+        // Something showed a wreck part meanwhile; a new copy never shows one.
+        auto parts = first->GetGameObject().GetComponentsInChildren<engine::MeshRenderer>(true);
+        parts[2]->GetGameObject().SetActive(true);
+
+        const glm::vec3 from{-2.0f, 2.0f, 1.0f};
+        const glm::quat turned = engine::Euler(-90.0f, 0.0f, 0.0f);
+        game::Arrow* reused = pool.Spawn(GetScene(), projectile, nullptr, from, turned);
+        game::Arrow* fresh = Spawn(projectile, from, turned);
+        ASSERT_EQ(reused, first);
+        EXPECT_EQ(pool.Size(), 1u);
+        EXPECT_FALSE(spent);
+        EXPECT_EQ(engine::Ref<game::Arrow>(reused).Get(), reused);
+        EXPECT_FALSE(reused->HasTarget());
+        EXPECT_EQ(reused->GetTransform().Position(), fresh->GetTransform().Position());
+        EXPECT_EQ(reused->GetTransform().Rotation(), fresh->GetTransform().Rotation());
+        const auto* trail = reused->GetGameObject().GetComponent<engine::TrailRenderer>();
+        ASSERT_EQ(trail->Points().size(), 1u);
+        EXPECT_EQ(trail->Points().front().position, from);
+        parts = reused->GetGameObject().GetComponentsInChildren<engine::MeshRenderer>(true);
+        EXPECT_TRUE(parts[0]->IsVisible());
+        EXPECT_TRUE(parts[1]->IsVisible());
+        EXPECT_FALSE(parts[2]->IsVisible());
+
+        // Side by side with a fresh copy at the same target: the same path, the same arrival.
+        engine::Transform& target = Target({2.0f, 0.0f, 6.0f});
+        int reusedCalls = 0;
+        int freshCalls = 0;
+        reused->Shoot([&reusedCalls] { ++reusedCalls; }, &target, nullptr, false);
+        fresh->Shoot([&freshCalls] { ++freshCalls; }, &target, nullptr, false);
+        for (int frame = 0; frame < 150; ++frame) {
+            Step(1);
+            ASSERT_EQ(reused->GetTransform().Position(), fresh->GetTransform().Position()) << frame;
+            ASSERT_EQ(reusedCalls, freshCalls) << frame;
+            ASSERT_EQ(trail->Points().size(),
+                      fresh->GetGameObject().GetComponent<engine::TrailRenderer>()->Points().size());
+        }
+        EXPECT_EQ(reusedCalls, 1);
+        EXPECT_EQ(firstCalls, 1);  // the earlier shot's callback went with it
+        EXPECT_FALSE(reused->GetGameObject().ActiveSelf());
+    }
+}
+
+TEST_F(ProjectileTest, APoolKeepsNoMoreCopiesThanShotsInFlightAndLetsThemGoWhenSpent) {
+    game::ProjectilePool pool;
+    int hits = 0;
+    const auto shoot = [&] {
+        game::Arrow* arrow = pool.Spawn(GetScene(), straight, nullptr, glm::vec3(0.0f), engine::Identity());
+        arrow->Shoot([&hits] { ++hits; }, glm::vec3(1.0f, 0.0f, 0.0f), nullptr, false);  // 12 frames away
+    };
+    std::size_t objects = 0;
+    for (int shot = 0; shot < 200; ++shot) {
+        shoot();
+        Step(5);  // three in flight at most
+        if (shot == 20) {
+            objects = GetScene().ObjectCount();
+        }
+    }
+    EXPECT_LE(pool.Size(), 3u);
+    EXPECT_EQ(GetScene().ObjectCount(), objects);
+    Step(20);
+    EXPECT_EQ(hits, 200);
+
+    // Let go with one copy in flight: the spent ones go at the end of the frame, the flying one when
+    // it lands, still calling back.
+    shoot();
+    Step(1);
+    const std::size_t kept = pool.Size();
+    pool.Clear(GetScene());
+    EXPECT_EQ(pool.Size(), 0u);
+    Step(1);
+    EXPECT_EQ(GetScene().ObjectCount(), objects - kept + 1);
+    Step(20);
+    EXPECT_EQ(hits, 201);
+    EXPECT_EQ(GetScene().ObjectCount(), objects - kept);
 }
 
 }  // namespace

@@ -80,6 +80,46 @@ TEST_F(SoundTest, AnAudioObjectLivesTheClipLengthPlusOneSecondOfGameTime) {
     EXPECT_EQ(SoundObjects(), 0);
 }
 
+TEST_F(SoundTest, ASoundObjectWhoseTimeIsOverPlaysTheNextSoundAsANewOne) {
+    LoadMain();
+    RunFrames(200);
+    auto* audio = game::AudioManager::Instance();
+    audio->SetGameSounds(
+        {{SoundType::Merge, std::make_shared<engine::AudioClip>("merge", 0.5f), HapticPreset::None, 1.0f},
+         {SoundType::Buy, std::make_shared<engine::AudioClip>("buy", 0.2f), HapticPreset::None, 0.4f}});
+    audio->Play(SoundType::Merge);
+    const engine::Ref<engine::AudioSource> first(engine.GetScene().FindObjectOfType<engine::AudioSource>());
+    ASSERT_TRUE(first);
+    const std::size_t kept = audio->PoolSize();
+    RunFrames(100);  // 1.5 s of game time and a little more
+    ASSERT_EQ(SoundObjects(), 0);
+
+    audio->Play(SoundType::Buy);
+    EXPECT_FALSE(first);
+    EXPECT_EQ(audio->PoolSize(), kept);
+    ASSERT_EQ(SoundObjects(), 1);
+    const auto* source = engine.GetScene().FindObjectOfType<engine::AudioSource>();
+    EXPECT_EQ(source->Clip()->Name(), "buy");
+    EXPECT_FLOAT_EQ(source->Volume(), 0.4f);
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_EQ(source->GetTransform().Position(), audio->GetTransform().Position());
+    // It lives its own clip's length plus a second: 1.2 s, 72 frames.
+    RunFrames(70);
+    EXPECT_EQ(SoundObjects(), 1);
+    RunFrames(3);
+    EXPECT_EQ(SoundObjects(), 0);
+
+    // A steady stream of sounds keeps as many objects as live at once, and no more come.
+    std::size_t warm = 0;
+    for (int i = 0; i < 100; ++i) {
+        audio->Play(SoundType::Merge);
+        RunFrames(40);  // three live at once at most: each lives 1.5 s
+        warm = i == 10 ? audio->PoolSize() : warm;
+    }
+    EXPECT_EQ(audio->PoolSize(), warm);
+    EXPECT_LE(warm, 3u);
+}
+
 TEST_F(SoundTest, PickingAndMergingPlayTheirPresetsAndAReloadPlaysThroughTheNewScene) {
     LoadMain();
     User::SetIsSoundOn(false);

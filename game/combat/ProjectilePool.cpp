@@ -1,0 +1,101 @@
+#include "game/combat/ProjectilePool.h"
+
+#include <algorithm>
+
+#include "engine/core/Scene.h"
+#include "engine/render/TrailRenderer.h"
+#include "game/board/AssetsManager.h"
+#include "game/combat/Arrow.h"
+#include "game/content/ProjectileTemplate.h"
+#include "game/content/UnitModel.h"
+
+namespace game {
+
+namespace {
+
+// Shows every part of a reused copy as a new one shows it: all but the wreck parts. Parts are built
+// in order, each under an earlier part or under the copy itself, so the k-th part built under a node
+// is that node's k-th child.
+void ResetParts(engine::Transform& node, int nodePart, const UnitModel& model) {
+    const auto& children = node.Children();
+    std::size_t child = 0;
+    for (std::size_t i = 0; i < model.parts.size() && child < children.size(); ++i) {
+        const int parent = model.parts[i].parent;
+        const bool underCopy = parent < 0 || parent >= static_cast<int>(i);
+        if (underCopy ? nodePart != -1 : parent != nodePart) {
+            continue;
+        }
+        engine::Transform& part = *children[child++];
+        part.GetGameObject().SetActive(model.parts[i].group != ModelPart::Group::Wreck);
+        ResetParts(part, static_cast<int>(i), model);
+    }
+}
+
+}  // namespace
+
+ProjectilePool::~ProjectilePool() {
+    for (Entry& entry : _entries) {
+        if (Arrow* arrow = entry.arrow.Get()) {
+            arrow->_destroyWhenSpent = true;
+        }
+    }
+}
+
+Arrow* ProjectilePool::Spawn(engine::Scene& scene, const ProjectileTemplate& projectile,
+                             const AssetsManager* assetsManager, glm::vec3 position, glm::quat rotation) {
+    bool gone = false;
+    for (Entry& entry : _entries) {
+        Arrow* arrow = entry.arrow.Get();
+        gone = gone || arrow == nullptr;
+        if (arrow == nullptr || entry.projectile != &projectile) {
+            continue;
+        }
+        engine::GameObject& object = arrow->GetGameObject();
+        if (object.ActiveSelf() || object.IsDestroyPending()) {
+            continue;  // still flying, or on its way out
+        }
+        engine::RetireIdentity(object);
+        entry.arrow = arrow;
+        // Everything set while it is still switched off, so it comes on as a new copy does: the trail
+        // starts afresh where the copy now is.
+        object.GetTransform().SetPositionAndRotation(position, rotation);
+        arrow->ResetFlight();
+        arrow->SetSpeed(projectile.speed);
+        arrow->SetAdditionalParticle(assetsManager != nullptr && !projectile.impactParticle.empty()
+                                         ? assetsManager->GetParticle(projectile.impactParticle)
+                                         : nullptr);
+        if (projectile.model != nullptr) {
+            ResetParts(object.GetTransform(), -1, *projectile.model);
+        }
+        if (projectile.trail) {
+            if (auto* trail = object.GetComponent<engine::TrailRenderer>()) {
+                trail->SetColor(glm::vec4(projectile.trail->color, 1.0f));
+                trail->SetWidth(projectile.trail->width);
+                trail->SetTime(projectile.trail->time);
+            }
+        }
+        object.SetActive(true);
+        return arrow;
+    }
+    if (gone) {
+        std::erase_if(_entries, [](const Entry& entry) { return !entry.arrow; });
+    }
+    Arrow* arrow = Arrow::Spawn(scene, projectile, assetsManager, position, rotation);
+    _entries.push_back(Entry{&projectile, engine::Ref<Arrow>(arrow)});
+    return arrow;
+}
+
+void ProjectilePool::Clear(engine::Scene& scene) {
+    for (Entry& entry : _entries) {
+        if (Arrow* arrow = entry.arrow.Get()) {
+            if (arrow->GetGameObject().ActiveSelf()) {
+                arrow->_destroyWhenSpent = true;
+            } else {
+                scene.Destroy(&arrow->GetGameObject());
+            }
+        }
+    }
+    _entries.clear();
+}
+
+}  // namespace game
