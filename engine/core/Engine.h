@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <typeindex>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -67,23 +67,18 @@ public:
     T& AddService(std::unique_ptr<T> service) {
         T& ref = *service;
         std::shared_ptr<void> holder(std::move(service));
-        for (auto& entry : _services) {
-            if (entry.first == std::type_index(typeid(T))) {
-                entry.second = std::move(holder);
-                return ref;
-            }
+        if (const std::size_t at = FindService(typeid(T)); at < _services.size()) {
+            _services[at].second = std::move(holder);
+            return ref;
         }
-        _services.emplace_back(std::type_index(typeid(T)), std::move(holder));
+        _services.emplace_back(&typeid(T), std::move(holder));
         return ref;
     }
+    // Components look services up every frame: a lookup compares type identities, not names.
     template <class T>
     T* GetService() const {
-        for (const auto& entry : _services) {
-            if (entry.first == std::type_index(typeid(T))) {
-                return static_cast<T*>(entry.second.get());
-            }
-        }
-        return nullptr;
+        const std::size_t at = FindService(typeid(T));
+        return at < _services.size() ? static_cast<T*>(_services[at].second.get()) : nullptr;
     }
 
     // The platform reports the app going to the background and back, and the coming exit; the
@@ -95,6 +90,21 @@ public:
     Event<>& ApplicationQuitting() { return _applicationQuitting; }
 
 private:
+    // The index of the service of that type, or the count when there is none. The same type has the
+    // same type_info within one program; comparing by name is the fallback across libraries.
+    std::size_t FindService(const std::type_info& type) const {
+        for (std::size_t i = 0; i < _services.size(); ++i) {
+            if (_services[i].first == &type) {
+                return i;
+            }
+        }
+        for (std::size_t i = 0; i < _services.size(); ++i) {
+            if (*_services[i].first == type) {
+                return i;
+            }
+        }
+        return _services.size();
+    }
     void RunPhase(FramePhase phase);
     void RunSystems(FramePhase phase);
 
@@ -107,7 +117,7 @@ private:
     std::unique_ptr<Scene> _scene;
     glm::ivec2 _screenSize;
     std::array<std::vector<IFrameSystem*>, FramePhaseCount> _systems;
-    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> _services;
+    std::vector<std::pair<const std::type_info*, std::shared_ptr<void>>> _services;
     Event<bool> _applicationPaused;
     Event<> _applicationQuitting;
     FramePhase _phase = FramePhase::Input;

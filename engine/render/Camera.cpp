@@ -57,8 +57,8 @@ float Camera::Aspect() const {
     return static_cast<float>(size.x) / static_cast<float>(size.y);
 }
 
-float Camera::TanHalfFieldOfView() const {
-    return std::tan(_fieldOfView * 0.5f * kDeg2Rad);
+float Camera::TanHalf(float degrees) {
+    return std::tan(degrees * 0.5f * kDeg2Rad);
 }
 
 glm::mat4 Camera::ViewMatrix() const {
@@ -75,16 +75,18 @@ glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const {
     const Transform& transform = GetTransform();
     const glm::vec3 local = glm::inverse(transform.Rotation()) * (world - transform.Position());
     const float depth = SafeDepth(local.z);
-    const float tanHalf = TanHalfFieldOfView();
-    const glm::vec2 ndc(local.x / (depth * tanHalf * Aspect()), local.y / (depth * tanHalf));
-    const glm::vec2 size(PixelSize());
+    const float tanHalf = _tanHalfFieldOfView;
+    const glm::ivec2 pixels = PixelSize();
+    const float aspect = static_cast<float>(pixels.x) / static_cast<float>(pixels.y);
+    const glm::vec2 ndc(local.x / (depth * tanHalf * aspect), local.y / (depth * tanHalf));
+    const glm::vec2 size(pixels);
     return {(ndc.x * 0.5f + 0.5f) * size.x, (ndc.y * 0.5f + 0.5f) * size.y, local.z};
 }
 
 glm::vec3 Camera::ScreenToWorldPoint(glm::vec3 screen) const {
     const glm::vec2 size(PixelSize());
     const glm::vec2 ndc(screen.x / size.x * 2.0f - 1.0f, screen.y / size.y * 2.0f - 1.0f);
-    const float tanHalf = TanHalfFieldOfView();
+    const float tanHalf = _tanHalfFieldOfView;
     const float depth = screen.z;
     const glm::vec3 local(ndc.x * depth * tanHalf * Aspect(), ndc.y * depth * tanHalf, depth);
     const Transform& transform = GetTransform();

@@ -29,7 +29,10 @@ public:
 
     // Vertical field of view in degrees.
     float FieldOfView() const { return _fieldOfView; }
-    void SetFieldOfView(float degrees) { _fieldOfView = degrees; }
+    void SetFieldOfView(float degrees) {
+        _fieldOfView = degrees;
+        _tanHalfFieldOfView = TanHalf(degrees);
+    }
     float NearClipPlane() const { return _nearClipPlane; }
     void SetNearClipPlane(float distance) { _nearClipPlane = distance; }
     float FarClipPlane() const { return _farClipPlane; }
@@ -67,9 +70,11 @@ protected:
     void OnDisable() override;
 
 private:
-    float TanHalfFieldOfView() const;
+    static float TanHalf(float degrees);
 
     float _fieldOfView = 60.0f;
+    // Kept with the field of view: every screen point of a frame needs it.
+    float _tanHalfFieldOfView = TanHalf(60.0f);
     float _nearClipPlane = 0.3f;
     float _farClipPlane = 1000.0f;
     bool _isMain = false;

@@ -1,5 +1,6 @@
 #include "engine/ui/AspectPlacement.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -14,8 +15,19 @@ void AspectPlacement::SetWide(glm::vec2 anchor, glm::vec2 position) {
 }
 
 void AspectPlacement::Apply() {
-    RectTransform* rect = GetComponent<RectTransform>();
+    RectTransform* rect = _rect.Get();
     if (rect == nullptr) {
+        rect = GetComponent<RectTransform>();
+        _rect = rect;
+    }
+    if (rect == nullptr) {
+        return;
+    }
+    const glm::ivec2 screen = GetEngine().ScreenSize();
+    // Every canvas has the screen's shape, so with one still above and the same screen the wide
+    // flag stands as it was set last time.
+    if (const Canvas* seen = _canvas.Get();
+        _captured && seen != nullptr && screen == _screen && GetTransform().IsChildOf(seen->GetTransform())) {
         return;
     }
     if (!_captured) {
@@ -25,7 +37,9 @@ void AspectPlacement::Apply() {
         _tallPivot = rect->Pivot();
         _tallPosition = rect->AnchoredPosition();
     }
-    const Canvas* canvas = rect->RootCanvas();
+    Canvas* canvas = rect->RootCanvas();
+    _canvas = canvas;
+    _screen = screen;
     const glm::vec2 size = canvas != nullptr ? canvas->Size() : Canvas::ReferenceResolution;
     const bool wide = size.x > size.y;
     if (wide == _wide) {

@@ -3,9 +3,13 @@
 // stands at the wide anchor and position (or its pictures hide), otherwise where it was laid out.
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 
 namespace engine {
+
+class Canvas;
+class RectTransform;
 
 class AspectPlacement final : public Component {
 public:
@@ -23,6 +27,11 @@ protected:
     void OnLateUpdate() override { Apply(); }
 
 private:
+    // What the last placement saw: its rect, a canvas above it and the screen. While the canvas is
+    // still there and the screen kept its size, the shape is the same and nothing needs doing.
+    Ref<RectTransform> _rect;
+    Ref<Canvas> _canvas;
+    glm::ivec2 _screen{0};
     bool _hasWide = false;
     bool _hiddenWhenWide = false;
     bool _captured = false;

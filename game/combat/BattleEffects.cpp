@@ -20,8 +20,10 @@ void BattleEffects::Setup(engine::Camera* camera, engine::RectTransform* area,
     _camera = camera;
     _area = area;
     _labels.clear();
+    _places.clear();
     for (engine::Label* label : labels) {
         _labels.emplace_back(label);
+        _places.emplace_back(label->GetGameObject().GetComponent<engine::RectTransform>());
         label->GetGameObject().SetActive(false);
     }
     _numbers.assign(_labels.size(), FloatingNumber{});
@@ -96,9 +98,15 @@ void BattleEffects::PlaceNumber(int index, const std::optional<engine::UIRect>& 
     const glm::vec3 screen =
         camera->WorldToScreenPoint(number.world + glm::vec3(0.0f, NumberRise * life, 0.0f));
     const engine::UIRect& rect = *area;
-    const float pixelWidth = static_cast<float>(std::max(camera->PixelWidth(), 1));
-    const float pixelHeight = static_cast<float>(std::max(camera->PixelHeight(), 1));
-    auto* place = label->GetGameObject().GetComponent<engine::RectTransform>();
+    const glm::ivec2 pixels = camera->PixelSize();
+    const float pixelWidth = static_cast<float>(std::max(pixels.x, 1));
+    const float pixelHeight = static_cast<float>(std::max(pixels.y, 1));
+    engine::RectTransform* place = _places[static_cast<size_t>(index)].Get();
+    if (place == nullptr) {
+        // A rect added to the label after the setup, or put back after it was destroyed.
+        place = label->GetGameObject().GetComponent<engine::RectTransform>();
+        _places[static_cast<size_t>(index)] = place;
+    }
     if (place != nullptr) {
         place->SetAnchoredPosition(
             {screen.x * rect.width / pixelWidth, screen.y * rect.height / pixelHeight});

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -384,6 +385,24 @@ TEST_F(LifecycleTest, DestroyedObjectsStayOutOfSightUntilFreed) {
     EXPECT_GT(freed, 0);
     GetScene().DestroyAll();
     EXPECT_EQ(freed, 40);
+}
+
+// Services are found by their type; adding one of a type already there replaces it.
+TEST(EngineServices, AreFoundByTypeAndAReplacementTakesOver) {
+    struct Clock {
+        int id = 0;
+    };
+    struct Other {};
+    engine::Engine engine;
+    EXPECT_EQ(engine.GetService<Clock>(), nullptr);
+    engine.AddService(std::make_unique<Other>());
+    Clock& first = engine.AddService(std::make_unique<Clock>(Clock{1}));
+    EXPECT_EQ(engine.GetService<Clock>(), &first);
+    Clock& second = engine.AddService(std::make_unique<Clock>(Clock{2}));
+    ASSERT_NE(engine.GetService<Clock>(), nullptr);
+    EXPECT_EQ(engine.GetService<Clock>(), &second);
+    EXPECT_EQ(engine.GetService<Clock>()->id, 2);
+    EXPECT_NE(engine.GetService<Other>(), nullptr);
 }
 
 TEST(EngineLifetime, OnlyOneEngineLivesAtATime) {
