@@ -68,6 +68,36 @@ std::vector<RotationSpan> PrepareSpans(const std::vector<AnimationKey>& rotation
     return rotationSpans;
 }
 
+// Whether q is (1, 0, 0, 0): multiplying by it gives the other factor, up to the sign of a zero.
+bool IsIdentity(const glm::quat& q) {
+    return q.w == 1.0f && q.x == 0.0f && q.y == 0.0f && q.z == 0.0f;
+}
+
+// p * turn and turn * q for a turn of cosine c and sine s (of the half angle) about axis 0, 1 or 2:
+// the quaternion products with their terms of the turn's zero components left out, which gives the
+// same values.
+glm::quat TimesTurn(const glm::quat& p, int axis, float c, float s) {
+    switch (axis) {
+        case 0:
+            return {p.w * c - p.x * s, p.w * s + p.x * c, p.y * c + p.z * s, p.z * c - p.y * s};
+        case 1:
+            return {p.w * c - p.y * s, p.x * c - p.z * s, p.w * s + p.y * c, p.z * c + p.x * s};
+        default:
+            return {p.w * c - p.z * s, p.x * c + p.y * s, p.y * c - p.x * s, p.w * s + p.z * c};
+    }
+}
+
+glm::quat TurnTimes(int axis, float c, float s, const glm::quat& q) {
+    switch (axis) {
+        case 0:
+            return {c * q.w - s * q.x, c * q.x + s * q.w, c * q.y - s * q.z, c * q.z + s * q.y};
+        case 1:
+            return {c * q.w - s * q.y, c * q.x + s * q.z, c * q.y + s * q.w, c * q.z - s * q.x};
+        default:
+            return {c * q.w - s * q.z, c * q.x - s * q.y, c * q.y + s * q.x, c * q.z + s * q.w};
+    }
+}
+
 glm::quat SampleRotation(const std::vector<AnimationKey>& rotation, const std::vector<RotationSpan>* spans,
                          float time) {
     if (spans == nullptr || spans->size() != rotation.size()) {
@@ -98,9 +128,18 @@ glm::quat SampleRotation(const std::vector<AnimationKey>& rotation, const std::v
     const float degrees = from[span.axis] + (to[span.axis] - from[span.axis]) * t;
     const float half = degrees * kDeg2Rad * 0.5f;
     const float s = std::sin(half);
-    glm::quat turn(std::cos(half), 0.0f, 0.0f, 0.0f);
-    turn[span.axis] = s;  // glm::quat indexes x, y, z, w
-    return span.before * turn * span.after;
+    const float c = std::cos(half);
+    // before * turn * after, with the factors that are no turn at all left out.
+    if (IsIdentity(span.before)) {
+        if (IsIdentity(span.after)) {
+            glm::quat turn(c, 0.0f, 0.0f, 0.0f);
+            turn[span.axis] = s;  // glm::quat indexes x, y, z, w
+            return turn;
+        }
+        return TurnTimes(span.axis, c, s, span.after);
+    }
+    const glm::quat turned = TimesTurn(span.before, span.axis, c, s);
+    return IsIdentity(span.after) ? turned : turned * span.after;
 }
 
 void SampleWith(const AnimationTrack& track, const std::vector<RotationSpan>* spans, float time,

@@ -218,7 +218,8 @@ bool Animator::Play(std::string_view stateName) {
 
 void Animator::EnterState(int state, float fadeDuration) {
     if (fadeDuration > 0.0f) {
-        _fadeFrom = _pose;
+        // The fade starts from the pose last written, whatever blend or clip made it.
+        _binding.CapturePose(_fadeFrom);
         _fadeDuration = fadeDuration;
         _fadeElapsed = 0.0f;
     } else {
@@ -354,19 +355,23 @@ void Animator::Advance(float deltaSeconds) {
 void Animator::ApplyPose() {
     _poseDirty = false;
     const AnimationClip* clip = CurrentClip();
-    // The pose buffers are kept from frame to frame: sampling and blending reuse their storage.
-    if (clip != nullptr) {
-        _binding.Sample(*clip, _playhead.SampleTime(*clip), _sampled);
-    } else {
-        _sampled.Clear(_binding.BoneCount());
-    }
     if (IsInTransition()) {
+        // The pose buffers are kept from frame to frame: sampling and blending reuse their storage.
+        if (clip != nullptr) {
+            _binding.Sample(*clip, _playhead.SampleTime(*clip), _sampled);
+        } else {
+            _sampled.Clear(_binding.BoneCount());
+        }
         Pose::Blend(_fadeFrom, _sampled, _fadeElapsed / _fadeDuration, _pose);
-    } else {
-        _fadeDuration = 0.0f;
-        std::swap(_pose, _sampled);
+        _binding.Apply(_pose);
+        return;
     }
-    _binding.Apply(_pose);
+    _fadeDuration = 0.0f;
+    if (clip != nullptr) {
+        _binding.ApplyClip(*clip, _playhead.SampleTime(*clip));
+    } else {
+        _binding.ApplyRest();
+    }
 }
 
 }  // namespace engine

@@ -125,8 +125,8 @@ private:
     ClipPlayhead _playhead;
     std::uint64_t _generation = 0;
     PoseBinding _binding;
-    Pose _pose;      // last written
-    Pose _sampled;   // the current clip's pose, before any cross-fade
+    Pose _pose;      // the cross-faded pose, while a transition runs
+    Pose _sampled;   // the current clip's pose, before the cross-fade
     Pose _fadeFrom;  // the pose when the last transition began
     float _fadeDuration = 0.0f;
     float _fadeElapsed = 0.0f;

@@ -55,8 +55,7 @@ void ClipAnimation::OnUpdate() {
 }
 
 void ClipAnimation::ApplyPose() {
-    _binding.Sample(*_clip, _playhead.SampleTime(*_clip), _pose);
-    _binding.Apply(_pose);
+    _binding.ApplyClip(*_clip, _playhead.SampleTime(*_clip));
 }
 
 }  // namespace engine

@@ -43,7 +43,6 @@ private:
     std::shared_ptr<const AnimationClip> _clip;
     ClipPlayhead _playhead;
     PoseBinding _binding;
-    Pose _pose;
     bool _playing = false;
     bool _playOnEnable = false;
     Event<const AnimationEvent&> _onEvent;

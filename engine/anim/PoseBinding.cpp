@@ -180,46 +180,108 @@ void PoseBinding::Sample(const AnimationClip& clip, float time, Pose& pose) {
     }
 }
 
+void PoseBinding::PutAtRest(Bone& bone, Transform& transform) {
+    transform.SetLocalPosition(bone.restPosition);
+    transform.SetLocalRotation(bone.restRotation);
+    transform.SetLocalScale(bone.restScale);
+    bone.posed = false;
+}
+
+void PoseBinding::ApplyBone(Bone& bone, Transform& transform, const BonePose& delta) {
+    const bool sameRotation = bone.posed && SameBits(delta.rotation, bone.applied.rotation);
+    const bool samePosition = bone.posed && SameBits(delta.position, bone.applied.position);
+    // The turn is taken in the parent's space about the bone's pivot, so a shoulder swings the
+    // arm and a rotated part (a fuselage laid along z) still banks about the model's axes.
+    if (!sameRotation) {
+        bone.appliedRotation = Normalize(delta.rotation * bone.restRotation);
+    }
+    if (!samePosition || (!sameRotation && !bone.pivotAtOrigin)) {
+        const glm::vec3 pivotOffset = bone.pivotOffset;
+        // Turning an offset of exact zeros gives exact zeros, and taking those away changes nothing.
+        const glm::vec3 moved = bone.restPosition + delta.position + pivotOffset;
+        bone.appliedPosition = bone.pivotAtOrigin ? moved : moved - delta.rotation * pivotOffset;
+    }
+    if (!bone.posed || !SameBits(delta.scale, bone.applied.scale)) {
+        bone.appliedScale = bone.restScale * delta.scale;
+    }
+    bone.applied = delta;
+    // Written every time: whatever else moved the part in between is put right, as by any pose.
+    transform.SetLocalRotation(bone.appliedRotation);
+    transform.SetLocalPosition(bone.appliedPosition);
+    transform.SetLocalScale(bone.appliedScale);
+    bone.posed = true;
+}
+
 void PoseBinding::Apply(const Pose& pose) {
-    for (std::size_t i = 0; i < _bones.size(); ++i) {
+    const std::size_t count = _bones.size();
+    const std::size_t known = std::min(count, pose.active.size());
+    for (std::size_t i = 0; i < count; ++i) {
         Bone& bone = _bones[i];
         Transform* transform = bone.transform.Get();
         if (transform == nullptr) {
             continue;
         }
-        bool active = i < pose.active.size() && pose.active[i];
-        if (!active) {
-            if (bone.posed) {
-                transform->SetLocalPosition(bone.restPosition);
-                transform->SetLocalRotation(bone.restRotation);
-                transform->SetLocalScale(bone.restScale);
-                bone.posed = false;
-            }
+        if (i < known && pose.active[i]) {
+            ApplyBone(bone, *transform, pose.bones[i]);
+        } else if (bone.posed) {
+            PutAtRest(bone, *transform);
+        }
+    }
+}
+
+void PoseBinding::ApplyClip(const AnimationClip& clip, float time) {
+    const std::vector<int>& slots = SlotsFor(clip);
+    if (++_applyCount == 0) {
+        // Wrapped after four billion calls: no bone may look touched by this one.
+        for (Bone& bone : _bones) {
+            bone.touched = 0;
+        }
+        _applyCount = 1;
+    }
+    const std::size_t tracks = clip.tracks.size();
+    BonePose delta;
+    for (std::size_t i = 0; i < tracks; ++i) {
+        const int slot = slots[i];
+        if (slot < 0) {
             continue;
         }
-        const BonePose& delta = pose.bones[i];
-        const bool sameRotation = bone.posed && SameBits(delta.rotation, bone.applied.rotation);
-        const bool samePosition = bone.posed && SameBits(delta.position, bone.applied.position);
-        // The turn is taken in the parent's space about the bone's pivot, so a shoulder swings the
-        // arm and a rotated part (a fuselage laid along z) still banks about the model's axes.
-        if (!sameRotation) {
-            bone.appliedRotation = Normalize(delta.rotation * bone.restRotation);
+        Bone& bone = _bones[slot];
+        bone.touched = _applyCount;
+        if (Transform* transform = bone.transform.Get()) {
+            // A later track of the same bone wins, as it does in a sampled pose.
+            clip.SampleTrack(i, time, delta);
+            ApplyBone(bone, *transform, delta);
         }
-        if (!samePosition || (!sameRotation && !bone.pivotAtOrigin)) {
-            const glm::vec3 pivotOffset = bone.pivotOffset;
-            // Turning an offset of exact zeros gives exact zeros, and taking those away changes nothing.
-            const glm::vec3 moved = bone.restPosition + delta.position + pivotOffset;
-            bone.appliedPosition = bone.pivotAtOrigin ? moved : moved - delta.rotation * pivotOffset;
+    }
+    for (Bone& bone : _bones) {
+        if (bone.posed && bone.touched != _applyCount) {
+            if (Transform* transform = bone.transform.Get()) {
+                PutAtRest(bone, *transform);
+            }
         }
-        if (!bone.posed || !SameBits(delta.scale, bone.applied.scale)) {
-            bone.appliedScale = bone.restScale * delta.scale;
+    }
+}
+
+void PoseBinding::ApplyRest() {
+    for (Bone& bone : _bones) {
+        if (bone.posed) {
+            if (Transform* transform = bone.transform.Get()) {
+                PutAtRest(bone, *transform);
+            }
         }
-        bone.applied = delta;
-        // Written every time: whatever else moved the part in between is put right, as by any pose.
-        transform->SetLocalRotation(bone.appliedRotation);
-        transform->SetLocalPosition(bone.appliedPosition);
-        transform->SetLocalScale(bone.appliedScale);
-        bone.posed = true;
+    }
+}
+
+void PoseBinding::CapturePose(Pose& pose) const {
+    const std::size_t count = _bones.size();
+    pose.bones.resize(count);
+    pose.active.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Bone& bone = _bones[i];
+        pose.active[i] = bone.posed ? 1 : 0;
+        if (bone.posed) {
+            pose.bones[i] = bone.applied;
+        }
     }
 }
 

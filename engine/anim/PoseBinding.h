@@ -1,6 +1,7 @@
 #pragma once
 // Ties clip tracks to the transforms of a model's parts and writes poses on top of their rest poses.
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -47,6 +48,13 @@ public:
     // The clip's pose at `time` into `pose` (sized to the bone count).
     void Sample(const AnimationClip& clip, float time, Pose& pose);
     void Apply(const Pose& pose);
+    // Sample then Apply without the pose in between: the clip's bones take its pose at `time`, the
+    // others go back to rest.
+    void ApplyClip(const AnimationClip& clip, float time);
+    // Apply of a pose with no bone in it: every posed bone goes back to rest.
+    void ApplyRest();
+    // The pose the bones hold now, as the last Apply or ApplyClip wrote it, into `pose`.
+    void CapturePose(Pose& pose) const;
 
 private:
     struct Bone {
@@ -67,9 +75,12 @@ private:
         glm::quat appliedRotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 appliedPosition{0.0f};
         glm::vec3 appliedScale{1.0f};
+        std::uint32_t touched = 0;  // the ApplyClip call that last posed it
     };
 
     int SlotFor(const std::string& trackName);
+    static void ApplyBone(Bone& bone, Transform& transform, const BonePose& delta);
+    static void PutAtRest(Bone& bone, Transform& transform);
 
     Transform* _root = nullptr;
     Ref<Transform> _rootRef;
@@ -80,6 +91,7 @@ private:
     // The clip asked for last, which is most often the one asked for next.
     const AnimationClip* _lastClip = nullptr;
     const std::vector<int>* _lastSlots = nullptr;
+    std::uint32_t _applyCount = 0;
 };
 
 }  // namespace engine
