@@ -496,8 +496,13 @@ void NavWorld::Steer(NavAgent& agent) {
     const float scale = std::clamp(toGoal / slowRadius, kMinSlowScale, 1.0f);
     ag->params.maxSpeed = desired / scale;
     const bool avoid = agent._avoidance != NavAvoidance::None && scale >= 1.0f;
-    ag->params.updateFlags = avoid ? (ag->params.updateFlags | DT_CROWD_OBSTACLE_AVOIDANCE)
-                                   : (ag->params.updateFlags & ~DT_CROWD_OBSTACLE_AVOIDANCE);
+    // The visibility shortcut (a ray cast each step) can only straighten a path that bends: while
+    // the way ahead is one straight leg to the end it is left out.
+    const bool straight = ag->ncorners == 1 && (ag->cornerFlags[0] & DT_STRAIGHTPATH_END) != 0;
+    unsigned char flags = ag->params.updateFlags;
+    flags = avoid ? (flags | DT_CROWD_OBSTACLE_AVOIDANCE) : (flags & ~DT_CROWD_OBSTACLE_AVOIDANCE);
+    flags = straight ? (flags & ~DT_CROWD_OPTIMIZE_VIS) : (flags | DT_CROWD_OPTIMIZE_VIS);
+    ag->params.updateFlags = flags;
 }
 
 void NavWorld::WriteBack(NavAgent& agent, float deltaTime) {
