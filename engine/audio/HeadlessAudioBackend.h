@@ -3,6 +3,7 @@
 // not slow sounds, as on a sound device). The clock is the engine's real time when one is given, so a
 // sound played during a frame starts at that frame's instant; without one it is the sum of the updates.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,9 +16,14 @@ namespace engine {
 
 class HeadlessAudioBackend final : public IAudioBackend {
 public:
-    HeadlessAudioBackend() = default;
+    // Room for as many voices at once as a sound device mixes, before the list has to grow.
+    static constexpr std::size_t ReservedVoices = 32;
+
+    HeadlessAudioBackend() { _voices.reserve(ReservedVoices); }
     // `clock` gives the current real time in seconds.
-    explicit HeadlessAudioBackend(std::function<double()> clock) : _clock(std::move(clock)) {}
+    explicit HeadlessAudioBackend(std::function<double()> clock) : _clock(std::move(clock)) {
+        _voices.reserve(ReservedVoices);
+    }
 
     VoiceId Play(std::shared_ptr<const AudioClip> clip, float volume, bool loop) override;
     void Stop(VoiceId voice) override;

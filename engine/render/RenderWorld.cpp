@@ -14,7 +14,7 @@ namespace engine {
 
 namespace {
 
-enum Kind { MeshKind, SpriteKind, TrailKind, ParticleKind };
+enum Kind { MeshKind, SpriteKind, TrailKind, ParticleKind, AllKinds };
 
 template <class T>
 bool AddIf(std::vector<T*>& list, Renderer& renderer, int kind, int& rendererKind, std::size_t& slot) {
@@ -27,9 +27,19 @@ bool AddIf(std::vector<T*>& list, Renderer& renderer, int kind, int& rendererKin
     return false;
 }
 
+// With one more in it, the list would be full or more than half in use.
 template <class T>
-bool Full(const std::vector<T*>& list) {
-    return list.size() == list.capacity();
+bool Crowded(const std::vector<T*>& list, std::size_t live) {
+    return list.size() == list.capacity() || (live + 1) * 2 > list.capacity();
+}
+
+// After the gaps are closed.
+template <class T>
+void MakeRoom(std::vector<T*>& list) {
+    constexpr std::size_t Least = 16;
+    if ((list.size() + 1) * 2 > list.capacity()) {
+        list.reserve(std::max(Least, (list.size() + 1) * 4));
+    }
 }
 
 // Moves the listed renderers up over the emptied places, telling each its new place.
@@ -69,11 +79,19 @@ void RenderWorld::Add(Renderer& renderer) {
     if (renderer._world != nullptr) {
         renderer._world->Remove(renderer);
     }
-    // Nothing may read the lists for a long time (a headless run draws nothing): the places emptied
-    // meanwhile are taken back before a list would grow, so renderers that come and go take no memory.
-    if (_gaps && (Full(_renderers) || Full(_meshRenderers) || Full(_spriteRenderers) ||
-                  Full(_trailRenderers) || Full(_particleSystems))) {
+    // Nothing may read the lists for a long time (a headless run draws nothing): before a list would
+    // grow, the places emptied meanwhile are taken back, so renderers that come and go take no memory.
+    // A list more than half in use gets room for four times as many, so a later crowd of effects up
+    // to twice as big as any before fits without growing.
+    if (Crowded(_renderers, _live[AllKinds]) || Crowded(_meshRenderers, _live[MeshKind]) ||
+        Crowded(_spriteRenderers, _live[SpriteKind]) || Crowded(_trailRenderers, _live[TrailKind]) ||
+        Crowded(_particleSystems, _live[ParticleKind])) {
         CloseGaps();
+        MakeRoom(_renderers);
+        MakeRoom(_meshRenderers);
+        MakeRoom(_spriteRenderers);
+        MakeRoom(_trailRenderers);
+        MakeRoom(_particleSystems);
     }
     renderer._slot = _renderers.size();
     _renderers.push_back(&renderer);
@@ -82,6 +100,10 @@ void RenderWorld::Add(Renderer& renderer) {
         AddIf(_spriteRenderers, renderer, SpriteKind, renderer._kind, renderer._kindSlot) ||
         AddIf(_trailRenderers, renderer, TrailKind, renderer._kind, renderer._kindSlot) ||
         AddIf(_particleSystems, renderer, ParticleKind, renderer._kind, renderer._kindSlot);
+    ++_live[AllKinds];
+    if (renderer._kind >= 0) {
+        ++_live[static_cast<std::size_t>(renderer._kind)];
+    }
     renderer._world = this;
 }
 
@@ -90,6 +112,10 @@ void RenderWorld::Remove(Renderer& renderer) {
         return;
     }
     _renderers[renderer._slot] = nullptr;
+    --_live[AllKinds];
+    if (renderer._kind >= 0) {
+        --_live[static_cast<std::size_t>(renderer._kind)];
+    }
     switch (renderer._kind) {
         case MeshKind:
             _meshRenderers[renderer._kindSlot] = nullptr;

@@ -3,6 +3,7 @@
 // backend walks them without searching the scene. Renderers join when enabled on an active object and
 // leave when disabled, deactivated or destroyed; joining and leaving take constant time.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -51,6 +52,8 @@ private:
     mutable std::vector<TrailRenderer*> _trailRenderers;
     mutable std::vector<ParticleSystem*> _particleSystems;
     mutable bool _gaps = false;
+    // How many are listed without the gaps: every renderer, then each kind.
+    std::size_t _live[5] = {};
     std::uint32_t _particleSeeds = 0;
 };
 

@@ -41,6 +41,21 @@ engine::GameObject* ParticleManager::Take(glm::vec3 playPosition, const Particle
     if (gone) {
         std::erase_if(_copies, [](const Copy& copy) { return !copy.object; });
     }
+    // None of this template is free: a quarter more than it has are made at once and kept switched
+    // off, so a crowd of hits bigger than any before, later in the battle, still finds one.
+    const auto sameTemplate = [&particle](const Copy& copy) { return copy.particle == &particle; };
+    const auto spares =
+        static_cast<std::size_t>(std::count_if(_copies.begin(), _copies.end(), sameTemplate)) / 4;
+    engine::GameObject* object = Make(playPosition, particle, endTime);
+    for (std::size_t i = 0; i < spares; ++i) {
+        Make(playPosition, particle, endTime)->SetActive(false);
+        _copies.back().playing = false;
+    }
+    return object;
+}
+
+engine::GameObject* ParticleManager::Make(glm::vec3 playPosition, const ParticleTemplate& particle,
+                                          double endTime) {
     engine::GameObject* object = GetScene().Instantiate(particle.prefab, playPosition);
     object->SetName(particle.name);
     _copies.push_back(Copy{&particle, engine::Ref<engine::GameObject>(object), endTime, true});

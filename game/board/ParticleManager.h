@@ -37,6 +37,8 @@ private:
 
     // A copy of the template that is free to play again, or a new one.
     engine::GameObject* Take(glm::vec3 playPosition, const ParticleTemplate& particle, double endTime);
+    // A new copy of the template, kept as playing until `endTime`.
+    engine::GameObject* Make(glm::vec3 playPosition, const ParticleTemplate& particle, double endTime);
 
     std::vector<Copy> _copies;
 };

@@ -97,6 +97,19 @@ engine::AudioSource* AudioManager::Take(double endTime) {
                    kept.object->GetComponent<engine::AudioSource>() == nullptr;
         });
     }
+    // None is free: a quarter more are made at once and kept switched off, so a crowd of sounds
+    // bigger than any before, later in the battle, still finds one.
+    const std::size_t spares = _sources.size() / 4;
+    engine::AudioSource* source = Make(position, endTime);
+    for (std::size_t i = 0; i < spares; ++i) {
+        Make(position, endTime);
+        _sources.back().playing = false;
+        _sources.back().object->SetActive(false);
+    }
+    return source;
+}
+
+engine::AudioSource* AudioManager::Make(glm::vec3 position, double endTime) {
     engine::GameObject* object = GetScene().Instantiate(_audioSourceTemplate, position);
     engine::AudioSource* source = object->GetComponent<engine::AudioSource>();
     if (source == nullptr) {

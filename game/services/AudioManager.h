@@ -56,6 +56,8 @@ private:
 
     // A sound object that is free to play again, or a new one; switched on at this player's position.
     engine::AudioSource* Take(double endTime);
+    // A new sound object from the template, kept as playing until `endTime`.
+    engine::AudioSource* Make(glm::vec3 position, double endTime);
     // The sound a row names: the clip the platform registered under the row clip's name (the
     // desktop's effects), else the row's own, which headless runs play silently for its length.
     std::shared_ptr<const engine::AudioClip> ClipOf(const GameSound& row);
