@@ -8,20 +8,9 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const {
-    return _gameObject->GetTransform();
-}
-
-Scene& Component::GetScene() const {
-    return _gameObject->GetScene();
-}
-
-Engine& Component::GetEngine() const {
-    return _gameObject->GetScene().GetEngine();
-}
-
 void Component::SetEnabled(bool enabled) {
-    if (_enabled == enabled || dynamic_cast<Transform*>(this) != nullptr) {
+    // The Transform is its own transform; it cannot be switched off.
+    if (_enabled == enabled || _transform == this) {
         return;
     }
     _enabled = enabled;

@@ -29,9 +29,10 @@ public:
     ~Component() override;
 
     GameObject& GetGameObject() const { return *_gameObject; }
-    Transform& GetTransform() const;
-    Scene& GetScene() const;
-    Engine& GetEngine() const;
+    // Kept from the moment the component joins its object: steps reach them every frame.
+    Transform& GetTransform() const { return *_transform; }
+    Scene& GetScene() const { return *_scene; }
+    Engine& GetEngine() const { return *_engine; }
 
     bool IsEnabled() const { return _enabled; }
     // A component can be switched off on its own: OnDisable now, OnEnable when switched back on.
@@ -60,6 +61,8 @@ public:
 protected:
     Component() = default;
 
+    // The component has just joined its object, before any step: bookkeeping only.
+    virtual void OnAttach() {}
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnInject(const Container& container) { (void)container; }
@@ -76,6 +79,9 @@ private:
     friend class RoutineScheduler;
 
     GameObject* _gameObject = nullptr;
+    Transform* _transform = nullptr;
+    Scene* _scene = nullptr;
+    Engine* _engine = nullptr;
     bool _enabled = true;
     bool _created = false;
     bool _active = false;

@@ -44,6 +44,9 @@ GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
     GameObject* object = created.get();
     _objects.push_back(std::move(created));
     Transform& transform = object->GetTransform();
+    transform._transform = &transform;
+    transform._scene = this;
+    transform._engine = &_engine;
     if (parent != nullptr && !parent->GetGameObject()._destroyed) {
         transform._parent = parent;
         parent->_children.push_back(&transform);
@@ -111,7 +114,11 @@ Scene::BuildScope::~BuildScope() {
 }
 
 void Scene::OnComponentAdded(Component& component) {
+    component._transform = &component.GetGameObject().GetTransform();
+    component._scene = this;
+    component._engine = &_engine;
     component._order = _nextOrder++;
+    component.OnAttach();
     _components.push_back(&component);
     if (component.GetGameObject()._destroyPending) {
         component._destroyPending = true;
@@ -227,24 +234,41 @@ void Scene::SyncFrameList(std::vector<Component*>& list, Component& component, b
     }
 }
 
-void Scene::RunFrameStep(std::vector<Component*>& list, void (Component::*step)(), bool Component::*hasNone,
-                         bool Component::*listed, const char* stepName) {
+template <bool Late>
+void Scene::RunFrameStep() {
+    std::vector<Component*>& list = Late ? _lateUpdating : _updating;
+    const char* const stepName = Late ? "OnLateUpdate" : "OnUpdate";
     // Components created during this pass are not started, so they are not updated before their
-    // start; whatever is activated ahead of the walk takes its step in this pass.
+    // start; whatever is activated ahead of the walk takes its step in this pass. The guard sits in
+    // the loop itself: a throwing step logs and the walk goes on.
     bool found = false;
     _walking = &list;
     for (_walkIndex = 0; _walkIndex < list.size(); ++_walkIndex) {
         Component* component = list[_walkIndex];
-        if (component->_started && component->_active && !component->_destroyPending) {
-            SafeStep(*component, step, stepName);
-            found = found || component->*hasNone;
+        if (!component->_started || !component->_active || component->_destroyPending) {
+            continue;
         }
+        try {
+            if constexpr (Late) {
+                component->OnLateUpdate();
+            } else {
+                component->OnUpdate();
+            }
+        } catch (const std::exception& error) {
+            Log::Error(std::string(stepName) + " of '" + component->GetGameObject().Name() +
+                       "' failed: " + error.what());
+        } catch (...) {
+            Log::Error(std::string(stepName) + " of '" + component->GetGameObject().Name() + "' failed");
+        }
+        found = found || (Late ? component->_hasNoLateUpdate : component->_hasNoUpdate);
     }
     _walking = nullptr;
     if (found) {
-        std::erase_if(list, [hasNone, listed](Component* component) {
-            if (component->*hasNone) {
-                component->*listed = false;
+        std::erase_if(list, [](Component* component) {
+            bool& hasNone = Late ? component->_hasNoLateUpdate : component->_hasNoUpdate;
+            bool& listed = Late ? component->_inLateUpdating : component->_inUpdating;
+            if (hasNone) {
+                listed = false;
                 return true;
             }
             return false;
@@ -253,13 +277,11 @@ void Scene::RunFrameStep(std::vector<Component*>& list, void (Component::*step)(
 }
 
 void Scene::RunUpdate() {
-    RunFrameStep(_updating, &Component::OnUpdate, &Component::_hasNoUpdate, &Component::_inUpdating,
-                 "OnUpdate");
+    RunFrameStep<false>();
 }
 
 void Scene::RunLateUpdate() {
-    RunFrameStep(_lateUpdating, &Component::OnLateUpdate, &Component::_hasNoLateUpdate,
-                 &Component::_inLateUpdating, "OnLateUpdate");
+    RunFrameStep<true>();
 }
 
 void Scene::Destroy(GameObject* object) {
@@ -419,6 +441,10 @@ void Scene::Compact(bool force) {
     std::erase_if(_roots, [](const Transform* root) { return root->GetGameObject()._destroyed; });
     for (GameObject* object : _strippedObjects) {
         if (!object->_destroyed) {
+            Transform& transform = object->GetTransform();
+            if (transform._rect != nullptr && transform._rect->_destroyed) {
+                transform._rect = nullptr;
+            }
             std::erase_if(object->_components, [](const auto& component) { return component->_destroyed; });
         }
     }

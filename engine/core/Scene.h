@@ -132,9 +132,10 @@ private:
     void SetActiveFlag(Component& component, bool active);
     void SyncFrameList(std::vector<Component*>& list, Component& component, bool Component::*listed,
                        bool wanted);
-    // One per-frame step over its list; drops the components found to have none.
-    void RunFrameStep(std::vector<Component*>& list, void (Component::*step)(), bool Component::*hasNone,
-                      bool Component::*listed, const char* stepName);
+    // One per-frame step (OnLateUpdate when `Late`) over its list; drops the components found to
+    // have none.
+    template <bool Late>
+    void RunFrameStep();
 
     Engine& _engine;
     std::string _name;

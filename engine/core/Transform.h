@@ -79,6 +79,7 @@ public:
 
 private:
     friend class GameObject;
+    friend class RectTransform;
     friend class Scene;
 
     // A value written again bit for bit changes nothing, so it leaves the cached world pose alone.
@@ -101,6 +102,10 @@ private:
     glm::vec3 _localScale{1.0f};
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
+    // The object's first UI rect, which registers itself here so that layout finds it without a
+    // search; the scene lets go of it before a destroyed one is freed.
+    Component* _rect = nullptr;
+    bool _hadRect = false;
 
     // The world pose, computed on demand and kept until this transform or one above it changes.
     // The linear part and the position map local points to world ones; the rotation and the lossy

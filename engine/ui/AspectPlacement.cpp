@@ -15,11 +15,7 @@ void AspectPlacement::SetWide(glm::vec2 anchor, glm::vec2 position) {
 }
 
 void AspectPlacement::Apply() {
-    RectTransform* rect = _rect.Get();
-    if (rect == nullptr) {
-        rect = GetComponent<RectTransform>();
-        _rect = rect;
-    }
+    RectTransform* rect = RectTransform::Of(GetGameObject());
     if (rect == nullptr) {
         return;
     }

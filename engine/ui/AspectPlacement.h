@@ -9,7 +9,6 @@
 namespace engine {
 
 class Canvas;
-class RectTransform;
 
 class AspectPlacement final : public Component {
 public:
@@ -27,9 +26,8 @@ protected:
     void OnLateUpdate() override { Apply(); }
 
 private:
-    // What the last placement saw: its rect, a canvas above it and the screen. While the canvas is
-    // still there and the screen kept its size, the shape is the same and nothing needs doing.
-    Ref<RectTransform> _rect;
+    // What the last placement saw: a canvas above it and the screen. While the canvas is still there
+    // and the screen kept its size, the shape is the same and nothing needs doing.
     Ref<Canvas> _canvas;
     glm::ivec2 _screen{0};
     bool _hasWide = false;

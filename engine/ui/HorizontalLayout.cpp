@@ -5,42 +5,19 @@
 
 namespace engine {
 
-RectTransform* HorizontalLayout::RectOf(std::size_t index) {
-    Slot& slot = _slots[index];
-    RectTransform* rect = slot.rect.Get();
-    if (rect == nullptr) {
-        rect = slot.child->GetGameObject().GetComponent<RectTransform>();
-        slot.rect = rect;
-    }
-    return rect;
-}
-
 void HorizontalLayout::Arrange() {
-    // Two walks over the children instead of a gathered row; the slots only change with the
-    // children, so a frame allocates nothing.
-    const std::vector<Transform*>& children = GetTransform().Children();
-    bool same = children.size() == _slots.size();
-    for (std::size_t i = 0; same && i < children.size(); ++i) {
-        same = _slots[i].child == children[i];
-    }
-    if (!same) {
-        _slots.resize(children.size());
-        for (std::size_t i = 0; i < children.size(); ++i) {
-            if (_slots[i].child != children[i]) {
-                _slots[i] = {children[i], nullptr};
-            }
-        }
-    }
-    auto inRow = [this, &children](std::size_t index) -> RectTransform* {
-        if (!children[index]->GetGameObject().ActiveSelf()) {
+    // Two walks over the children instead of a gathered row: this runs every frame and keeps no
+    // memory of its own; each child's rect is found without a search of its components.
+    auto inRow = [](Transform* child) -> RectTransform* {
+        if (!child->GetGameObject().ActiveSelf()) {
             return nullptr;
         }
-        return RectOf(index);
+        return RectTransform::Of(child->GetGameObject());
     };
     float width = 0.0f;
     int count = 0;
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        if (RectTransform* rect = inRow(i)) {
+    for (Transform* child : GetTransform().Children()) {
+        if (RectTransform* rect = inRow(child)) {
             width += rect->SizeDelta().x;
             ++count;
         }
@@ -50,8 +27,8 @@ void HorizontalLayout::Arrange() {
     }
     width += _spacing * static_cast<float>(count - 1);
     float x = -width * 0.5f;
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        RectTransform* rect = inRow(i);
+    for (Transform* child : GetTransform().Children()) {
+        RectTransform* rect = inRow(child);
         if (rect == nullptr) {
             continue;
         }

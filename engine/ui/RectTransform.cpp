@@ -17,15 +17,32 @@ bool IsRootCanvas(const RectTransform& rect) {
 }  // namespace
 
 RectTransform& RectTransform::Ensure(GameObject& object) {
-    if (auto* existing = object.GetComponent<RectTransform>()) {
+    if (auto* existing = Of(object)) {
         return *existing;
     }
     return *object.AddComponent<RectTransform>();
 }
 
+void RectTransform::OnAttach() {
+    Transform& transform = GetTransform();
+    if (transform._rect == nullptr) {
+        transform._rect = this;
+    }
+    transform._hadRect = true;
+}
+
+RectTransform* RectTransform::Of(const GameObject& object) {
+    const Transform& transform = object.GetTransform();
+    if (transform._rect != nullptr && transform._rect->IsAlive()) {
+        return static_cast<RectTransform*>(transform._rect);
+    }
+    // The registered one was destroyed: another may still be there.
+    return transform._hadRect ? object.GetComponent<RectTransform>() : nullptr;
+}
+
 RectTransform* RectTransform::ParentRect() const {
     for (Transform* at = GetTransform().Parent(); at != nullptr; at = at->Parent()) {
-        if (auto* rect = at->GetGameObject().GetComponent<RectTransform>()) {
+        if (auto* rect = Of(at->GetGameObject())) {
             return rect;
         }
     }

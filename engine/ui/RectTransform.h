@@ -26,6 +26,8 @@ class RectTransform final : public Component {
 public:
     // The object's RectTransform, added when it has none.
     static RectTransform& Ensure(GameObject& object);
+    // The object's RectTransform or none, without searching its components.
+    static RectTransform* Of(const GameObject& object);
 
     glm::vec2 AnchorMin() const { return _anchorMin; }
     void SetAnchorMin(glm::vec2 anchor) { _anchorMin = anchor; }
@@ -71,6 +73,9 @@ public:
     void SetSiblingIndex(int index);
     void SetAsFirstSibling();
     void SetAsLastSibling();
+
+protected:
+    void OnAttach() override;
 
 private:
     // Maps this element's layout space onto the canvas: canvas = offset + scale * layout.

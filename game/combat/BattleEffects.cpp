@@ -20,10 +20,8 @@ void BattleEffects::Setup(engine::Camera* camera, engine::RectTransform* area,
     _camera = camera;
     _area = area;
     _labels.clear();
-    _places.clear();
     for (engine::Label* label : labels) {
         _labels.emplace_back(label);
-        _places.emplace_back(label->GetGameObject().GetComponent<engine::RectTransform>());
         label->GetGameObject().SetActive(false);
     }
     _numbers.assign(_labels.size(), FloatingNumber{});
@@ -101,13 +99,7 @@ void BattleEffects::PlaceNumber(int index, const std::optional<engine::UIRect>& 
     const glm::ivec2 pixels = camera->PixelSize();
     const float pixelWidth = static_cast<float>(std::max(pixels.x, 1));
     const float pixelHeight = static_cast<float>(std::max(pixels.y, 1));
-    engine::RectTransform* place = _places[static_cast<size_t>(index)].Get();
-    if (place == nullptr) {
-        // A rect added to the label after the setup, or put back after it was destroyed.
-        place = label->GetGameObject().GetComponent<engine::RectTransform>();
-        _places[static_cast<size_t>(index)] = place;
-    }
-    if (place != nullptr) {
+    if (engine::RectTransform* place = engine::RectTransform::Of(label->GetGameObject())) {
         place->SetAnchoredPosition(
             {screen.x * rect.width / pixelWidth, screen.y * rect.height / pixelHeight});
     }

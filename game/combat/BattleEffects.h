@@ -74,8 +74,6 @@ private:
     engine::Ref<engine::Camera> _camera;
     engine::Ref<engine::RectTransform> _area;
     std::vector<engine::Ref<engine::Label>> _labels;
-    // Each label's own rect, found once: the numbers move every frame.
-    std::vector<engine::Ref<engine::RectTransform>> _places;
     std::vector<FloatingNumber> _numbers;
     int _nextNumber = 0;
     std::vector<Flash> _flashes;

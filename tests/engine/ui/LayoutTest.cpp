@@ -92,5 +92,26 @@ TEST_F(LayoutTest, WidePlacementFollowsTheScreenAndTheCanvasAbove) {
     EXPECT_TRUE(placement->IsWide());
 }
 
+// An object's rect is found without a search; it must still be the live one after a rect is
+// destroyed and another is added, and none once the object has none.
+TEST_F(LayoutTest, RectLookupFollowsRectsDestroyedAndAddedAgain) {
+    GameObject& parent = Element("parent", {.size = {400, 400}});
+    GameObject& child = Element("child", {}, &parent.GetTransform());
+    GameObject* plain = GetScene().CreateGameObject("plain");
+    EXPECT_EQ(RectTransform::Of(*plain), nullptr);
+    EXPECT_EQ(RectTransform::Of(parent), parent.GetComponent<RectTransform>());
+    EXPECT_EQ(RectOf(child).ParentRect(), &RectOf(parent));
+
+    GetScene().Destroy(parent.GetComponent<RectTransform>());
+    Step();
+    EXPECT_EQ(RectTransform::Of(parent), nullptr);
+    EXPECT_EQ(RectOf(child).ParentRect(), RectTransform::Of(canvas->GetGameObject()));
+    RectTransform& again = RectTransform::Ensure(parent);
+    EXPECT_EQ(RectTransform::Of(parent), &again);
+    EXPECT_EQ(RectOf(child).ParentRect(), &again);
+    Step(40);  // long enough for the dead to be freed
+    EXPECT_EQ(RectTransform::Of(parent), &again);
+}
+
 }  // namespace
 }  // namespace engine::testing
