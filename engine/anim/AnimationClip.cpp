@@ -186,6 +186,9 @@ float AnimationClip::ClipTime(float playTime) const {
     if (playTime <= 0.0f) {
         return 0.0f;
     }
+    if (playTime < length) {
+        return playTime;  // within the first pass, looping or not
+    }
     if (!loop) {
         return std::min(playTime, length);
     }

@@ -213,6 +213,7 @@ void PoseBinding::ApplyBone(Bone& bone, Transform& transform, const BonePose& de
 }
 
 void PoseBinding::Apply(const Pose& pose) {
+    _posedBy = nullptr;
     const std::size_t count = _bones.size();
     const std::size_t known = std::min(count, pose.active.size());
     for (std::size_t i = 0; i < count; ++i) {
@@ -231,6 +232,21 @@ void PoseBinding::Apply(const Pose& pose) {
 
 void PoseBinding::ApplyClip(const AnimationClip& clip, float time) {
     const std::vector<int>& slots = SlotsFor(clip);
+    const std::size_t tracks = clip.tracks.size();
+    BonePose delta;
+    if (_posedBy == &clip) {
+        // The same clip as last time: it poses the same bones, and no other bone is posed.
+        for (std::size_t i = 0; i < tracks; ++i) {
+            if (const int slot = slots[i]; slot >= 0) {
+                Bone& bone = _bones[slot];
+                if (Transform* transform = bone.transform.Get()) {
+                    clip.SampleTrack(i, time, delta);
+                    ApplyBone(bone, *transform, delta);
+                }
+            }
+        }
+        return;
+    }
     if (++_applyCount == 0) {
         // Wrapped after four billion calls: no bone may look touched by this one.
         for (Bone& bone : _bones) {
@@ -238,8 +254,6 @@ void PoseBinding::ApplyClip(const AnimationClip& clip, float time) {
         }
         _applyCount = 1;
     }
-    const std::size_t tracks = clip.tracks.size();
-    BonePose delta;
     for (std::size_t i = 0; i < tracks; ++i) {
         const int slot = slots[i];
         if (slot < 0) {
@@ -260,9 +274,11 @@ void PoseBinding::ApplyClip(const AnimationClip& clip, float time) {
             }
         }
     }
+    _posedBy = &clip;
 }
 
 void PoseBinding::ApplyRest() {
+    _posedBy = nullptr;
     for (Bone& bone : _bones) {
         if (bone.posed) {
             if (Transform* transform = bone.transform.Get()) {

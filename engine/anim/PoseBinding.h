@@ -42,6 +42,7 @@ public:
         _clipSlots.clear();
         _lastClip = nullptr;
         _lastSlots = nullptr;
+        _posedBy = nullptr;
     }
     std::size_t BoneCount() const { return _bones.size(); }
 
@@ -92,6 +93,9 @@ private:
     const AnimationClip* _lastClip = nullptr;
     const std::vector<int>* _lastSlots = nullptr;
     std::uint32_t _applyCount = 0;
+    // The clip whose bones are the only posed ones, as the last ApplyClip left them; nullptr after
+    // anything else posed or freed bones.
+    const AnimationClip* _posedBy = nullptr;
 };
 
 }  // namespace engine

@@ -275,6 +275,37 @@ TEST_F(AnimatorTest, PosesMoveTheBoundPartAboutItsPivotAndReturnItToRest) {
     EXPECT_TRUE(engine::ApproximatelyEqual(part.LocalRotation(), engine::Identity()));
 }
 
+TEST_F(AnimatorTest, ACrossFadeStartsFromThePoseTheBonesHold) {
+    auto faded = engine::ParseAnimationLibrary({{"fade.json", R"({
+      "clips": [{"name": "Raise", "length": 1.0, "tracks": {"armPart": {"rotation": [[0, [0, 0, 0]], [1, [90, 0, 0]]]}}},
+                {"name": "Still", "length": 1.0, "loop": true}],
+      "controllers": [{"name": "Fade", "defaultState": "raise",
+        "parameters": [{"name": "go", "type": "trigger"}],
+        "states": [{"name": "raise", "clip": "Raise"}, {"name": "still", "clip": "Still"}],
+        "transitions": [{"from": "*", "to": "still", "conditions": [{"parameter": "go"}], "duration": 0.2,
+                         "canTransitionToSelf": true}]}]})"}});
+    ASSERT_TRUE(faded.Ok()) << faded.error;
+    animator->SetAvatar(nullptr);
+    animator->SetController(faded.library->FindController("Fade"));
+    const engine::Transform& part = arm->GetTransform();
+    auto degrees = [&part] { return engine::Angle(part.LocalRotation(), engine::Identity()); };
+    Step(30);  // half of the raise: 45 degrees
+    ASSERT_NEAR(degrees(), 45.0f, 1.0f);
+    animator->SetTrigger("go");
+    Step();  // a twelfth of the way from 45 degrees to rest
+    EXPECT_NEAR(degrees(), 45.0f * 11.0f / 12.0f, 1.0f);
+    Step(5);  // half way: 22.5 degrees
+    const float halfWay = degrees();
+    EXPECT_NEAR(halfWay, 22.5f, 1.0f);
+    animator->SetTrigger("go");  // a new fade from the blended pose, not from the raise
+    Step();
+    EXPECT_NEAR(degrees(), halfWay * 11.0f / 12.0f, 1.0f);
+    Step(12);
+    EXPECT_FALSE(animator->IsInTransition());
+    EXPECT_TRUE(engine::ApproximatelyEqual(part.LocalRotation(), engine::Identity()));
+    EXPECT_TRUE(engine::ApproximatelyEqual(part.LocalPosition(), glm::vec3(1.0f, 2.0f, 3.0f)));
+}
+
 TEST_F(AnimatorTest, OverrideSetReplacesTheClipAndKeepsTheState) {
     animator->SetBool("flag", true);
     Step(30);
