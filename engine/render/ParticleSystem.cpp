@@ -49,25 +49,48 @@ void ParticleSystem::Stop() {
     }
 }
 
+const std::vector<Particle>& ParticleSystem::Particles() const {
+    if (_lookStale) {
+        _lookStale = false;
+        for (Particle& particle : _particles) {
+            const float t = particle.NormalizedAge();
+            particle.size = _settings.startSize * LerpUnclamped(1.0f, _settings.endSizeFactor, Clamp01(t));
+            particle.color = Lerp(_settings.startColor, _settings.endColor, t);
+        }
+    }
+    return _particles;
+}
+
 void ParticleSystem::Advance(double now) {
     const double last = std::max(_lastTime, _playTime);
     _lastTime = now;
+    // Without gravity the velocities stay as they are: adding nothing would change no bit of them.
+    const bool falls = _settings.gravityModifier != 0.0f;
     const glm::vec3 gravity(0.0f, -Gravity * _settings.gravityModifier, 0.0f);
-    for (Particle& particle : _particles) {
+    const auto tolerance = static_cast<float>(engine::Time::DeadlineTolerance);
+    // One pass moves the living and closes up over the dead, keeping the order.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < _particles.size(); ++i) {
+        Particle& particle = _particles[i];
         const auto age = static_cast<float>(now - particle.birthTime);
+        if (age >= particle.lifetime - tolerance) {
+            continue;  // its life is over
+        }
         const float step = age - particle.age;
         if (step > 0.0f) {
-            particle.velocity += gravity * step;
+            if (falls) {
+                particle.velocity += gravity * step;
+            }
             particle.position += particle.velocity * step;
         }
         particle.age = age;
-        const float t = particle.NormalizedAge();
-        particle.size = _settings.startSize * LerpUnclamped(1.0f, _settings.endSizeFactor, Clamp01(t));
-        particle.color = Lerp(_settings.startColor, _settings.endColor, t);
+        if (kept != i) {
+            _particles[kept] = particle;
+        }
+        ++kept;
     }
-    std::erase_if(_particles, [](const Particle& particle) {
-        return particle.age >= particle.lifetime - static_cast<float>(engine::Time::DeadlineTolerance);
-    });
+    _particles.resize(kept);
+    _lookStale = kept > 0;
 
     if (_emitting) {
         const double duration = _settings.duration;

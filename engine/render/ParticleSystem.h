@@ -8,8 +8,8 @@
 
 #include <vector>
 
-#include "engine/core/Random.h"
 #include "engine/render/Particle.h"
+#include "engine/render/ParticleRandom.h"
 #include "engine/render/ParticleSettings.h"
 #include "engine/render/Renderer.h"
 
@@ -32,13 +32,18 @@ public:
     // Stops emitting; the particles already out live their lives.
     void Stop();
     // Removes every particle at once.
-    void Clear() { _particles.clear(); }
+    void Clear() {
+        _particles.clear();
+        _lookStale = false;
+    }
 
     bool IsPlaying() const { return _playing; }
     bool IsEmitting() const { return _emitting; }
     // Game seconds since Play.
     float Time() const { return static_cast<float>(_lastTime - _playTime); }
-    const std::vector<Particle>& Particles() const { return _particles; }
+    // Oldest first. Sizes and colours follow the ages; they are worked out here, for what is drawn or
+    // looked at, and not on every frame of a run that nobody watches.
+    const std::vector<Particle>& Particles() const;
     int ParticleCount() const { return static_cast<int>(_particles.size()); }
 
 protected:
@@ -55,8 +60,9 @@ private:
     void Emit(int count, double now);
 
     ParticleSettings _settings;
-    std::vector<Particle> _particles;
-    Random _random;
+    mutable std::vector<Particle> _particles;
+    mutable bool _lookStale = false;  // ages moved on since sizes and colours were last worked out
+    ParticleRandom _random;
     double _playTime = 0.0;
     double _lastTime = 0.0;
     double _emitDebt = 0.0;

@@ -86,6 +86,43 @@ TEST_F(ParticleSystemTest, TheBurstAppearsWherePlayedAndRateAddsUp) {
     EXPECT_FALSE(system->IsEmitting());
 }
 
+TEST_F(ParticleSystemTest, ParticlesGrowAndFadeOverTheirLives) {
+    ParticleSettings settings;
+    settings.duration = 0.1f;
+    settings.startLifetime = 1.0f;
+    settings.rateOverTime = 0.0f;
+    settings.burstCount = 3;
+    settings.startSize = 2.0f;
+    settings.endSizeFactor = 3.0f;
+    settings.startColor = {1.0f, 0.5f, 0.0f, 1.0f};
+    settings.endColor = {0.0f, 0.5f, 1.0f, 0.0f};
+    ParticleSystem* system = Make(settings);
+    system->Play();
+    struct Case {
+        int frames;  // of 0.1 s since the last case
+        float size;
+        glm::vec4 color;
+    };
+    const Case cases[] = {
+        {0, 2.0f, {1.0f, 0.5f, 0.0f, 1.0f}},
+        {3, 3.2f, {0.7f, 0.5f, 0.3f, 0.7f}},
+        {6, 5.6f, {0.1f, 0.5f, 0.9f, 0.1f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frames);
+        Step(c.frames, Frame);
+        ASSERT_EQ(system->ParticleCount(), 3);
+        for (const engine::Particle& particle : system->Particles()) {
+            EXPECT_NEAR(particle.size, c.size, 1e-4f);
+            for (int i = 0; i < 4; ++i) {
+                EXPECT_NEAR(particle.color[i], c.color[i], 1e-4f);
+            }
+        }
+    }
+    Step(1, Frame);  // their second is over
+    EXPECT_EQ(system->ParticleCount(), 0);
+}
+
 TEST_F(ParticleSystemTest, ParticlesMoveOnGameTime) {
     ParticleSettings settings;
     settings.startLifetime = 2.0f;

@@ -1,0 +1,33 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "engine/core/Random.h"
+#include "engine/render/ParticleRandom.h"
+
+namespace {
+
+TEST(ParticleRandomTest, DrawsTheGamesSequenceForTheSameSeedAcrossRoundsAndReseeds) {
+    engine::ParticleRandom particles;
+    engine::Random reference;
+    for (std::uint32_t seed : {engine::Random::DefaultSeed, 0u, 1u, 0x9E3779B9u * 7u, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(seed);
+        particles.SetSeed(seed);
+        reference.SetSeed(seed);
+        // Past two rounds of the generator's state, with a range draw now and then.
+        for (int draw = 0; draw < 1500; ++draw) {
+            if (draw % 7 == 3) {
+                ASSERT_EQ(particles.Range(-2.5f, 4.0f), reference.Range(-2.5f, 4.0f)) << draw;
+            } else {
+                ASSERT_EQ(particles.Next(), reference.Next()) << draw;
+            }
+        }
+    }
+    // A seed set half way through a round starts over.
+    particles.SetSeed(42u);
+    reference.SetSeed(42u);
+    EXPECT_EQ(particles.Value(), reference.Value());
+    EXPECT_EQ(engine::ParticleRandom().Next(), engine::Random().Next());
+}
+
+}  // namespace
