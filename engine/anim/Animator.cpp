@@ -59,7 +59,7 @@ void Animator::SetOverrides(std::shared_ptr<const AnimatorOverrideSet> overrides
     _overrides = std::move(overrides);
     _binding.ClearClipCache();
     Resolve();
-    _clip = CurrentState() != nullptr ? _plans[_state].clip : nullptr;
+    _clip = HasState() ? _plans[_state].clip : nullptr;
     // Another clip may be another length: exit times are measured afresh.
     _settled = false;
     _poseDirty = true;
@@ -76,6 +76,8 @@ void Animator::Resolve() {
         const AnimatorState& data = _controller->states[state];
         StatePlan plan;
         plan.clip = _overrides ? _overrides->ClipFor(data) : data.clip.get();
+        plan.speed = data.speed;
+        plan.speedParameter = data.speedParameter;
         plan.firstTransition = static_cast<std::uint32_t>(_leaving.size());
         // Transitions from any state are tried before the state's own, each group in its order.
         for (const AnimatorTransition& transition : _controller->transitions) {
@@ -183,10 +185,7 @@ bool Animator::HasParameter(std::string_view name) const {
 }
 
 const AnimatorState* Animator::CurrentState() const {
-    if (!_controller || _state < 0 || _state >= static_cast<int>(_controller->states.size())) {
-        return nullptr;
-    }
-    return &_controller->states[_state];
+    return HasState() ? &_controller->states[_state] : nullptr;
 }
 
 const std::string& Animator::CurrentStateName() const {
@@ -195,7 +194,7 @@ const std::string& Animator::CurrentStateName() const {
 }
 
 const AnimationClip* Animator::CurrentClip() const {
-    return CurrentState() != nullptr ? _clip : nullptr;
+    return HasState() ? _clip : nullptr;
 }
 
 const std::string& Animator::CurrentClipName() const {
@@ -204,7 +203,7 @@ const std::string& Animator::CurrentClipName() const {
 }
 
 float Animator::NormalizedTime() const {
-    return CurrentState() != nullptr ? CurrentNormalizedTime() : 0.0f;
+    return HasState() ? CurrentNormalizedTime() : 0.0f;
 }
 
 bool Animator::Play(std::string_view stateName) {
@@ -226,7 +225,7 @@ void Animator::EnterState(int state, float fadeDuration) {
         _fadeDuration = 0.0f;
     }
     _state = state;
-    _clip = CurrentState() != nullptr ? _plans[_state].clip : nullptr;
+    _clip = HasState() ? _plans[_state].clip : nullptr;
     _settled = false;
     _playhead.Restart();
     ++_generation;
@@ -263,14 +262,10 @@ bool Animator::ConditionsHold(const AnimatorTransition& transition) const {
 }
 
 bool Animator::TryTransition() {
-    if (CurrentState() == nullptr) {
+    if (!HasState()) {
         return false;
     }
     const float normalized = CurrentNormalizedTime();
-    // Conditions only change with the parameters, and exit times only pass as the state plays on.
-    if (_settled && normalized < _settledUntil) {
-        return false;
-    }
     const StatePlan& plan = _plans[_state];
     float waitingUntil = std::numeric_limits<float>::infinity();
     for (std::uint32_t i = 0; i < plan.transitionCount; ++i) {
@@ -303,18 +298,22 @@ void Animator::EnsureBound() {
 }
 
 void Animator::Advance(float deltaSeconds) {
-    if (!_controller || CurrentState() == nullptr) {
+    if (!HasState()) {
         return;
     }
     EnsureBound();
     if (deltaSeconds > 0.0f) {
-        TryTransition();
-        const AnimatorState* state = CurrentState();
+        // Conditions only change with the parameters, and exit times only pass as the state plays on:
+        // while neither happened, the transitions tried in vain need no second look.
+        if (TransitionDue()) {
+            TryTransition();
+        }
         const AnimationClip* clip = _clip;
-        if (state != nullptr && clip != nullptr) {
-            float speed = state->speed;
-            if (state->speedParameter >= 0) {
-                speed *= _values[state->speedParameter];
+        if (HasState() && clip != nullptr) {
+            const StatePlan& plan = _plans[_state];
+            float speed = plan.speed;
+            if (plan.speedParameter >= 0) {
+                speed *= _values[plan.speedParameter];
             }
             // Playing backwards is not supported: events would run in reverse.
             float seconds = std::max(0.0f, speed) * deltaSeconds;
@@ -338,10 +337,12 @@ void Animator::Advance(float deltaSeconds) {
                 return;
             }
         }
-        if (CurrentState() == nullptr) {
+        if (!HasState()) {
             return;
         }
-        TryTransition();
+        if (TransitionDue()) {
+            TryTransition();
+        }
         if (_fadeDuration > 0.0f) {
             _fadeElapsed += deltaSeconds;
         }

@@ -94,10 +94,14 @@ private:
     // and the transitions that can leave it, in the order they are tried.
     struct StatePlan {
         const AnimationClip* clip = nullptr;
+        float speed = 1.0f;
+        int speedParameter = -1;
         std::uint32_t firstTransition = 0;
         std::uint32_t transitionCount = 0;
     };
 
+    // Whether a state of the running controller plays (the plans are there exactly when it runs).
+    bool HasState() const { return static_cast<std::size_t>(_state) < _plans.size(); }
     const AnimatorState* CurrentState() const;
     int ParameterIndex(int id, AnimatorParameterType type, bool isTriggerOrBool) const;
     void Warn(int id, const char* what) const;
@@ -105,6 +109,8 @@ private:
     void Resolve();
     void EnterState(int state, float fadeDuration);
     float CurrentNormalizedTime() const { return _clip != nullptr ? _playhead.NormalizedTime(*_clip) : 0.0f; }
+    // Whether a transition could fire now: not all were tried in vain since the last change.
+    bool TransitionDue() const { return !_settled || !(CurrentNormalizedTime() < _settledUntil); }
     bool TryTransition();
     bool ConditionsHold(const AnimatorTransition& transition) const;
     void EnsureBound();

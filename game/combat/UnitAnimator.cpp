@@ -28,7 +28,7 @@ bool UnitAnimator::HasController() const {
 
 void UnitAnimator::SetAttackSpeed(float value) {
     if (HasController()) {
-        _animator->SetFloat(AttackSpeedParameter, value);
+        _animator->SetFloat(AttackSpeed, value);
     }
 }
 
@@ -45,15 +45,20 @@ void UnitAnimator::SetTrigger(int id) {
 }
 
 bool UnitAnimator::CanAttack() const {
-    if (!HasController()) {
+    const engine::Animator* playing = _animator.Get();
+    if (playing == nullptr || playing->Controller() == nullptr) {
         return true;
     }
-    const engine::Animator& animator = *_animator;
-    if (animator.IsTriggerSet(AttackAnimation) || animator.IsInState(DeathState) ||
-        animator.IsInState(WinState)) {
+    const engine::Animator& animator = *playing;
+    if (animator.IsTriggerSet(AttackAnimation)) {
         return false;
     }
-    if (!animator.IsInState(AttackState)) {
+    // Asked by every fighter every frame: the state's name is fetched once.
+    const std::string_view state = animator.CurrentStateName();
+    if (state == DeathState || state == WinState) {
+        return false;
+    }
+    if (state != AttackState) {
         return true;
     }
     const engine::AnimationClip* clip = animator.CurrentClip();

@@ -2,6 +2,7 @@
 // The named parameters of a unit model's animation controller: drag, move, attack, win, death.
 
 #include <string>
+#include <string_view>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
@@ -17,11 +18,12 @@ public:
     static constexpr int WinAnimation = engine::Animator::StringToHash("Win");
     static constexpr int DeathAnimation = engine::Animator::StringToHash("Death");
     static constexpr int AdditionalIdleAnimation = engine::Animator::StringToHash("AdditionalIdle");
-    static constexpr const char* AttackSpeedParameter = "attackSpeed";
+    static constexpr std::string_view AttackSpeedParameter = "attackSpeed";
+    static constexpr int AttackSpeed = engine::Animator::StringToHash(AttackSpeedParameter);
     // The state names of the unit controller this component asks about.
-    static constexpr const char* AttackState = "attack";
-    static constexpr const char* DeathState = "death";
-    static constexpr const char* WinState = "win";
+    static constexpr std::string_view AttackState = "attack";
+    static constexpr std::string_view DeathState = "death";
+    static constexpr std::string_view WinState = "win";
 
     void SetAnimator(engine::Animator* animator) { _animator = animator; }
     engine::Animator* GetAnimator() const { return _animator.Get(); }
