@@ -34,27 +34,44 @@ void Transform::UpdateWorld() const {
     if (!_worldDirty) {
         return;
     }
-    glm::mat3 local = glm::mat3_cast(_localRotation);
-    local[0] *= _localScale.x;
-    local[1] *= _localScale.y;
-    local[2] *= _localScale.z;
     const bool flat = _localScale.x == 0.0f || _localScale.y == 0.0f || _localScale.z == 0.0f;
     if (_parent != nullptr) {
-        _parent->UpdateWorld();
-        _worldLinear = _parent->_worldLinear * local;
-        _worldPosition = _parent->_worldLinear * _localPosition + _parent->_worldPosition;
-        _worldRotation = _parent->_worldRotation * _localRotation;
-        _lossyScale = _parent->_lossyScale * _localScale;
-        _singular = flat || _parent->_singular;
+        _parent->UpdateLinear();
+        const Transform& parent = *_parent;
+        _worldPosition = parent._worldLinear * _localPosition + parent._worldPosition;
+        _worldRotation = parent._worldRotation * _localRotation;
+        _lossyScale = parent._lossyScale * _localScale;
+        _singular = flat || parent._singular;
+        // An even scale commutes with any turn below it, and an unturned child adds no skew.
+        const glm::vec3 scale = parent._lossyScale;
+        _skewFree = parent._skewFree && ((scale.x == scale.y && scale.y == scale.z) ||
+                                         _localRotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     } else {
-        _worldLinear = local;
         _worldPosition = _localPosition;
         _worldRotation = _localRotation;
         _lossyScale = _localScale;
         _singular = flat;
+        _skewFree = true;
     }
+    _linearDirty = true;
     _inverseDirty = true;
     _worldDirty = false;
+}
+
+void Transform::UpdateLinear() const {
+    UpdateWorld();
+    if (!_linearDirty) {
+        return;
+    }
+    const bool chained = _parent != nullptr && !_skewFree;
+    glm::mat3 linear = glm::mat3_cast(chained ? _localRotation : _worldRotation);
+    const glm::vec3 scale = chained ? _localScale : _lossyScale;
+    linear[0] *= scale.x;
+    linear[1] *= scale.y;
+    linear[2] *= scale.z;
+    // A skewed chain keeps the whole product; UpdateWorld brought the parent's map up to date.
+    _worldLinear = chained ? _parent->_worldLinear * linear : linear;
+    _linearDirty = false;
 }
 
 glm::vec3 Transform::Position() const {
@@ -96,7 +113,7 @@ void Transform::SetPositionAndRotation(glm::vec3 position, glm::quat rotation) {
 }
 
 glm::mat4 Transform::LocalToWorld() const {
-    UpdateWorld();
+    UpdateLinear();
     glm::mat4 matrix(_worldLinear);
     matrix[3] = glm::vec4(_worldPosition, 1.0f);
     return matrix;
@@ -107,7 +124,7 @@ glm::mat4 Transform::WorldToLocal() const {
 }
 
 glm::vec3 Transform::TransformPoint(glm::vec3 localPoint) const {
-    UpdateWorld();
+    UpdateLinear();
     return _worldLinear * localPoint + _worldPosition;
 }
 
@@ -116,6 +133,10 @@ glm::vec3 Transform::InverseTransformPoint(glm::vec3 worldPoint) const {
     if (_singular) {
         return InverseTransformPointByChain(worldPoint);
     }
+    if (_skewFree) {
+        return glm::inverse(_worldRotation) * (worldPoint - _worldPosition) / _lossyScale;
+    }
+    UpdateLinear();
     if (_inverseDirty) {
         _worldInverse = glm::inverse(_worldLinear);
         _inverseDirty = false;

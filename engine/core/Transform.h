@@ -92,8 +92,10 @@ private:
     // The world pose below a changed transform is stale. A dirty transform has only dirty
     // descendants (a pose is brought up to date parent first), so the walk stops at the first one.
     void MarkWorldDirty();
-    // Brings the cached world pose up to date, parents first.
+    // Brings the cached world position, rotation and scale up to date, parents first.
     void UpdateWorld() const;
+    // The same, and the world map's linear part, which only children and point maps need.
+    void UpdateLinear() const;
     // The exact inverse walk up the chain, which maps a zero-scaled axis to 0 instead of dividing.
     glm::vec3 InverseTransformPointByChain(glm::vec3 worldPoint) const;
 
@@ -116,7 +118,11 @@ private:
     mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 _lossyScale{1.0f};
     mutable bool _worldDirty = true;
+    mutable bool _linearDirty = true;
     mutable bool _inverseDirty = true;
+    // No parent above scales unevenly under a turn, so the world map is the world rotation times
+    // the lossy scale, with no skew.
+    mutable bool _skewFree = true;
     // Some scale on the chain is zero: the world map has no inverse.
     mutable bool _singular = false;
 };

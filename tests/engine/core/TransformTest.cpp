@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/math/Math.h"
@@ -152,6 +154,31 @@ TEST_F(TransformTest, ChildWorldPoseFollowsEveryChangeAbove) {
     ExpectNear(child.Position(), {0, 20, 0});
     const glm::vec4 viaMatrix = child.LocalToWorld() * glm::vec4(0, 0, 1, 1);
     ExpectNear(glm::vec3(viaMatrix), child.TransformPoint({0, 0, 1}));
+}
+
+// Under an uneven scale a turned child is skewed: its world map is no longer a turn and a scale,
+// and points must still go through the whole chain, both ways.
+TEST_F(TransformTest, SkewedChainMapsPointsThroughTheWholeChain) {
+    engine::Transform& parent = Make("parent");
+    engine::Transform& child = Make("child", &parent);
+    engine::Transform& grandchild = Make("grandchild", &child);
+    parent.SetLocalScale({2, 1, 1});
+    child.SetLocalRotation(engine::AngleAxis(45.0f, {0, 0, 1}));
+    grandchild.SetLocalPosition({1, 0, 0});
+    const float h = std::sqrt(0.5f);
+    ExpectNear(grandchild.Position(), {2 * h, h, 0});
+    ExpectNear(child.TransformPoint({0, 1, 0}), {-2 * h, h, 0});
+    ExpectNear(child.InverseTransformPoint({-2 * h, h, 0}), {0, 1, 0});
+    const glm::vec4 viaMatrix = grandchild.LocalToWorld() * glm::vec4(0, 1, 0, 1);
+    ExpectNear(glm::vec3(viaMatrix), grandchild.TransformPoint({0, 1, 0}));
+    ExpectNear(grandchild.TransformPoint({0, 1, 0}), {0, 2 * h, 0});
+    ExpectNear(grandchild.InverseTransformPoint({0, 2 * h, 0}), {0, 1, 0});
+
+    // Evened out again, the chain is a plain turn and scale.
+    parent.SetLocalScale({2, 2, 2});
+    ExpectNear(grandchild.Position(), {2 * h, 2 * h, 0});
+    ExpectNear(grandchild.TransformPoint({0, 1, 0}), {0, 4 * h, 0});
+    ExpectNear(grandchild.InverseTransformPoint({0, 4 * h, 0}), {0, 1, 0});
 }
 
 // A parent scaled shut on one axis has no inverse; points map to 0 on that axis instead.
