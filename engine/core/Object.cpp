@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -24,6 +25,11 @@ void Object::RetireIdentity() {
 }
 
 void RetireIdentity(GameObject& root) {
+    if (root.IsDestroyPending()) {
+        // The end of the frame finds what it destroys through the old identity.
+        Log::Error("'" + root.Name() + "' is being destroyed and cannot be taken up again");
+        return;
+    }
     static_cast<Object&>(root).RetireIdentity();
     root.ForEachComponent([](Component& component) { static_cast<Object&>(component).RetireIdentity(); });
     for (Transform* child : root.GetTransform().Children()) {

@@ -11,7 +11,7 @@ class Object;
 
 // Gives an object, its components and everything below it a new identity, for a pooled copy that is
 // handed out again: every Ref taken before reads as none, as after a destroy, while the objects live
-// on. Refs taken afterwards track them again.
+// on. Refs taken afterwards track them again. An object waiting for its destroy is refused (logged).
 void RetireIdentity(GameObject& root);
 
 // Shared between an object and every Ref to it; `object` turns null when the object is destroyed, and

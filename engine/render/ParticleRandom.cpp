@@ -38,11 +38,18 @@ void ParticleRandom::SetSeed(std::uint32_t seed) {
 }
 
 void ParticleRandom::SeedThrough(int index) {
-    for (; _seeded <= index; ++_seeded) {
-        const std::uint32_t previous = _state[static_cast<std::size_t>(_seeded - 1)];
-        _state[static_cast<std::size_t>(_seeded)] =
-            Multiplier * (previous ^ (previous >> 30)) + static_cast<std::uint32_t>(_seeded);
+    if (_seeded > index) {
+        return;
     }
+    // Kept in locals: the stores into the state would otherwise make the compiler reload them.
+    auto next = static_cast<std::uint32_t>(_seeded);
+    const auto last = static_cast<std::uint32_t>(index);
+    std::uint32_t previous = _state[next - 1];
+    for (; next <= last; ++next) {
+        previous = Multiplier * (previous ^ (previous >> 30)) + next;
+        _state[next] = previous;
+    }
+    _seeded = static_cast<int>(next);
 }
 
 void ParticleRandom::Twist() {

@@ -69,9 +69,11 @@ void ParticleSystem::Advance(double now) {
     const glm::vec3 gravity(0.0f, -Gravity * _settings.gravityModifier, 0.0f);
     const auto tolerance = static_cast<float>(engine::Time::DeadlineTolerance);
     // One pass moves the living and closes up over the dead, keeping the order.
+    Particle* const particles = _particles.data();
+    const std::size_t count = _particles.size();
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < _particles.size(); ++i) {
-        Particle& particle = _particles[i];
+    for (std::size_t i = 0; i < count; ++i) {
+        Particle& particle = particles[i];
         const auto age = static_cast<float>(now - particle.birthTime);
         if (age >= particle.lifetime - tolerance) {
             continue;  // its life is over
@@ -85,7 +87,7 @@ void ParticleSystem::Advance(double now) {
         }
         particle.age = age;
         if (kept != i) {
-            _particles[kept] = particle;
+            particles[kept] = particle;
         }
         ++kept;
     }

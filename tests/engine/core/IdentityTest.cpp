@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "tests/support/EngineFixture.h"
 
@@ -50,9 +51,14 @@ TEST_F(IdentityTest, ARetiredTreeReadsAsNoneToOldRefsAndIsTrackedAgainByNewOnes)
     EXPECT_FALSE(newPart);
     EXPECT_EQ(engine::Ref<Part>(part).Get(), part);
 
-    // Destroyed after a reuse: both old and new Refs read none.
+    // Destroyed after a reuse: both old and new Refs read none. Once its destroy is asked for, it
+    // cannot be taken up again: the destroy still finds it.
     engine::Ref<engine::GameObject> newRoot(root);
     GetScene().Destroy(root);
+    engine::CapturingLogSink log;
+    engine::RetireIdentity(*root);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "destroyed"), 1);
+    EXPECT_TRUE(newRoot);
     Step();
     EXPECT_FALSE(newRoot);
     EXPECT_FALSE(oldRoot);
