@@ -98,6 +98,22 @@ glm::quat TurnTimes(int axis, float c, float s, const glm::quat& q) {
     }
 }
 
+// Euler(degrees) as the math library works it out, yaw(y) * pitch(x) * roll(z), with the products of
+// the turns' zero components left out: the same values.
+glm::quat EulerTurn(const glm::vec3& degrees) {
+    const float halfX = degrees.x * kDeg2Rad * 0.5f;
+    const float halfY = degrees.y * kDeg2Rad * 0.5f;
+    const float halfZ = degrees.z * kDeg2Rad * 0.5f;
+    const float sx = std::sin(halfX);
+    const float cx = std::cos(halfX);
+    const float sy = std::sin(halfY);
+    const float cy = std::cos(halfY);
+    const float sz = std::sin(halfZ);
+    const float cz = std::cos(halfZ);
+    const glm::quat yawPitch(cy * cx, cy * sx, sy * cx, -(sy * sx));
+    return TimesTurn(yawPitch, 2, cz, sz);
+}
+
 glm::quat SampleRotation(const std::vector<AnimationKey>& rotation, const std::vector<RotationSpan>* spans,
                          float time) {
     if (spans == nullptr || spans->size() != rotation.size()) {
@@ -123,7 +139,7 @@ glm::quat SampleRotation(const std::vector<AnimationKey>& rotation, const std::v
     const glm::vec3 from = rotation[i].value;
     const glm::vec3 to = i + 1 < rotation.size() ? rotation[i + 1].value : from;
     if (span.axis < 0) {
-        return Euler(LerpUnclamped(from, to, t));
+        return EulerTurn(LerpUnclamped(from, to, t));
     }
     const float degrees = from[span.axis] + (to[span.axis] - from[span.axis]) * t;
     const float half = degrees * kDeg2Rad * 0.5f;

@@ -52,7 +52,9 @@ Pose Pose::Blend(const Pose& from, const Pose& to, float t) {
 
 void Pose::Blend(const Pose& from, const Pose& to, float t, Pose& result) {
     std::size_t count = std::max(from.bones.size(), to.bones.size());
-    result.Clear(count);
+    // Only the bones blended below are read afterwards: the others are marked inactive.
+    result.bones.resize(count);
+    result.active.assign(count, 0);
     const BonePose rest;
     for (std::size_t i = 0; i < count; ++i) {
         bool hasFrom = i < from.active.size() && from.active[i];
@@ -132,6 +134,8 @@ int PoseBinding::SlotFor(const std::string& trackName) {
             // Worked out as the pose would: the same value every frame.
             bone.pivotOffset = bone.restRotation * (bone.restScale * bone.pivot);
             bone.pivotAtOrigin = IsPositiveZero(bone.pivotOffset);
+            const glm::quat rest = bone.restRotation;
+            bone.restUnturned = rest.w == 1.0f && rest.x == 0.0f && rest.y == 0.0f && rest.z == 0.0f;
             slot = static_cast<int>(_bones.size());
             _bones.push_back(bone);
         }
@@ -193,7 +197,10 @@ void PoseBinding::ApplyBone(Bone& bone, Transform& transform, const BonePose& de
     // The turn is taken in the parent's space about the bone's pivot, so a shoulder swings the
     // arm and a rotated part (a fuselage laid along z) still banks about the model's axes.
     if (!sameRotation) {
-        bone.appliedRotation = Normalize(delta.rotation * bone.restRotation);
+        // Times a rest of (1, 0, 0, 0) every product but one of each component is a zero, which
+        // leaves the same values.
+        bone.appliedRotation =
+            Normalize(bone.restUnturned ? delta.rotation : delta.rotation * bone.restRotation);
     }
     if (!samePosition || (!sameRotation && !bone.pivotAtOrigin)) {
         const glm::vec3 pivotOffset = bone.pivotOffset;

@@ -68,6 +68,7 @@ private:
         // a turn moves the part nowhere).
         glm::vec3 pivotOffset{0.0f};
         bool pivotAtOrigin = true;
+        bool restUnturned = true;  // the rest rotation is (1, 0, 0, 0): a turn on it is the turn itself
         bool posed = false;
         // While posed: the offsets last applied and what they made. Many bones hold an offset for
         // frames on end (a clip that moves only a part's position, a key held), and the same offset
