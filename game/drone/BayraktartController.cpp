@@ -148,6 +148,10 @@ void BayraktartController::OnBattleStarted() {
     _nextTime = GetEngine().GetTime().RealTime() + ChargeStep();
 }
 
+void BayraktartController::OnDestroy() {
+    _rockets.Clear(GetScene());
+}
+
 void BayraktartController::OnUpdate() {
     const IBattleManager* battle = _battleManager.Get();
     if (battle == nullptr || !(battle->IsBattleProcess() || battle->IsBattleEnded())) {
@@ -311,8 +315,8 @@ engine::Routine BayraktartController::SpecialShootRoutine(int index) {
     if (rocket != nullptr && !_launchPoints.empty()) {
         engine::Transform* launch = _launchPoints[static_cast<size_t>(index) % _launchPoints.size()].Get();
         const glm::vec3 from = launch != nullptr ? launch->Position() : GetTransform().Position();
-        Arrow* arrow =
-            Arrow::Spawn(GetScene(), *rocket, _assetsManager.Get(), from, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        Arrow* arrow = _rockets.Spawn(GetScene(), *rocket, _assetsManager.Get(), from,
+                                      glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
         const float damage = level != nullptr ? level->bayraktarDamage : 0.0f;
         const glm::vec3 aim = _aimSprite ? _aimSprite->GetTransform().Position() : _tapPoint;
         const GameConfig* config = battle != nullptr ? battle->GetGameConfig() : nullptr;

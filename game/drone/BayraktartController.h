@@ -11,6 +11,7 @@
 #include "engine/core/Subscription.h"
 #include "engine/math/Math.h"
 #include "engine/tween/TweenHandle.h"
+#include "game/combat/ProjectilePool.h"
 
 namespace engine {
 class Button;
@@ -85,6 +86,7 @@ protected:
     void OnDisable() override;
     void OnStart() override;
     void OnUpdate() override;
+    void OnDestroy() override;
 
 private:
     bool IsTutorialLevel() const;
@@ -137,6 +139,7 @@ private:
     engine::TweenHandle _barTween;
     engine::Subscription _battleStart;
     engine::Subscription _upgraded;
+    ProjectilePool _rockets;
 };
 
 }  // namespace game
