@@ -133,12 +133,19 @@ glm::vec3 Transform::InverseTransformPoint(glm::vec3 worldPoint) const {
     if (_singular) {
         return InverseTransformPointByChain(worldPoint);
     }
-    if (_skewFree) {
-        return glm::inverse(_worldRotation) * (worldPoint - _worldPosition) / _lossyScale;
-    }
-    UpdateLinear();
+    // Kept until the pose changes: a child placed in world terms every frame under a parent that
+    // stands still needs only the product.
     if (_inverseDirty) {
-        _worldInverse = glm::inverse(_worldLinear);
+        if (_skewFree) {
+            // The inverse of a turn and a scale: the turn transposed, each row divided by its scale.
+            _worldInverse = glm::transpose(glm::mat3_cast(_worldRotation));
+            for (int column = 0; column < 3; ++column) {
+                _worldInverse[column] /= _lossyScale;
+            }
+        } else {
+            UpdateLinear();
+            _worldInverse = glm::inverse(_worldLinear);
+        }
         _inverseDirty = false;
     }
     return _worldInverse * (worldPoint - _worldPosition);
