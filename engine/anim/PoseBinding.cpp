@@ -17,6 +17,14 @@ bool SameBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
+// Whether a channel gives one value at every time: no key, or keys all alike.
+bool HoldsStill(const std::vector<AnimationKey>& keys) {
+    return std::all_of(keys.begin(), keys.end(), [&keys](const AnimationKey& key) {
+        return key.value.x == keys.front().value.x && key.value.y == keys.front().value.y &&
+               key.value.z == keys.front().value.z;
+    });
+}
+
 // All three components +0: turning such an offset by any finite rotation gives +0 again.
 bool IsPositiveZero(const glm::vec3& v) {
     return !std::signbit(v.x) && !std::signbit(v.y) && !std::signbit(v.z) && v.x == 0.0f && v.y == 0.0f &&
@@ -145,6 +153,10 @@ int PoseBinding::SlotFor(const std::string& trackName) {
 }
 
 const std::vector<int>& PoseBinding::SlotsFor(const AnimationClip& clip) {
+    return BindingFor(clip).slots;
+}
+
+const PoseBinding::ClipSlots& PoseBinding::BindingFor(const AnimationClip& clip) {
     if (&clip == _lastClip) {
         return *_lastSlots;
     }
@@ -154,12 +166,21 @@ const std::vector<int>& PoseBinding::SlotsFor(const AnimationClip& clip) {
         _lastSlots = &found->second;
         return found->second;
     }
-    std::vector<int> slots;
-    slots.reserve(clip.tracks.size());
+    ClipSlots binding;
+    const std::size_t tracks = clip.tracks.size();
+    binding.slots.reserve(tracks);
     for (const AnimationTrack& track : clip.tracks) {
-        slots.push_back(SlotFor(track.bone));
+        binding.slots.push_back(SlotFor(track.bone));
     }
-    _lastSlots = &_clipSlots.emplace(&clip, std::move(slots)).first->second;
+    binding.still.assign(tracks, 0);
+    for (std::size_t i = 0; i < tracks; ++i) {
+        const int slot = binding.slots[i];
+        const AnimationTrack& track = clip.tracks[i];
+        const bool alone = slot >= 0 && std::count(binding.slots.begin(), binding.slots.end(), slot) == 1;
+        binding.still[i] =
+            alone && HoldsStill(track.position) && HoldsStill(track.rotation) && HoldsStill(track.scale);
+    }
+    _lastSlots = &_clipSlots.emplace(&clip, std::move(binding)).first->second;
     return *_lastSlots;
 }
 
@@ -237,8 +258,15 @@ void PoseBinding::Apply(const Pose& pose) {
     }
 }
 
+void PoseBinding::Repose(Bone& bone, Transform& transform) {
+    transform.SetLocalRotation(bone.appliedRotation);
+    transform.SetLocalPosition(bone.appliedPosition);
+    transform.SetLocalScale(bone.appliedScale);
+}
+
 void PoseBinding::ApplyClip(const AnimationClip& clip, float time) {
-    const std::vector<int>& slots = SlotsFor(clip);
+    const ClipSlots& binding = BindingFor(clip);
+    const std::vector<int>& slots = binding.slots;
     const std::size_t tracks = clip.tracks.size();
     BonePose delta;
     if (_posedBy == &clip) {
@@ -247,6 +275,10 @@ void PoseBinding::ApplyClip(const AnimationClip& clip, float time) {
             if (const int slot = slots[i]; slot >= 0) {
                 Bone& bone = _bones[slot];
                 if (Transform* transform = bone.transform.Get()) {
+                    if (binding.still[i] && bone.posed) {
+                        Repose(bone, *transform);
+                        continue;
+                    }
                     clip.SampleTrack(i, time, delta);
                     ApplyBone(bone, *transform, delta);
                 }

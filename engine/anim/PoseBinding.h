@@ -81,7 +81,17 @@ private:
     };
 
     int SlotFor(const std::string& trackName);
+    // What one clip's tracks bind to.
+    struct ClipSlots {
+        std::vector<int> slots;  // the bone of each track, -1 for none
+        // Per track: every channel holds one value the whole clip long, and no other track poses its
+        // bone. Such a bone, posed by the clip last time, holds its pose already.
+        std::vector<char> still;
+    };
+
+    const ClipSlots& BindingFor(const AnimationClip& clip);
     static void ApplyBone(Bone& bone, Transform& transform, const BonePose& delta);
+    static void Repose(Bone& bone, Transform& transform);
     static void PutAtRest(Bone& bone, Transform& transform);
 
     Transform* _root = nullptr;
@@ -89,10 +99,10 @@ private:
     const SkeletonDefinition* _skeleton = nullptr;
     std::vector<Bone> _bones;
     std::unordered_map<std::string, int> _slotsByName;
-    std::unordered_map<const AnimationClip*, std::vector<int>> _clipSlots;
+    std::unordered_map<const AnimationClip*, ClipSlots> _clipSlots;
     // The clip asked for last, which is most often the one asked for next.
     const AnimationClip* _lastClip = nullptr;
-    const std::vector<int>* _lastSlots = nullptr;
+    const ClipSlots* _lastSlots = nullptr;
     std::uint32_t _applyCount = 0;
     // The clip whose bones are the only posed ones, as the last ApplyClip left them; nullptr after
     // anything else posed or freed bones.
