@@ -306,6 +306,27 @@ TEST_F(AnimatorTest, ACrossFadeStartsFromThePoseTheBonesHold) {
     EXPECT_TRUE(engine::ApproximatelyEqual(part.LocalPosition(), glm::vec3(1.0f, 2.0f, 3.0f)));
 }
 
+TEST_F(AnimatorTest, APartMovedByOthersTakesItsHeldPoseAgain) {
+    auto held = engine::ParseAnimationLibrary({{"held.json", R"({
+      "clips": [{"name": "Hold", "length": 0.5, "loop": true,
+                 "tracks": {"armPart": {"rotation": [[0, [30, 0, 0]]], "position": [[0, [0, 1, 0]], [0.5, [0, 1, 0]]]}}}],
+      "controllers": [{"name": "Held", "defaultState": "hold", "states": [{"name": "hold", "clip": "Hold"}]}]})"}});
+    ASSERT_TRUE(held.Ok()) << held.error;
+    animator->SetAvatar(nullptr);
+    animator->SetController(held.library->FindController("Held"));
+    engine::Transform& part = arm->GetTransform();
+    Step(3);
+    const glm::quat rotation = part.LocalRotation();
+    const glm::vec3 position = part.LocalPosition();
+    EXPECT_TRUE(engine::ApproximatelyEqual(rotation, engine::Euler(30.0f, 0.0f, 0.0f)));
+    EXPECT_TRUE(engine::ApproximatelyEqual(position, glm::vec3(1.0f, 3.0f, 3.0f)));
+    part.SetLocalRotation(engine::Euler(0.0f, 90.0f, 0.0f));
+    part.SetLocalPosition(glm::vec3(0.0f));
+    Step(40);  // across the loop's wrap as well
+    EXPECT_EQ(part.LocalRotation(), rotation);
+    EXPECT_EQ(part.LocalPosition(), position);
+}
+
 TEST_F(AnimatorTest, OverrideSetReplacesTheClipAndKeepsTheState) {
     animator->SetBool("flag", true);
     Step(30);
