@@ -36,9 +36,17 @@ void Transform::UpdateWorld() const {
     }
     const bool flat = _localScale.x == 0.0f || _localScale.y == 0.0f || _localScale.z == 0.0f;
     if (_parent != nullptr) {
-        _parent->UpdateLinear();
         const Transform& parent = *_parent;
-        _worldPosition = parent._worldLinear * _localPosition + parent._worldPosition;
+        parent.UpdateWorld();
+        // Under an unskewed parent a point is turned and scaled as the parent's own pose says;
+        // only a skewed one needs its whole matrix.
+        if (parent._skewFree) {
+            _worldPosition =
+                parent._worldPosition + parent._worldRotation * (parent._lossyScale * _localPosition);
+        } else {
+            parent.UpdateLinear();
+            _worldPosition = parent._worldLinear * _localPosition + parent._worldPosition;
+        }
         _worldRotation = parent._worldRotation * _localRotation;
         _lossyScale = parent._lossyScale * _localScale;
         _singular = flat || parent._singular;
@@ -69,8 +77,13 @@ void Transform::UpdateLinear() const {
     linear[0] *= scale.x;
     linear[1] *= scale.y;
     linear[2] *= scale.z;
-    // A skewed chain keeps the whole product; UpdateWorld brought the parent's map up to date.
-    _worldLinear = chained ? _parent->_worldLinear * linear : linear;
+    // A skewed chain keeps the whole product.
+    if (chained) {
+        _parent->UpdateLinear();
+        _worldLinear = _parent->_worldLinear * linear;
+    } else {
+        _worldLinear = linear;
+    }
     _linearDirty = false;
 }
 
@@ -124,6 +137,10 @@ glm::mat4 Transform::WorldToLocal() const {
 }
 
 glm::vec3 Transform::TransformPoint(glm::vec3 localPoint) const {
+    UpdateWorld();
+    if (_skewFree) {
+        return _worldPosition + _worldRotation * (_lossyScale * localPoint);
+    }
     UpdateLinear();
     return _worldLinear * localPoint + _worldPosition;
 }
