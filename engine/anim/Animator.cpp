@@ -110,7 +110,6 @@ void Animator::SetAvatar(std::shared_ptr<const SkeletonDefinition> avatar) {
 
 void Animator::Rebind() {
     _binding.Reset();
-    _pose.Clear(0);
     _fadeFrom.Clear(0);
     _poseDirty = true;
 }
@@ -363,8 +362,7 @@ void Animator::ApplyPose() {
         } else {
             _sampled.Clear(_binding.BoneCount());
         }
-        Pose::Blend(_fadeFrom, _sampled, _fadeElapsed / _fadeDuration, _pose);
-        _binding.Apply(_pose);
+        _binding.ApplyBlend(_fadeFrom, _sampled, _fadeElapsed / _fadeDuration);
         return;
     }
     _fadeDuration = 0.0f;

@@ -131,7 +131,6 @@ private:
     ClipPlayhead _playhead;
     std::uint64_t _generation = 0;
     PoseBinding _binding;
-    Pose _pose;      // the cross-faded pose, while a transition runs
     Pose _sampled;   // the current clip's pose, before the cross-fade
     Pose _fadeFrom;  // the pose when the last transition began
     float _fadeDuration = 0.0f;

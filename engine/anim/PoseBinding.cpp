@@ -264,6 +264,35 @@ void PoseBinding::Repose(Bone& bone, Transform& transform) {
     transform.SetLocalScale(bone.appliedScale);
 }
 
+void PoseBinding::ApplyBlend(const Pose& from, const Pose& to, float t) {
+    _posedBy = nullptr;
+    const BonePose rest;
+    BonePose blended;
+    const std::size_t count = _bones.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Bone& bone = _bones[i];
+        Transform* transform = bone.transform.Get();
+        if (transform == nullptr) {
+            continue;
+        }
+        const bool hasFrom = i < from.active.size() && from.active[i];
+        const bool hasTo = i < to.active.size() && to.active[i];
+        if (!hasFrom && !hasTo) {
+            if (bone.posed) {
+                PutAtRest(bone, *transform);
+            }
+            continue;
+        }
+        // As Pose::Blend works it out.
+        const BonePose& a = hasFrom ? from.bones[i] : rest;
+        const BonePose& b = hasTo ? to.bones[i] : rest;
+        blended.position = Lerp(a.position, b.position, t);
+        blended.rotation = Slerp(a.rotation, b.rotation, t);
+        blended.scale = Lerp(a.scale, b.scale, t);
+        ApplyBone(bone, *transform, blended);
+    }
+}
+
 void PoseBinding::ApplyClip(const AnimationClip& clip, float time) {
     const ClipSlots& binding = BindingFor(clip);
     const std::vector<int>& slots = binding.slots;

@@ -52,6 +52,8 @@ public:
     // Sample then Apply without the pose in between: the clip's bones take its pose at `time`, the
     // others go back to rest.
     void ApplyClip(const AnimationClip& clip, float time);
+    // Apply of Pose::Blend(from, to, t) without the blended pose in between.
+    void ApplyBlend(const Pose& from, const Pose& to, float t);
     // Apply of a pose with no bone in it: every posed bone goes back to rest.
     void ApplyRest();
     // The pose the bones hold now, as the last Apply or ApplyClip wrote it, into `pose`.
