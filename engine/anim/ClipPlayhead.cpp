@@ -8,8 +8,4 @@ void ClipPlayhead::Restart() {
     _atPassStart = true;
 }
 
-float ClipPlayhead::NormalizedTime(const AnimationClip& clip) const {
-    return static_cast<float>(_pass) + _time / clip.length;
-}
-
 }  // namespace engine

@@ -21,7 +21,9 @@ public:
     float Time() const { return _time; }
     int Pass() const { return _pass; }
     // Passes played, with the current one as a fraction: 2.5 is halfway through the third pass.
-    float NormalizedTime(const AnimationClip& clip) const;
+    float NormalizedTime(const AnimationClip& clip) const {
+        return static_cast<float>(_pass) + _time / clip.length;
+    }
     // The time to sample the pose at.
     float SampleTime(const AnimationClip& clip) const { return clip.ClipTime(_time); }
 
