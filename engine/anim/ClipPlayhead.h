@@ -25,12 +25,24 @@ public:
         return static_cast<float>(_pass) + _time / clip.length;
     }
     // The time to sample the pose at.
-    float SampleTime(const AnimationClip& clip) const { return clip.ClipTime(_time); }
+    float SampleTime(const AnimationClip& clip) const {
+        // Within the first pass (where a looping clip's time always is) the clip time is the time.
+        return _time > 0.0f && _time < clip.length ? _time : clip.ClipTime(_time);
+    }
 
 private:
     // A clip of a millisecond played on a long frame would otherwise loop without end.
     static constexpr int MaxPassesPerAdvance = 4096;
 
+    // Delivers the events in (from, to], or [from, to] at the start of a pass.
+    template <class Sink>
+    bool Pass(const AnimationClip& clip, float from, float to, Sink& sink) {
+        if (clip.events.empty()) {
+            _atPassStart = false;  // as Fire leaves it
+            return true;
+        }
+        return Fire(clip, from, to, sink);
+    }
     template <class Sink>
     bool Fire(const AnimationClip& clip, float from, float to, Sink& sink);
 
@@ -65,7 +77,7 @@ bool ClipPlayhead::Advance(const AnimationClip& clip, float seconds, Sink&& sink
         float end = _time + seconds;
         float from = _time;
         _time = end;
-        return Fire(clip, from, end, sink);
+        return Pass(clip, from, end, sink);
     }
     float remaining = seconds;
     for (int passes = 0; remaining > 0.0f && passes < MaxPassesPerAdvance; ++passes) {
@@ -73,13 +85,13 @@ bool ClipPlayhead::Advance(const AnimationClip& clip, float seconds, Sink&& sink
         if (end < clip.length) {
             float from = _time;
             _time = end;
-            return Fire(clip, from, end, sink);
+            return Pass(clip, from, end, sink);
         }
         float from = _time;
         remaining = end - clip.length;
         _time = 0.0f;
         ++_pass;
-        bool go = Fire(clip, from, clip.length, sink);
+        bool go = Pass(clip, from, clip.length, sink);
         _atPassStart = true;
         if (!go) {
             return false;
