@@ -218,7 +218,7 @@ void Scene::SyncFrameList(std::vector<Component*>& list, Component& component, b
     const auto at =
         std::lower_bound(list.begin(), list.end(), component._order,
                          [](const Component* item, std::uint64_t order) { return item->_order < order; });
-    const auto index = static_cast<std::size_t>(at - list.begin());
+    const std::ptrdiff_t index = at - list.begin();
     // A change before or at the walk's position moves the position with it: a component that joins
     // behind it waits for the next frame, one that leaves does not make the walk skip the next.
     if (wanted) {
@@ -229,7 +229,7 @@ void Scene::SyncFrameList(std::vector<Component*>& list, Component& component, b
     } else if (at != list.end() && *at == &component) {
         list.erase(at);
         if (&list == _walking && index <= _walkIndex) {
-            --_walkIndex;  // wraps below zero on purpose; the walk's increment brings it back
+            --_walkIndex;
         }
     }
 }
@@ -243,8 +243,8 @@ void Scene::RunFrameStep() {
     // the loop itself: a throwing step logs and the walk goes on.
     bool found = false;
     _walking = &list;
-    for (_walkIndex = 0; _walkIndex < list.size(); ++_walkIndex) {
-        Component* component = list[_walkIndex];
+    for (_walkIndex = 0; _walkIndex < static_cast<std::ptrdiff_t>(list.size()); ++_walkIndex) {
+        Component* component = list[static_cast<std::size_t>(_walkIndex)];
         if (!component->_started || !component->_active || component->_destroyPending) {
             continue;
         }

@@ -148,8 +148,9 @@ private:
     std::vector<Component*> _lateUpdating;
     // The list being walked now and the position in it, which joins and leaves during the walk
     // shift so that nothing is skipped or visited twice.
+    // The index is signed: when the first one leaves, the position stands before the start.
     std::vector<Component*>* _walking = nullptr;
-    std::size_t _walkIndex = 0;
+    std::ptrdiff_t _walkIndex = 0;
     std::uint64_t _nextOrder = 0;
     std::vector<Transform*> _roots;
     std::vector<GameObject*> _strippedObjects;  // live objects that lost a component since the last compact

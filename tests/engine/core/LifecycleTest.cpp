@@ -358,6 +358,17 @@ TEST_F(LifecycleTest, SwitchingComponentsDuringTheUpdatePassKeepsCreationOrder) 
     d->GetGameObject().SetActive(true);
     Step();
     EXPECT_THAT(journal, ElementsAre("d.Enable", "a.Update", "b.Update", "d.Update", "e.Update"));
+
+    // The first in the walk leaving, and taking another with it, leaves the rest of the walk whole.
+    c->SetEnabled(true);
+    a->action = [&] {
+        a->SetEnabled(false);
+        c->SetEnabled(false);
+    };
+    journal.clear();
+    Step();
+    EXPECT_THAT(journal,
+                ElementsAre("a.Update", "a.Disable", "c.Disable", "b.Update", "d.Update", "e.Update"));
 }
 
 // The dead are freed in batches, yet no lookup or count ever sees one.
