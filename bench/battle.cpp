@@ -7,7 +7,9 @@
 //    this thread's CPU time (a loaded machine's preemption is not the game's), the fighters alive at
 //    the end, and the heap allocations per frame after the warm-up.
 //  - WholeBattleHeadless: whole battles with the shipped health, from the start to the last death,
-//    and how many times faster than real time they run.
+//    and how many times faster than real time they run: times_real_time counts this thread's CPU
+//    time, as the frame figures do, and times_real_time_wall the clock, which on a busy machine also
+//    counts the other programs' turns.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -201,21 +203,26 @@ void WholeBattleHeadless(benchmark::State& state) {
     }
     double gameSeconds = 0.0;
     double wallSeconds = 0.0;
+    double cpuSeconds = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         field.Start();
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ThreadSeconds();
         const double gameStart = field.GameTime();
         while (!field.Ended() && field.GameTime() - gameStart < 600.0) {
             field.Frame();
         }
+        cpuSeconds += ThreadSeconds() - cpuStart;
         wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         gameSeconds += field.GameTime() - gameStart;
     }
     state.counters["battle_s"] = gameSeconds / static_cast<double>(state.iterations());
-    state.counters["times_real_time"] = wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0;
+    state.counters["times_real_time"] = cpuSeconds > 0.0 ? gameSeconds / cpuSeconds : 0.0;
+    state.counters["times_real_time_wall"] = wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0;
 }
-BENCHMARK(WholeBattleHeadless)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Ten battles, so one slow one on a busy machine does not decide the figure.
+BENCHMARK(WholeBattleHeadless)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
