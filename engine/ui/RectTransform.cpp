@@ -25,7 +25,8 @@ RectTransform& RectTransform::Ensure(GameObject& object) {
 
 void RectTransform::OnAttach() {
     Transform& transform = GetTransform();
-    if (transform._rect == nullptr) {
+    // The first one counts; one added after it was destroyed takes its place.
+    if (transform._rect == nullptr || !transform._rect->IsAlive()) {
         transform._rect = this;
     }
     transform._hadRect = true;
