@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -73,7 +74,12 @@ glm::mat4 Camera::ProjectionMatrix() const {
 
 glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const {
     const Transform& transform = GetTransform();
-    const glm::vec3 local = glm::inverse(transform.Rotation()) * (world - transform.Position());
+    if (const glm::quat rotation = transform.Rotation();
+        std::memcmp(&rotation, &_seenRotation, sizeof(glm::quat)) != 0) {
+        _seenRotation = rotation;
+        _inverseRotation = glm::inverse(rotation);
+    }
+    const glm::vec3 local = _inverseRotation * (world - transform.Position());
     const float depth = SafeDepth(local.z);
     const float tanHalf = _tanHalfFieldOfView;
     const glm::ivec2 pixels = PixelSize();

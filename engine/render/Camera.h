@@ -75,6 +75,9 @@ private:
     float _fieldOfView = 60.0f;
     // Kept with the field of view: every screen point of a frame needs it.
     float _tanHalfFieldOfView = TanHalf(60.0f);
+    // The inverse of the last world turn seen, worked out again only when the camera turned.
+    mutable glm::quat _seenRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::quat _inverseRotation = glm::inverse(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     float _nearClipPlane = 0.3f;
     float _farClipPlane = 1000.0f;
     bool _isMain = false;

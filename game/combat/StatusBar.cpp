@@ -1,6 +1,7 @@
 #include "game/combat/StatusBar.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -145,6 +146,7 @@ void StatusBar::Setup(const MergedUnit& unit) {
     }
     transform.SetLocalPosition(local);
     _rotation = transform.Rotation();
+    _held = false;
 }
 
 void StatusBar::Refresh(float value, float maxValue) {
@@ -157,7 +159,19 @@ void StatusBar::Refresh(float value, float maxValue) {
 }
 
 void StatusBar::OnUpdate() {
-    GetTransform().SetRotation(_rotation);
+    engine::Transform& transform = GetTransform();
+    const engine::Transform* parent = transform.Parent();
+    const glm::quat parentRotation =
+        parent != nullptr ? parent->Rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    const glm::quat localRotation = transform.LocalRotation();
+    // The local turn that keeps the fixed world turn depends on the unit's turn alone.
+    if (!_held || std::memcmp(&parentRotation, &_heldParentRotation, sizeof(glm::quat)) != 0 ||
+        std::memcmp(&localRotation, &_heldLocalRotation, sizeof(glm::quat)) != 0) {
+        transform.SetRotation(_rotation);
+        _held = true;
+        _heldParentRotation = parentRotation;
+        _heldLocalRotation = transform.LocalRotation();
+    }
     _prevValue += (_value - _prevValue) * engine::Clamp01(GetEngine().GetTime().FrameTime());
     ShowFills();
 }

@@ -75,6 +75,11 @@ private:
     engine::Ref<engine::SpriteRenderer> _badge;
     int _stage = 0;
     glm::quat _rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // The unit's turn and the bar's own the last time the bar was turned back to its fixed turn:
+    // while neither changed, the bar still stands as it should.
+    bool _held = false;
+    glm::quat _heldParentRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::quat _heldLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
     float _value = 1.0f;
     float _prevValue = 1.0f;
     glm::vec4 _tint{0.0f, 1.0f, 0.0f, 1.0f};

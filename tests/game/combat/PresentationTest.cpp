@@ -75,6 +75,10 @@ TEST_F(PresentationTest, HealthBarsAreTintedBySideTiltedAndTrailTheLastHit) {
     for (game::BattleUnit* unit : {ally, enemy}) {
         EXPECT_TRUE(engine::ApproximatelyEqual(unit->HealthBar()->GetTransform().Rotation(), tilt));
     }
+    // Knocked out of its turn while the unit stands still, the bar is turned back the next frame.
+    ally->HealthBar()->GetTransform().SetLocalRotation(engine::Euler(0.0f, 90.0f, 0.0f));
+    RunFrames(1);
+    EXPECT_TRUE(engine::ApproximatelyEqual(ally->HealthBar()->GetTransform().Rotation(), tilt));
 }
 
 TEST_F(PresentationTest, ModelsDrawEveryPartInTheirKindsLookAndTheHintSwapsItOnAllOfThem) {
