@@ -3,9 +3,14 @@
 // through the crowd.
 //  - HeaviestBattleFrame: single headless frames of that battle while both armies stay whole. The
 //    fighters get a thousand times their shipped health, so every one of the 30 keeps fighting (and
-//    shots keep flying) for the whole run; it reports the mean and the worst frame in microseconds of
-//    this thread's CPU time (a loaded machine's preemption is not the game's), the fighters alive at
-//    the end, and the heap allocations per frame after the warm-up.
+//    shots keep flying) for the whole run. Times are this thread's CPU time. The battle is played
+//    three times over from the same start, frame for frame the same (checked by the armies' health),
+//    so a frame that is heavy is heavy in every play, while the machine's own interruptions (another
+//    program, the host of a virtual machine) land on different frames each time:
+//      worst_us         the heaviest frame, each frame taken at its cheapest of the three plays;
+//      worst_single_us  the heaviest single frame of any play, interruptions and all;
+//      mean_us          the middle one of the three plays' means;
+//    with the fighters alive at the end and the heap allocations per frame after the warm-up.
 //  - WholeBattleHeadless: whole battles with the shipped health, from the start to the last death,
 //    and how many times faster than real time they run: times_real_time counts this thread's CPU
 //    time, as the frame figures do, and times_real_time_wall the clock, which on a busy machine also
@@ -23,6 +28,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "bench/AllocationCounter.h"
 #include "engine/anim/AnimationLoader.h"
@@ -128,6 +134,17 @@ public:
     bool Ended() const { return _battle->isBattleEnded; }
     void Frame() { _runner->RunFrame(); }
     double GameTime() const { return _engine->GetTime().PreciseGameTime(); }
+    // The health both armies have left: two plays from the same start that end on the same sum
+    // played the same.
+    double HealthLeft() const {
+        double health = 0.0;
+        for (const auto* side : {&_battle->GetAlly(), &_battle->GetEnemies()}) {
+            for (const auto& unit : *side) {
+                health += unit.Get() != nullptr ? static_cast<double>(unit->Health()) : 0.0;
+            }
+        }
+        return health;
+    }
     int Alive() const {
         int alive = 0;
         for (const auto* side : {&_battle->GetAlly(), &_battle->GetEnemies()}) {
@@ -154,46 +171,116 @@ double ThreadSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-void HeaviestBattleFrame(benchmark::State& state) {
-    SturdyAssets assets(1000);
-    Battlefield field(assets.Dir());
+// Frames timed after the warm-up, and how many times the battle is played.
+constexpr int TimedFrames = 3000;
+constexpr int Plays = 3;
+
+// One play of the heaviest battle: the seconds of each timed frame, and what it ended with.
+struct Play {
+    std::vector<double> seconds;
+    double healthLeft = 0.0;
+    int fewestAlive = 0;
+    long allocations = 0;
+    bool ended = false;
+};
+
+// `timeFrame` runs and times one frame; the benchmark's own loop passes its iterations through it.
+template <class Loop>
+Play PlayHeaviestBattle(const std::filesystem::path& assets, std::string& error, Loop&& loop) {
+    Play play;
+    Battlefield field(assets);
     if (!field.Ok()) {
-        state.SkipWithError(field.Error().c_str());
-        return;
+        error = field.Error();
+        return play;
     }
     field.Start();
     // Warm-up: the melee lines meet, every launcher has fired and the pools reach their size.
     for (int i = 0; i < 600; ++i) {
         field.Frame();
     }
-    double worst = 0.0;
-    double total = 0.0;
-    long frames = 0;
-    int fewestAlive = field.Alive();
+    play.seconds.reserve(TimedFrames);
+    play.fewestAlive = field.Alive();
     const long allocationsBefore = bench::allocations.load();
-    for (auto _ : state) {
+    loop([&] {
         const double start = ThreadSeconds();
         field.Frame();
         const double seconds = ThreadSeconds() - start;
-        state.SetIterationTime(seconds);
-        worst = std::max(worst, seconds);
-        total += seconds;
-        ++frames;
-        if (field.Ended()) {
+        play.seconds.push_back(seconds);
+        play.ended = play.ended || field.Ended();
+        return seconds;
+    });
+    play.allocations = bench::allocations.load() - allocationsBefore;
+    play.fewestAlive = std::min(play.fewestAlive, field.Alive());
+    play.healthLeft = field.HealthLeft();
+    return play;
+}
+
+void HeaviestBattleFrame(benchmark::State& state) {
+    SturdyAssets assets(1000);
+    std::string error;
+    std::vector<Play> plays;
+    for (int i = 0; i + 1 < Plays && error.empty(); ++i) {
+        plays.push_back(PlayHeaviestBattle(assets.Dir(), error, [](auto&& frame) {
+            for (int f = 0; f < TimedFrames; ++f) {
+                frame();
+            }
+        }));
+    }
+    if (!error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    // The last play runs under the benchmark's own loop, which reports its frames.
+    plays.push_back(PlayHeaviestBattle(assets.Dir(), error, [&state](auto&& frame) {
+        for (auto _ : state) {
+            state.SetIterationTime(frame());
+        }
+    }));
+    if (!error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (const Play& play : plays) {
+        if (play.ended) {
             state.SkipWithError("the battle ended while the armies should stand");
-            break;
+            return;
+        }
+        if (play.seconds.size() != plays.front().seconds.size() ||
+            play.healthLeft != plays.front().healthLeft) {
+            state.SkipWithError("the plays of the battle differ; the frames cannot be compared");
+            return;
         }
     }
-    const long allocations = bench::allocations.load() - allocationsBefore;
-    fewestAlive = std::min(fewestAlive, field.Alive());
+    const std::size_t frames = plays.front().seconds.size();
+    double worst = 0.0;
+    double worstSingle = 0.0;
+    for (std::size_t f = 0; f < frames; ++f) {
+        double cheapest = plays.front().seconds[f];
+        for (const Play& play : plays) {
+            cheapest = std::min(cheapest, play.seconds[f]);
+            worstSingle = std::max(worstSingle, play.seconds[f]);
+        }
+        worst = std::max(worst, cheapest);
+    }
+    std::vector<double> means;
+    for (const Play& play : plays) {
+        double total = 0.0;
+        for (double seconds : play.seconds) {
+            total += seconds;
+        }
+        means.push_back(frames > 0 ? total / static_cast<double>(frames) : 0.0);
+    }
+    std::sort(means.begin(), means.end());
+    const Play& last = plays.back();
     state.counters["worst_us"] = worst * 1e6;
-    state.counters["mean_us"] = frames > 0 ? total * 1e6 / static_cast<double>(frames) : 0.0;
-    state.counters["fighters_alive"] = fewestAlive;
+    state.counters["worst_single_us"] = worstSingle * 1e6;
+    state.counters["mean_us"] = means[means.size() / 2] * 1e6;
+    state.counters["fighters_alive"] = last.fewestAlive;
     state.counters["allocations_per_frame"] =
-        frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
+        frames > 0 ? static_cast<double>(last.allocations) / static_cast<double>(frames) : 0.0;
 }
 // 3,000 frames: 50 seconds of battle at 60 frames per second.
-BENCHMARK(HeaviestBattleFrame)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(3000);
+BENCHMARK(HeaviestBattleFrame)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(TimedFrames);
 
 void WholeBattleHeadless(benchmark::State& state) {
     Battlefield field;
