@@ -44,12 +44,20 @@ void ParticleSystem::Play() {
 
 void ParticleSystem::Stop() {
     _emitting = false;
-    if (_particles.empty()) {
+    if (ParticleCount() == 0) {
         _playing = false;
     }
 }
 
+void ParticleSystem::DropDead() const {
+    if (_first > 0) {
+        _particles.erase(_particles.begin(), _particles.begin() + static_cast<std::ptrdiff_t>(_first));
+        _first = 0;
+    }
+}
+
 const std::vector<Particle>& ParticleSystem::Particles() const {
+    DropDead();
     if (_lookStale) {
         _lookStale = false;
         for (Particle& particle : _particles) {
@@ -62,37 +70,86 @@ const std::vector<Particle>& ParticleSystem::Particles() const {
 }
 
 void ParticleSystem::Advance(double now) {
+    if (!_playing) {
+        // Nothing out and nothing to emit.
+        _lastTime = now;
+        _lookStale = false;
+        return;
+    }
     const double last = std::max(_lastTime, _playTime);
     _lastTime = now;
     // Without gravity the velocities stay as they are: adding nothing would change no bit of them.
     const bool falls = _settings.gravityModifier != 0.0f;
     const glm::vec3 gravity(0.0f, -Gravity * _settings.gravityModifier, 0.0f);
     const auto tolerance = static_cast<float>(engine::Time::DeadlineTolerance);
-    // One pass moves the living and closes up over the dead, keeping the order.
+    if (_mixedLifetimes) {
+        DropDead();
+    }
     Particle* const particles = _particles.data();
     const std::size_t count = _particles.size();
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        Particle& particle = particles[i];
-        const auto age = static_cast<float>(now - particle.birthTime);
-        if (age >= particle.lifetime - tolerance) {
-            continue;  // its life is over
-        }
-        const float step = age - particle.age;
-        if (step > 0.0f) {
-            if (falls) {
-                particle.velocity += gravity * step;
+    if (_mixedLifetimes) {
+        // One pass moves the living and closes up over the dead, keeping the order.
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            Particle& particle = particles[i];
+            const auto age = static_cast<float>(now - particle.birthTime);
+            if (age >= particle.lifetime - tolerance) {
+                continue;  // its life is over
             }
-            particle.position += particle.velocity * step;
+            const float step = age - particle.age;
+            if (step > 0.0f) {
+                if (falls) {
+                    particle.velocity += gravity * step;
+                }
+                particle.position += particle.velocity * step;
+            }
+            particle.age = age;
+            if (kept != i) {
+                particles[kept] = particle;
+            }
+            ++kept;
         }
-        particle.age = age;
-        if (kept != i) {
-            particles[kept] = particle;
+        _particles.resize(kept);
+        if (kept == 0) {
+            _mixedLifetimes = false;
         }
-        ++kept;
+    } else {
+        // One lifetime for all and births in order: the dead are the oldest, at the front.
+        std::size_t first = _first;
+        while (first < count && static_cast<float>(now - particles[first].birthTime) >=
+                                    particles[first].lifetime - tolerance) {
+            ++first;
+        }
+        if (first == count) {
+            _particles.clear();
+            first = 0;
+        }
+        _first = first;
+        const std::size_t alive = _particles.size();
+        if (falls) {
+            for (std::size_t i = first; i < alive; ++i) {
+                Particle& particle = particles[i];
+                const auto age = static_cast<float>(now - particle.birthTime);
+                const float step = age - particle.age;
+                if (step > 0.0f) {
+                    particle.velocity += gravity * step;
+                    particle.position += particle.velocity * step;
+                }
+                particle.age = age;
+            }
+        } else {
+            for (std::size_t i = first; i < alive; ++i) {
+                Particle& particle = particles[i];
+                const auto age = static_cast<float>(now - particle.birthTime);
+                const float step = age - particle.age;
+                if (step > 0.0f) {
+                    particle.position += particle.velocity * step;
+                }
+                particle.age = age;
+            }
+        }
     }
-    _particles.resize(kept);
-    _lookStale = kept > 0;
+    _lookStale = ParticleCount() > 0;
 
     if (_emitting) {
         const double duration = _settings.duration;
@@ -120,16 +177,22 @@ void ParticleSystem::Advance(double now) {
             _emitting = false;
         }
     }
-    if (!_emitting && _particles.empty()) {
+    if (!_emitting && ParticleCount() == 0) {
         _playing = false;
     }
 }
 
 void ParticleSystem::Emit(int count, double now) {
-    count = std::min(count, _settings.maxParticles - static_cast<int>(_particles.size()));
+    count = std::min(count, _settings.maxParticles - ParticleCount());
     if (count <= 0 || !(_settings.startLifetime > 0.0f)) {
         return;
     }
+    const bool newLifetime = ParticleCount() > 0 && _particles.back().lifetime != _settings.startLifetime;
+    if (newLifetime || _particles.size() + static_cast<std::size_t>(count) > _particles.capacity()) {
+        // Room from the dead before any growth; particles of another lifetime may outlive younger ones.
+        DropDead();
+    }
+    _mixedLifetimes = _mixedLifetimes || newLifetime;
     if (_particles.capacity() == 0) {
         // Room for as many as this system can have alive at once, in one block instead of a
         // growth per doubling: an effect's copy is made on every hit.

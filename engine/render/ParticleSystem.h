@@ -34,6 +34,8 @@ public:
     // Removes every particle at once.
     void Clear() {
         _particles.clear();
+        _first = 0;
+        _mixedLifetimes = false;
         _lookStale = false;
     }
 
@@ -44,7 +46,7 @@ public:
     // Oldest first. Sizes and colours follow the ages; they are worked out here, for what is drawn or
     // looked at, and not on every frame of a run that nobody watches.
     const std::vector<Particle>& Particles() const;
-    int ParticleCount() const { return static_cast<int>(_particles.size()); }
+    int ParticleCount() const { return static_cast<int>(_particles.size() - _first); }
 
 protected:
     void OnEnable() override;
@@ -58,9 +60,16 @@ private:
     // last.
     void Advance(double now);
     void Emit(int count, double now);
+    // Drops the dead that wait at the front.
+    void DropDead() const;
 
     ParticleSettings _settings;
+    // The living are those from `_first` on: the ones before it died and are dropped in one go
+    // when the room or the look is needed, instead of every survivor moving up on every frame.
     mutable std::vector<Particle> _particles;
+    mutable std::size_t _first = 0;
+    // Particles of one lifetime die oldest first; a change of settings mid-run can break that.
+    bool _mixedLifetimes = false;
     mutable bool _lookStale = false;  // ages moved on since sizes and colours were last worked out
     ParticleRandom _random;
     double _playTime = 0.0;

@@ -223,4 +223,30 @@ TEST_F(ParticleSystemTest, CopiesOfOneEffectScatterDifferently) {
     EXPECT_NE(a->Particles().front().velocity, b->Particles().front().velocity);
 }
 
+TEST_F(ParticleSystemTest, ShorterLivesSetMidRunDieBeforeTheirElders) {
+    ParticleSettings settings;
+    settings.duration = 5.0f;
+    settings.startLifetime = 1.0f;
+    settings.rateOverTime = 10.0f;
+    settings.burstCount = 2;
+    ParticleSystem* system = Make(settings);
+    system->Play();
+    Step(5, Frame);  // the burst and one a frame, all for a second
+    const int elders = system->ParticleCount();
+    EXPECT_EQ(elders, 2 + 5);
+    system->Settings().startLifetime = 0.15f;
+    Step(3, Frame);
+    // The elders still live; of the three born since, the first has already died.
+    EXPECT_EQ(system->ParticleCount(), elders + 2);
+    for (const engine::Particle& particle : system->Particles()) {
+        EXPECT_LT(particle.age, particle.lifetime);
+    }
+    Step(10, Frame);
+    // The elders are gone and only the short-lived are born, each living two frames.
+    EXPECT_EQ(system->ParticleCount(), 2);
+    for (const engine::Particle& particle : system->Particles()) {
+        EXPECT_EQ(particle.lifetime, 0.15f);
+    }
+}
+
 }  // namespace
