@@ -298,8 +298,22 @@ void PoseBinding::ApplyClip(const AnimationClip& clip, float time) {
     const std::vector<int>& slots = binding.slots;
     const std::size_t tracks = clip.tracks.size();
     BonePose delta;
+    if (_posedBy == &clip && SameBits(time, _posedTime)) {
+        // The same clip at the same moment (a clip that ended holding its last frame): every track
+        // gives what its bone holds already, and only what other code moved needs putting back.
+        for (std::size_t i = 0; i < tracks; ++i) {
+            if (const int slot = slots[i]; slot >= 0) {
+                Bone& bone = _bones[slot];
+                if (Transform* transform = bone.transform.Get(); transform != nullptr && bone.posed) {
+                    Repose(bone, *transform);
+                }
+            }
+        }
+        return;
+    }
     if (_posedBy == &clip) {
         // The same clip as last time: it poses the same bones, and no other bone is posed.
+        _posedTime = time;
         for (std::size_t i = 0; i < tracks; ++i) {
             if (const int slot = slots[i]; slot >= 0) {
                 Bone& bone = _bones[slot];
@@ -343,6 +357,7 @@ void PoseBinding::ApplyClip(const AnimationClip& clip, float time) {
         }
     }
     _posedBy = &clip;
+    _posedTime = time;
 }
 
 void PoseBinding::ApplyRest() {

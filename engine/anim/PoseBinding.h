@@ -109,6 +109,7 @@ private:
     // The clip whose bones are the only posed ones, as the last ApplyClip left them; nullptr after
     // anything else posed or freed bones.
     const AnimationClip* _posedBy = nullptr;
+    float _posedTime = 0.0f;  // the clip time `_posedBy` was posed at
 };
 
 }  // namespace engine

@@ -327,6 +327,25 @@ TEST_F(AnimatorTest, APartMovedByOthersTakesItsHeldPoseAgain) {
     EXPECT_EQ(part.LocalPosition(), position);
 }
 
+TEST_F(AnimatorTest, AFinishedClipHoldsItsLastFrameAndPutsAMovedPartBack) {
+    animator->SetBool("flag", true);
+    Step(70);  // "Raise" is over: it holds its end, frame after frame
+    engine::Transform& part = arm->GetTransform();
+    const glm::quat rotation = part.LocalRotation();
+    const glm::vec3 position = part.LocalPosition();
+    EXPECT_TRUE(engine::ApproximatelyEqual(rotation, engine::Euler(90.0f, 0.0f, 0.0f), 0.5f));
+    Step(5);
+    EXPECT_EQ(part.LocalRotation(), rotation);
+    EXPECT_EQ(part.LocalPosition(), position);
+    part.SetLocalRotation(engine::Identity());
+    part.SetLocalPosition(glm::vec3(0.0f));
+    part.SetLocalScale(glm::vec3(2.0f));
+    Step();
+    EXPECT_EQ(part.LocalRotation(), rotation);
+    EXPECT_EQ(part.LocalPosition(), position);
+    EXPECT_EQ(part.LocalScale(), glm::vec3(1.0f));
+}
+
 TEST_F(AnimatorTest, OverrideSetReplacesTheClipAndKeepsTheState) {
     animator->SetBool("flag", true);
     Step(30);
