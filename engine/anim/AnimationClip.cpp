@@ -25,6 +25,11 @@ glm::vec3 SampleChannel(const std::vector<AnimationKey>& keys, float time, glm::
     return LerpUnclamped(previous->value, next->value, t);
 }
 
+// Whether q is (1, 0, 0, 0): multiplying by it gives the other factor, up to the sign of a zero.
+bool IsIdentity(const glm::quat& q) {
+    return q.w == 1.0f && q.x == 0.0f && q.y == 0.0f && q.z == 0.0f;
+}
+
 std::vector<RotationSpan> PrepareSpans(const std::vector<AnimationKey>& rotation) {
     std::vector<RotationSpan> rotationSpans(rotation.size());
     const glm::vec3 axes[3] = {kRight, kUp, kForward};
@@ -64,13 +69,14 @@ std::vector<RotationSpan> PrepareSpans(const std::vector<AnimationKey>& rotation
                 span.before = yaw * pitch * roll;
                 break;
         }
+        if (axis < 3) {
+            span.fromDegrees = from[axis];
+            span.changeDegrees = to[axis] - from[axis];
+            span.turnsBefore = !IsIdentity(span.before);
+            span.turnsAfter = !IsIdentity(span.after);
+        }
     }
     return rotationSpans;
-}
-
-// Whether q is (1, 0, 0, 0): multiplying by it gives the other factor, up to the sign of a zero.
-bool IsIdentity(const glm::quat& q) {
-    return q.w == 1.0f && q.x == 0.0f && q.y == 0.0f && q.z == 0.0f;
 }
 
 // p * turn and turn * q for a turn of cosine c and sine s (of the half angle) about axis 0, 1 or 2:
@@ -136,18 +142,18 @@ glm::quat SampleRotation(const std::vector<AnimationKey>& rotation, const std::v
     if (span.axis == 3) {
         return span.before;
     }
-    const glm::vec3 from = rotation[i].value;
-    const glm::vec3 to = i + 1 < rotation.size() ? rotation[i + 1].value : from;
     if (span.axis < 0) {
+        const glm::vec3 from = rotation[i].value;
+        const glm::vec3 to = i + 1 < rotation.size() ? rotation[i + 1].value : from;
         return EulerTurn(LerpUnclamped(from, to, t));
     }
-    const float degrees = from[span.axis] + (to[span.axis] - from[span.axis]) * t;
+    const float degrees = span.fromDegrees + span.changeDegrees * t;
     const float half = degrees * kDeg2Rad * 0.5f;
     const float s = std::sin(half);
     const float c = std::cos(half);
     // before * turn * after, with the factors that are no turn at all left out.
-    if (IsIdentity(span.before)) {
-        if (IsIdentity(span.after)) {
+    if (!span.turnsBefore) {
+        if (!span.turnsAfter) {
             glm::quat turn(c, 0.0f, 0.0f, 0.0f);
             turn[span.axis] = s;  // glm::quat indexes x, y, z, w
             return turn;
@@ -155,7 +161,7 @@ glm::quat SampleRotation(const std::vector<AnimationKey>& rotation, const std::v
         return TurnTimes(span.axis, c, s, span.after);
     }
     const glm::quat turned = TimesTurn(span.before, span.axis, c, s);
-    return IsIdentity(span.after) ? turned : turned * span.after;
+    return span.turnsAfter ? turned * span.after : turned;
 }
 
 void SampleWith(const AnimationTrack& track, const std::vector<RotationSpan>* spans, float time,

@@ -31,6 +31,12 @@ struct RotationSpan {
     int axis = -1;  // 0 x, 1 y, 2 z; 3: both keys alike; -1: interpolate the angles and convert
     glm::quat before{1.0f, 0.0f, 0.0f, 0.0f};
     glm::quat after{1.0f, 0.0f, 0.0f, 0.0f};
+    // For a turn about one axis: its angle at the first key and the change to the next, and whether
+    // `before` and `after` turn at all (a factor that does not is left out).
+    float fromDegrees = 0.0f;
+    float changeDegrees = 0.0f;
+    bool turnsBefore = false;
+    bool turnsAfter = false;
 };
 
 // A named moment of the clip, delivered to the animator's listeners when the playhead passes it.

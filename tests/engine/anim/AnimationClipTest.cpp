@@ -17,6 +17,8 @@ TEST(AnimationClipTest, PreparedRotationsMatchTheInterpolatedEulerAngles) {
         {"a swing about x under a fixed yaw and roll", {-40.0f, 30.0f, 10.0f}, {60.0f, 30.0f, 10.0f}},
         {"a turn about y", {20.0f, -170.0f, 5.0f}, {20.0f, 170.0f, 5.0f}},
         {"a roll about z", {15.0f, 45.0f, -90.0f}, {15.0f, 45.0f, 80.0f}},
+        {"a plain turn about x", {0.0f, 0.0f, 0.0f}, {90.0f, 0.0f, 0.0f}},
+        {"a roll under a yaw alone", {0.0f, 45.0f, -30.0f}, {0.0f, 45.0f, 60.0f}},
         {"a rotor's full spin", {0.0f, 0.0f, 0.0f}, {0.0f, 360.0f, 0.0f}},
         {"several axes at once", {10.0f, 20.0f, 30.0f}, {-50.0f, 80.0f, -20.0f}},
         {"a held pose", {12.0f, -34.0f, 56.0f}, {12.0f, -34.0f, 56.0f}},
