@@ -49,107 +49,165 @@ void ParticleSystem::Stop() {
     }
 }
 
-void ParticleSystem::DropDead() const {
+void ParticleSystem::Clear() {
+    _store.ForEachColumn([](auto& column) { column.clear(); });
+    _first = 0;
+    _mixedLifetimes = false;
+    _viewStale = true;
+}
+
+void ParticleSystem::DropDead() {
     if (_first > 0) {
-        _particles.erase(_particles.begin(), _particles.begin() + static_cast<std::ptrdiff_t>(_first));
+        const auto dead = static_cast<std::ptrdiff_t>(_first);
+        _store.ForEachColumn([dead](auto& column) { column.erase(column.begin(), column.begin() + dead); });
         _first = 0;
     }
 }
 
 const std::vector<Particle>& ParticleSystem::Particles() const {
-    DropDead();
-    if (_lookStale) {
-        _lookStale = false;
-        for (Particle& particle : _particles) {
+    if (_viewStale) {
+        _viewStale = false;
+        const std::size_t count = _store.births.size() - _first;
+        _view.resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t from = _first + i;
+            Particle& particle = _view[i];
+            particle.position = {_store.positionX[from], _store.positionY[from], _store.positionZ[from]};
+            particle.velocity = {_store.velocityX[from], _store.velocityY[from], _store.velocityZ[from]};
+            particle.age = _store.ages[from];
+            particle.birthTime = _store.births[from];
+            particle.lifetime = _store.lifetimes[from];
             const float t = particle.NormalizedAge();
             particle.size = _settings.startSize * LerpUnclamped(1.0f, _settings.endSizeFactor, Clamp01(t));
             particle.color = Lerp(_settings.startColor, _settings.endColor, t);
         }
     }
-    return _particles;
+    return _view;
+}
+
+namespace {
+
+// The ages the particles reach at `now`, and how far each aged since the last.
+void Age(const double* __restrict births, float* __restrict ages, float* __restrict steps, std::size_t first,
+         std::size_t count, double now) {
+    for (std::size_t i = first; i < count; ++i) {
+        const auto age = static_cast<float>(now - births[i]);
+        steps[i] = age - ages[i];
+        ages[i] = age;
+    }
+}
+
+// One axis of the step of particles that all aged: gravity into the velocity, then the velocity
+// into the position.
+void MoveAlong(const float* steps, float* velocity, float* position, std::size_t first, std::size_t count,
+               bool falls, float gravity) {
+    if (falls) {
+        for (std::size_t i = first; i < count; ++i) {
+            velocity[i] += gravity * steps[i];
+            position[i] += velocity[i] * steps[i];
+        }
+    } else {
+        for (std::size_t i = first; i < count; ++i) {
+            position[i] += velocity[i] * steps[i];
+        }
+    }
+}
+
+}  // namespace
+
+void ParticleSystem::Move(std::size_t first, double now, bool eachStepPositive) {
+    // The same sums per particle as one at a time: gravity (none across) goes into the velocity,
+    // then the velocity into the position.
+    const bool falls = _settings.gravityModifier != 0.0f;
+    const glm::vec3 gravity(0.0f, -Gravity * _settings.gravityModifier, 0.0f);
+    const std::size_t count = _store.births.size();
+    const double* const births = _store.births.data();
+    float* const ages = _store.ages.data();
+    float* const px = _store.positionX.data();
+    float* const py = _store.positionY.data();
+    float* const pz = _store.positionZ.data();
+    float* const vx = _store.velocityX.data();
+    float* const vy = _store.velocityY.data();
+    float* const vz = _store.velocityZ.data();
+    if (eachStepPositive) {
+        // No step can be zero or back, so no particle needs a test of its own. The ages come
+        // first, on their own, as the clock is a double and the rest are floats.
+        float* const steps = _store.steps.data();
+        Age(births, ages, steps, first, count, now);
+        // An axis at a time keeps each loop down to three plain arrays.
+        MoveAlong(steps, vx, px, first, count, falls, gravity.x);
+        MoveAlong(steps, vy, py, first, count, falls, gravity.y);
+        MoveAlong(steps, vz, pz, first, count, falls, gravity.z);
+        return;
+    }
+    for (std::size_t i = first; i < count; ++i) {
+        const auto age = static_cast<float>(now - births[i]);
+        const float step = age - ages[i];
+        if (step > 0.0f) {
+            if (falls) {
+                vx[i] += gravity.x * step;
+                vy[i] += gravity.y * step;
+                vz[i] += gravity.z * step;
+            }
+            px[i] += vx[i] * step;
+            py[i] += vy[i] * step;
+            pz[i] += vz[i] * step;
+        }
+        ages[i] = age;
+    }
 }
 
 void ParticleSystem::Advance(double now) {
     if (!_playing) {
         // Nothing out and nothing to emit.
         _lastTime = now;
-        _lookStale = false;
         return;
     }
+    const double previous = _lastTime;
     const double last = std::max(_lastTime, _playTime);
     _lastTime = now;
-    // Without gravity the velocities stay as they are: adding nothing would change no bit of them.
-    const bool falls = _settings.gravityModifier != 0.0f;
-    const glm::vec3 gravity(0.0f, -Gravity * _settings.gravityModifier, 0.0f);
     const auto tolerance = static_cast<float>(engine::Time::DeadlineTolerance);
     if (_mixedLifetimes) {
+        // One pass closes up over the dead, keeping the order, then the living move.
         DropDead();
-    }
-    Particle* const particles = _particles.data();
-    const std::size_t count = _particles.size();
-    if (_mixedLifetimes) {
-        // One pass moves the living and closes up over the dead, keeping the order.
+        const std::size_t count = _store.births.size();
         std::size_t kept = 0;
         for (std::size_t i = 0; i < count; ++i) {
-            Particle& particle = particles[i];
-            const auto age = static_cast<float>(now - particle.birthTime);
-            if (age >= particle.lifetime - tolerance) {
+            const auto age = static_cast<float>(now - _store.births[i]);
+            if (age >= _store.lifetimes[i] - tolerance) {
                 continue;  // its life is over
             }
-            const float step = age - particle.age;
-            if (step > 0.0f) {
-                if (falls) {
-                    particle.velocity += gravity * step;
-                }
-                particle.position += particle.velocity * step;
-            }
-            particle.age = age;
             if (kept != i) {
-                particles[kept] = particle;
+                _store.ForEachColumn([kept, i](auto& column) { column[kept] = column[i]; });
             }
             ++kept;
         }
-        _particles.resize(kept);
+        _store.ForEachColumn([kept](auto& column) { column.resize(kept); });
         if (kept == 0) {
             _mixedLifetimes = false;
         }
+        Move(0, now, false);
     } else {
         // One lifetime for all and births in order: the dead are the oldest, at the front.
+        const std::size_t count = _store.births.size();
         std::size_t first = _first;
-        while (first < count && static_cast<float>(now - particles[first].birthTime) >=
-                                    particles[first].lifetime - tolerance) {
+        while (first < count &&
+               static_cast<float>(now - _store.births[first]) >= _store.lifetimes[first] - tolerance) {
             ++first;
         }
         if (first == count) {
-            _particles.clear();
+            Clear();
             first = 0;
         }
         _first = first;
-        const std::size_t alive = _particles.size();
-        if (falls) {
-            for (std::size_t i = first; i < alive; ++i) {
-                Particle& particle = particles[i];
-                const auto age = static_cast<float>(now - particle.birthTime);
-                const float step = age - particle.age;
-                if (step > 0.0f) {
-                    particle.velocity += gravity * step;
-                    particle.position += particle.velocity * step;
-                }
-                particle.age = age;
-            }
-        } else {
-            for (std::size_t i = first; i < alive; ++i) {
-                Particle& particle = particles[i];
-                const auto age = static_cast<float>(now - particle.birthTime);
-                const float step = age - particle.age;
-                if (step > 0.0f) {
-                    particle.position += particle.velocity * step;
-                }
-                particle.age = age;
-            }
+        if (first < count) {
+            // Every age, before and after, is below the lifetime: when the clock has moved on by
+            // more than a few of the lifetime's float steps, every particle's age has grown.
+            const double lifetime = _store.lifetimes[first];
+            Move(first, now, now - previous > lifetime * 0x1p-20);
         }
     }
-    _lookStale = ParticleCount() > 0;
+    _viewStale = true;
 
     if (_emitting) {
         const double duration = _settings.duration;
@@ -187,23 +245,25 @@ void ParticleSystem::Emit(int count, double now) {
     if (count <= 0 || !(_settings.startLifetime > 0.0f)) {
         return;
     }
-    const bool newLifetime = ParticleCount() > 0 && _particles.back().lifetime != _settings.startLifetime;
-    if (newLifetime || _particles.size() + static_cast<std::size_t>(count) > _particles.capacity()) {
+    const bool newLifetime = ParticleCount() > 0 && _store.lifetimes.back() != _settings.startLifetime;
+    if (newLifetime || _store.births.size() + static_cast<std::size_t>(count) > _store.births.capacity()) {
         // Room from the dead before any growth; particles of another lifetime may outlive younger ones.
         DropDead();
     }
     _mixedLifetimes = _mixedLifetimes || newLifetime;
-    if (_particles.capacity() == 0) {
+    if (_store.births.capacity() == 0) {
         // Room for as many as this system can have alive at once, in one block instead of a
         // growth per doubling: an effect's copy is made on every hit.
         const double alive = static_cast<double>(_settings.burstCount) +
                              std::ceil(static_cast<double>(std::max(0.0f, _settings.rateOverTime)) *
                                        static_cast<double>(_settings.startLifetime));
-        _particles.reserve(static_cast<size_t>(
-            std::clamp(alive, static_cast<double>(count), static_cast<double>(_settings.maxParticles))));
+        const auto room = static_cast<size_t>(
+            std::clamp(alive, static_cast<double>(count), static_cast<double>(_settings.maxParticles)));
+        _store.ForEachColumn([room](auto& column) { column.reserve(room); });
     }
     const Transform& transform = GetTransform();
     const glm::vec3 origin = transform.Position();
+    _viewStale = true;
     const glm::quat rotation = transform.Rotation();
     const float minCos = std::cos(Clamp(_settings.spreadAngle, 0.0f, 180.0f) * kDeg2Rad);
     for (int i = 0; i < count; ++i) {
@@ -212,14 +272,17 @@ void ParticleSystem::Emit(int count, double now) {
         const float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
         const float phi = _random.Range(0.0f, 2.0f * kPi);
         const glm::vec3 local(sinTheta * std::cos(phi), cosTheta, sinTheta * std::sin(phi));
-        Particle particle;
-        particle.position = origin;
-        particle.velocity = rotation * local * _settings.startSpeed;
-        particle.lifetime = _settings.startLifetime;
-        particle.size = _settings.startSize;
-        particle.color = _settings.startColor;
-        particle.birthTime = now;
-        _particles.push_back(particle);
+        const glm::vec3 velocity = rotation * local * _settings.startSpeed;
+        _store.births.push_back(now);
+        _store.lifetimes.push_back(_settings.startLifetime);
+        _store.ages.push_back(0.0f);
+        _store.positionX.push_back(origin.x);
+        _store.positionY.push_back(origin.y);
+        _store.positionZ.push_back(origin.z);
+        _store.velocityX.push_back(velocity.x);
+        _store.velocityY.push_back(velocity.y);
+        _store.velocityZ.push_back(velocity.z);
+        _store.steps.push_back(0.0f);
     }
 }
 

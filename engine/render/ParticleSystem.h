@@ -32,12 +32,7 @@ public:
     // Stops emitting; the particles already out live their lives.
     void Stop();
     // Removes every particle at once.
-    void Clear() {
-        _particles.clear();
-        _first = 0;
-        _mixedLifetimes = false;
-        _lookStale = false;
-    }
+    void Clear();
 
     bool IsPlaying() const { return _playing; }
     bool IsEmitting() const { return _emitting; }
@@ -46,7 +41,7 @@ public:
     // Oldest first. Sizes and colours follow the ages; they are worked out here, for what is drawn or
     // looked at, and not on every frame of a run that nobody watches.
     const std::vector<Particle>& Particles() const;
-    int ParticleCount() const { return static_cast<int>(_particles.size() - _first); }
+    int ParticleCount() const { return static_cast<int>(_store.births.size() - _first); }
 
 protected:
     void OnEnable() override;
@@ -61,16 +56,38 @@ private:
     void Advance(double now);
     void Emit(int count, double now);
     // Drops the dead that wait at the front.
-    void DropDead() const;
+    void DropDead();
+    // Moves the living from `first` on by the ages they reach at `now`.
+    void Move(std::size_t first, double now, bool eachStepPositive);
 
     ParticleSettings _settings;
-    // The living are those from `_first` on: the ones before it died and are dropped in one go
-    // when the room or the look is needed, instead of every survivor moving up on every frame.
-    mutable std::vector<Particle> _particles;
-    mutable std::size_t _first = 0;
+    // The particles one field to a column, so a frame's step runs down plain arrays. The living are
+    // those from `_first` on: the ones before it died and are dropped in one go when room is
+    // needed, instead of every survivor moving up on every frame.
+    struct Store {
+        std::vector<double> births;  // on the game clock
+        std::vector<float> lifetimes;
+        std::vector<float> ages;
+        std::vector<float> positionX, positionY, positionZ;
+        std::vector<float> velocityX, velocityY, velocityZ;
+        std::vector<float> steps;  // scratch: how far each particle aged this frame
+
+        template <typename F>
+        void ForEachColumn(F&& f) {
+            f(births);
+            for (std::vector<float>* column : {&lifetimes, &ages, &positionX, &positionY, &positionZ,
+                                               &velocityX, &velocityY, &velocityZ, &steps}) {
+                f(*column);
+            }
+        }
+    };
+    Store _store;
+    std::size_t _first = 0;
     // Particles of one lifetime die oldest first; a change of settings mid-run can break that.
     bool _mixedLifetimes = false;
-    mutable bool _lookStale = false;  // ages moved on since sizes and colours were last worked out
+    // What Particles() hands out, made from the store when asked for after a change.
+    mutable std::vector<Particle> _view;
+    mutable bool _viewStale = false;
     ParticleRandom _random;
     double _playTime = 0.0;
     double _lastTime = 0.0;
