@@ -156,10 +156,7 @@ const std::vector<int>& PoseBinding::SlotsFor(const AnimationClip& clip) {
     return BindingFor(clip).slots;
 }
 
-const PoseBinding::ClipSlots& PoseBinding::BindingFor(const AnimationClip& clip) {
-    if (&clip == _lastClip) {
-        return *_lastSlots;
-    }
+const PoseBinding::ClipSlots& PoseBinding::LookUpBinding(const AnimationClip& clip) {
     // The map's nodes stay where they are as it grows, so the remembered entry stays valid.
     _lastClip = &clip;
     if (auto found = _clipSlots.find(&clip); found != _clipSlots.end()) {
@@ -203,6 +200,12 @@ void PoseBinding::Sample(const AnimationClip& clip, float time, Pose& pose) {
             pose.active[slot] = 1;
         }
     }
+}
+
+inline void PoseBinding::Repose(Bone& bone, Transform& transform) {
+    transform.SetLocalRotation(bone.appliedRotation);
+    transform.SetLocalPosition(bone.appliedPosition);
+    transform.SetLocalScale(bone.appliedScale);
 }
 
 void PoseBinding::PutAtRest(Bone& bone, Transform& transform) {
@@ -256,12 +259,6 @@ void PoseBinding::Apply(const Pose& pose) {
             PutAtRest(bone, *transform);
         }
     }
-}
-
-void PoseBinding::Repose(Bone& bone, Transform& transform) {
-    transform.SetLocalRotation(bone.appliedRotation);
-    transform.SetLocalPosition(bone.appliedPosition);
-    transform.SetLocalScale(bone.appliedScale);
 }
 
 void PoseBinding::ApplyBlend(const Pose& from, const Pose& to, float t) {

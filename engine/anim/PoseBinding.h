@@ -91,8 +91,12 @@ private:
         std::vector<char> still;
     };
 
-    const ClipSlots& BindingFor(const AnimationClip& clip);
+    const ClipSlots& BindingFor(const AnimationClip& clip) {
+        return &clip == _lastClip ? *_lastSlots : LookUpBinding(clip);
+    }
+    const ClipSlots& LookUpBinding(const AnimationClip& clip);
     static void ApplyBone(Bone& bone, Transform& transform, const BonePose& delta);
+    // Writes the pose the bone holds again, putting right whatever else moved the part.
     static void Repose(Bone& bone, Transform& transform);
     static void PutAtRest(Bone& bone, Transform& transform);
 
