@@ -87,29 +87,25 @@ const std::vector<Particle>& ParticleSystem::Particles() const {
 
 namespace {
 
-// The ages the particles reach at `now`, and how far each aged since the last.
-void Age(const double* __restrict births, float* __restrict ages, float* __restrict steps, std::size_t first,
-         std::size_t count, double now) {
+// A frame's step of particles that all aged: each reaches its age at `now`, gravity goes into its
+// velocity and then the velocity into its position. The columns never overlap; saying so lets the
+// compiler take several particles at once without checking.
+template <bool Falls>
+void MoveAged(const double* __restrict births, float* __restrict ages, float* __restrict px,
+              float* __restrict py, float* __restrict pz, float* __restrict vx, float* __restrict vy,
+              float* __restrict vz, std::size_t first, std::size_t count, double now, glm::vec3 gravity) {
     for (std::size_t i = first; i < count; ++i) {
         const auto age = static_cast<float>(now - births[i]);
-        steps[i] = age - ages[i];
+        const float step = age - ages[i];
         ages[i] = age;
-    }
-}
-
-// One axis of the step of particles that all aged: gravity into the velocity, then the velocity
-// into the position.
-void MoveAlong(const float* steps, float* velocity, float* position, std::size_t first, std::size_t count,
-               bool falls, float gravity) {
-    if (falls) {
-        for (std::size_t i = first; i < count; ++i) {
-            velocity[i] += gravity * steps[i];
-            position[i] += velocity[i] * steps[i];
+        if constexpr (Falls) {
+            vx[i] += gravity.x * step;
+            vy[i] += gravity.y * step;
+            vz[i] += gravity.z * step;
         }
-    } else {
-        for (std::size_t i = first; i < count; ++i) {
-            position[i] += velocity[i] * steps[i];
-        }
+        px[i] += vx[i] * step;
+        py[i] += vy[i] * step;
+        pz[i] += vz[i] * step;
     }
 }
 
@@ -130,14 +126,12 @@ void ParticleSystem::Move(std::size_t first, double now, bool eachStepPositive) 
     float* const vy = _store.velocityY.data();
     float* const vz = _store.velocityZ.data();
     if (eachStepPositive) {
-        // No step can be zero or back, so no particle needs a test of its own. The ages come
-        // first, on their own, as the clock is a double and the rest are floats.
-        float* const steps = _store.steps.data();
-        Age(births, ages, steps, first, count, now);
-        // An axis at a time keeps each loop down to three plain arrays.
-        MoveAlong(steps, vx, px, first, count, falls, gravity.x);
-        MoveAlong(steps, vy, py, first, count, falls, gravity.y);
-        MoveAlong(steps, vz, pz, first, count, falls, gravity.z);
+        // No step can be zero or back, so no particle needs a test of its own.
+        if (falls) {
+            MoveAged<true>(births, ages, px, py, pz, vx, vy, vz, first, count, now, gravity);
+        } else {
+            MoveAged<false>(births, ages, px, py, pz, vx, vy, vz, first, count, now, gravity);
+        }
         return;
     }
     for (std::size_t i = first; i < count; ++i) {
@@ -282,7 +276,6 @@ void ParticleSystem::Emit(int count, double now) {
         _store.velocityX.push_back(velocity.x);
         _store.velocityY.push_back(velocity.y);
         _store.velocityZ.push_back(velocity.z);
-        _store.steps.push_back(0.0f);
     }
 }
 

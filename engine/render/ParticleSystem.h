@@ -70,13 +70,12 @@ private:
         std::vector<float> ages;
         std::vector<float> positionX, positionY, positionZ;
         std::vector<float> velocityX, velocityY, velocityZ;
-        std::vector<float> steps;  // scratch: how far each particle aged this frame
 
         template <typename F>
         void ForEachColumn(F&& f) {
             f(births);
             for (std::vector<float>* column : {&lifetimes, &ages, &positionX, &positionY, &positionZ,
-                                               &velocityX, &velocityY, &velocityZ, &steps}) {
+                                               &velocityX, &velocityY, &velocityZ}) {
                 f(*column);
             }
         }
