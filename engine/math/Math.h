@@ -16,6 +16,7 @@
 #define GLM_ENABLE_EXPERIMENTAL
 #endif
 
+#include <cstring>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <limits>
@@ -27,6 +28,13 @@ inline constexpr float kDeg2Rad = kPi / 180.0f;
 inline constexpr float kRad2Deg = 180.0f / kPi;
 // Two vectors are equal when their squared distance is below this (1e-5 squared, in float).
 inline constexpr float kVectorSqrEpsilon = 9.9999994e-11f;
+
+// Bit-for-bit equality of plain values (vectors, quaternions, floats): what a cache of a pure
+// computation keys on, since the same bits in give the same bits out.
+template <class T>
+bool BitwiseEqual(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 // ---- Scalars ----
 

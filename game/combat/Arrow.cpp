@@ -122,7 +122,10 @@ void Arrow::ValidateShoot() {
     if (_target && !_target->GetGameObject().ActiveInHierarchy()) {
         SwitchOff();
     }
-    TryExplode();
+    // The target's place has not changed since the step above; no need to work it out again.
+    if (engine::SqrDistance(transform.Position(), destination) < ArrivalSqrDistance) {
+        Explode();
+    }
 }
 
 void Arrow::TryExplode() {

@@ -148,9 +148,27 @@ void BattleUnit::TurnTowards(glm::vec3 point, float factor) {
     if (engine::SqrMagnitude(direction) < 1e-10f) {
         return;
     }
-    const glm::quat facing = engine::LookRotation(direction, engine::kUp);
     const float t = engine::Clamp01(factor * GetEngine().GetTime().FrameTime());
-    transform.SetRotation(engine::Lerp(transform.Rotation(), facing, t));
+    const engine::Transform* parent = transform.Parent();
+    const glm::quat parentTurn = parent != nullptr ? parent->Rotation() : engine::Identity();
+    const glm::quat before = transform.LocalRotation();
+    // A standing fighter facing a standing target settles on its heading; the turn is a pure
+    // function of these inputs, so once a step changed nothing, the same inputs change nothing again.
+    if (_turnSettled && engine::BitwiseEqual(direction, _turnDirection) &&
+        engine::BitwiseEqual(t, _turnStep) && engine::BitwiseEqual(parentTurn, _turnParent) &&
+        engine::BitwiseEqual(before, _turnLocal)) {
+        return;
+    }
+    if (!_hasFacing || !engine::BitwiseEqual(direction, _turnDirection)) {
+        _facing = engine::LookRotation(direction, engine::kUp);
+        _hasFacing = true;
+    }
+    transform.SetRotation(engine::Lerp(transform.Rotation(), _facing, t));
+    _turnDirection = direction;
+    _turnStep = t;
+    _turnParent = parentTurn;
+    _turnLocal = transform.LocalRotation();
+    _turnSettled = engine::BitwiseEqual(before, _turnLocal);
 }
 
 void BattleUnit::StartAttackAnimation() {

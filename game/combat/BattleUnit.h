@@ -80,6 +80,14 @@ private:
     engine::Subscription _battleEnd;
     std::vector<engine::Ref<BattleUnit>> _subscribedTargets;
     std::vector<engine::Subscription> _deathSubscriptions;
+    // The last heading step's inputs and outcome, so a settled heading costs no turn.
+    glm::vec3 _turnDirection{0.0f};
+    glm::quat _turnParent{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::quat _turnLocal{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::quat _facing{1.0f, 0.0f, 0.0f, 0.0f};
+    float _turnStep = 0.0f;
+    bool _turnSettled = false;
+    bool _hasFacing = false;
 };
 
 }  // namespace game

@@ -213,5 +213,38 @@ TEST_F(CombatantTest, AttacksStartOnGameTimeAtTheKindsPace) {
     }
 }
 
+// A shooter that has settled on its heading keeps it, and one turned away by something else turns
+// back toward its target.
+TEST_F(CombatantTest, ASettledShooterTurnsBackWhenTurnedAway) {
+    LoadEmpty();
+    game::BattleUnit* shooter = PlaceAlly(AttackType::Range, 7);
+    PlaceEnemies({"VRAPTOR"}, {12});
+    game::BattleUnit* target = EnemyOn(12);
+    ASSERT_NE(target, nullptr);
+    Battle().StartBattle();
+    engine::Transform& transform = shooter->GetTransform();
+    auto facingError = [&] {
+        glm::vec3 aim = target->Positon() - transform.Position();
+        aim.y = 0.0f;
+        glm::vec3 forward = transform.Forward();
+        forward.y = 0.0f;
+        return 1.0f - glm::dot(engine::Normalized(aim), engine::Normalized(forward));
+    };
+    RunFrames(60);
+    ASSERT_TRUE(target->IsAllive());
+    EXPECT_LT(facingError(), 1e-4f);
+    const glm::quat settled = transform.Rotation();
+    RunFrames(1);
+    EXPECT_TRUE(engine::BitwiseEqual(transform.Rotation(), settled));
+
+    transform.SetRotation(engine::AngleAxis(90.0f, engine::kUp) * settled);
+    const glm::quat turnedAway = transform.Rotation();
+    RunFrames(1);
+    EXPECT_FALSE(engine::BitwiseEqual(transform.Rotation(), turnedAway));
+    RunFrames(60);
+    ASSERT_TRUE(target->IsAllive());
+    EXPECT_LT(facingError(), 1e-4f);
+}
+
 }  // namespace
 }  // namespace combat_test
