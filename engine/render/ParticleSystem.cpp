@@ -260,6 +260,14 @@ void ParticleSystem::Emit(int count, double now) {
     _viewStale = true;
     const glm::quat rotation = transform.Rotation();
     const float minCos = std::cos(Clamp(_settings.spreadAngle, 0.0f, 180.0f) * kDeg2Rad);
+    // All are born at once, at the emitter, of one lifetime; only their directions differ.
+    const auto born = static_cast<std::size_t>(count);
+    _store.births.insert(_store.births.end(), born, now);
+    _store.lifetimes.insert(_store.lifetimes.end(), born, _settings.startLifetime);
+    _store.ages.insert(_store.ages.end(), born, 0.0f);
+    _store.positionX.insert(_store.positionX.end(), born, origin.x);
+    _store.positionY.insert(_store.positionY.end(), born, origin.y);
+    _store.positionZ.insert(_store.positionZ.end(), born, origin.z);
     for (int i = 0; i < count; ++i) {
         // Uniform over the cap of the sphere around local +y.
         const float cosTheta = _random.Range(minCos, 1.0f);
@@ -267,12 +275,6 @@ void ParticleSystem::Emit(int count, double now) {
         const float phi = _random.Range(0.0f, 2.0f * kPi);
         const glm::vec3 local(sinTheta * std::cos(phi), cosTheta, sinTheta * std::sin(phi));
         const glm::vec3 velocity = rotation * local * _settings.startSpeed;
-        _store.births.push_back(now);
-        _store.lifetimes.push_back(_settings.startLifetime);
-        _store.ages.push_back(0.0f);
-        _store.positionX.push_back(origin.x);
-        _store.positionY.push_back(origin.y);
-        _store.positionZ.push_back(origin.z);
         _store.velocityX.push_back(velocity.x);
         _store.velocityY.push_back(velocity.y);
         _store.velocityZ.push_back(velocity.z);
