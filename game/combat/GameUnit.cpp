@@ -300,12 +300,43 @@ void GameUnit::OnLateUpdate() {
     if (shadow == nullptr) {
         return;
     }
+    const engine::Transform& transform = GetTransform();
+    engine::Transform& shadowTransform = shadow->GetTransform();
+    const engine::Transform* hitPoint = _hitPoint.Get();
+    const glm::vec3 feet = transform.Position();
+    // A unit that stands still, with its shadow where the last placing left it, needs no placing:
+    // where the shadow goes follows from the model's pose and the two offsets alone.
+    const glm::quat turn = transform.Rotation();
+    const glm::vec3 scale = transform.LossyScale();
+    const glm::vec3 shadowLocal = shadowTransform.LocalPosition();
+    const glm::vec3 hitLocal = hitPoint != nullptr ? hitPoint->LocalPosition() : glm::vec3(0.0f);
+    if (_shadowSettled && engine::BitwiseEqual(feet, _shadowFeet) &&
+        engine::BitwiseEqual(turn, _shadowTurn) && engine::BitwiseEqual(scale, _shadowScale) &&
+        engine::BitwiseEqual(shadowLocal, _shadowLocal) && engine::BitwiseEqual(hitLocal, _shadowHitLocal)) {
+        return;
+    }
+    // The hit point and the shadow hang right under the model, so their places follow from the
+    // model's pose and their own offsets; their turns and scales are of no use here.
+    auto heightOf = [&transform](const engine::Transform& point) {
+        return point.Parent() == &transform ? transform.TransformPoint(point.LocalPosition()).y
+                                            : point.Position().y;
+    };
     // Cast from the model's middle: its hit point's height above its feet.
-    const glm::vec3 feet = GetTransform().Position();
-    const float middle = std::max(0.0f, HitPoint().y - feet.y);
+    const float hitHeight = hitPoint != nullptr ? heightOf(*hitPoint) : feet.y;
+    const float middle = std::max(0.0f, hitHeight - feet.y);
     glm::vec3 at = feet + engine::Lighting::ShadowOffset(middle);
-    at.y = shadow->GetTransform().Position().y;
-    shadow->GetTransform().SetPosition(at);
+    at.y = heightOf(shadowTransform);
+    shadowTransform.SetPosition(at);
+    _shadowFeet = feet;
+    _shadowTurn = turn;
+    _shadowScale = scale;
+    _shadowHitLocal = hitLocal;
+    _shadowLocal = shadowTransform.LocalPosition();
+    // Only a placing that moved nothing is sure to move nothing again; the memo also needs both
+    // points to hang under the model, or their places depend on more than its pose.
+    _shadowSettled = engine::BitwiseEqual(shadowLocal, _shadowLocal) &&
+                     shadowTransform.Parent() == &transform &&
+                     (hitPoint == nullptr || hitPoint->Parent() == &transform);
 }
 
 void GameUnit::SetFlash(float amount) {

@@ -121,6 +121,14 @@ private:
     float _flash = 0.0f;
     engine::Ref<engine::SpriteRenderer> _sideRing;
     engine::Ref<engine::SpriteRenderer> _shadow;
+    // The model's pose and the offsets the last shadow placing saw, so a unit that stands still
+    // leaves its shadow alone.
+    glm::vec3 _shadowFeet{0.0f};
+    glm::quat _shadowTurn{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 _shadowScale{1.0f};
+    glm::vec3 _shadowHitLocal{0.0f};
+    glm::vec3 _shadowLocal{0.0f};
+    bool _shadowSettled = false;
 };
 
 }  // namespace game

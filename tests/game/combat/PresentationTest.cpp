@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Lighting.h"
@@ -215,6 +217,37 @@ TEST_F(PresentationTest, ANewAttackWaitsUntilTheLastBlowLandedAndNeverAfterDeath
     animator.Death();
     RunFrames(2);
     EXPECT_FALSE(animator.CanAttack());
+}
+
+// The shadow keeps its cast from the unit's feet, frame after frame, through a stand, a move, a
+// turn and a shadow pushed out of place by something else.
+TEST_F(PresentationTest, AShadowFollowsItsUnitAfterStandingStill) {
+    LoadEmpty();
+    game::BattleUnit* unit = PlaceAlly(AttackType::Melee, 0);
+    const game::GameUnit& model = *unit->GetGameUnit();
+    ASSERT_NE(model.Shadow(), nullptr);
+    engine::Transform& shadow = model.Shadow()->GetTransform();
+    engine::Transform& body = unit->GetTransform();
+    auto cast = [&] { return shadow.Position() - body.Position(); };
+    RunFrames(3);
+    const glm::vec3 standing = cast();
+    RunFrames(1);
+    EXPECT_TRUE(engine::BitwiseEqual(cast(), standing));
+
+    const std::function<void()> disturbances[] = {
+        [&] { body.SetPosition(body.Position() + glm::vec3(0.7f, 0.0f, -0.4f)); },
+        [&] { body.SetRotation(engine::AngleAxis(120.0f, engine::kUp) * body.Rotation()); },
+        [&] { shadow.SetLocalPosition(shadow.LocalPosition() + glm::vec3(1.0f, 0.0f, 1.0f)); },
+    };
+    for (size_t i = 0; i < std::size(disturbances); ++i) {
+        SCOPED_TRACE(testing::Message() << "disturbance " << i);
+        disturbances[i]();
+        RunFrames(1);
+        // The sun does not turn with the unit, so the cast stays the same in world terms.
+        const glm::vec3 now = cast();
+        EXPECT_NEAR(now.x, standing.x, 1e-3f);
+        EXPECT_NEAR(now.z, standing.z, 1e-3f);
+    }
 }
 
 }  // namespace
