@@ -87,17 +87,24 @@ const std::vector<Particle>& ParticleSystem::Particles() const {
 
 namespace {
 
-// A frame's step of particles that all aged: each reaches its age at `now`, gravity goes into its
-// velocity and then the velocity into its position. The columns never overlap; saying so lets the
-// compiler take several particles at once without checking.
-template <bool Falls>
-void MoveAged(const double* __restrict births, float* __restrict ages, float* __restrict px,
-              float* __restrict py, float* __restrict pz, float* __restrict vx, float* __restrict vy,
-              float* __restrict vz, std::size_t first, std::size_t count, double now, glm::vec3 gravity) {
+// A frame's step: each particle reaches its age at `now`, gravity goes into its velocity and then the
+// velocity into its position. `Checked` leaves a particle whose step is zero or back where it is (a
+// paused clock, a tiny step); without it every particle moves. The columns never overlap; saying so
+// lets the compiler take several particles at once without checking.
+template <bool Falls, bool Checked>
+void MoveParticles(const double* __restrict births, float* __restrict ages, float* __restrict px,
+                   float* __restrict py, float* __restrict pz, float* __restrict vx, float* __restrict vy,
+                   float* __restrict vz, std::size_t first, std::size_t count, double now,
+                   glm::vec3 gravity) {
     for (std::size_t i = first; i < count; ++i) {
         const auto age = static_cast<float>(now - births[i]);
         const float step = age - ages[i];
         ages[i] = age;
+        if constexpr (Checked) {
+            if (!(step > 0.0f)) {
+                continue;
+            }
+        }
         if constexpr (Falls) {
             vx[i] += gravity.x * step;
             vy[i] += gravity.y * step;
@@ -125,29 +132,15 @@ void ParticleSystem::Move(std::size_t first, double now, bool eachStepPositive) 
     float* const vx = _store.velocityX.data();
     float* const vy = _store.velocityY.data();
     float* const vz = _store.velocityZ.data();
-    if (eachStepPositive) {
-        // No step can be zero or back, so no particle needs a test of its own.
-        if (falls) {
-            MoveAged<true>(births, ages, px, py, pz, vx, vy, vz, first, count, now, gravity);
-        } else {
-            MoveAged<false>(births, ages, px, py, pz, vx, vy, vz, first, count, now, gravity);
-        }
-        return;
-    }
-    for (std::size_t i = first; i < count; ++i) {
-        const auto age = static_cast<float>(now - births[i]);
-        const float step = age - ages[i];
-        if (step > 0.0f) {
-            if (falls) {
-                vx[i] += gravity.x * step;
-                vy[i] += gravity.y * step;
-                vz[i] += gravity.z * step;
-            }
-            px[i] += vx[i] * step;
-            py[i] += vy[i] * step;
-            pz[i] += vz[i] * step;
-        }
-        ages[i] = age;
+    // No step can be zero or back when every one is known positive, so no particle needs a test.
+    if (eachStepPositive && falls) {
+        MoveParticles<true, false>(births, ages, px, py, pz, vx, vy, vz, first, count, now, gravity);
+    } else if (eachStepPositive) {
+        MoveParticles<false, false>(births, ages, px, py, pz, vx, vy, vz, first, count, now, gravity);
+    } else if (falls) {
+        MoveParticles<true, true>(births, ages, px, py, pz, vx, vy, vz, first, count, now, gravity);
+    } else {
+        MoveParticles<false, true>(births, ages, px, py, pz, vx, vy, vz, first, count, now, gravity);
     }
 }
 
