@@ -1,7 +1,5 @@
 #include "game/board/ParticleManager.h"
 
-#include <algorithm>
-
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/render/ParticleSystem.h"
@@ -22,65 +20,34 @@ void ParticleManager::Play(glm::vec3 playPosition, const ParticleTemplate* parti
 
 engine::GameObject* ParticleManager::Take(glm::vec3 playPosition, const ParticleTemplate& particle,
                                           double endTime) {
-    bool gone = false;
-    for (Copy& copy : _copies) {
-        engine::GameObject* object = copy.object.Get();
-        gone = gone || object == nullptr;
-        if (object == nullptr || copy.playing || copy.particle != &particle || object->IsDestroyPending()) {
-            continue;
-        }
-        engine::RetireIdentity(*object);
-        copy.object = object;
-        copy.playing = true;
-        copy.endTime = endTime;
+    if (engine::GameObject* object = _copies.Take(&particle, endTime)) {
         // Placed while still switched off, so its systems come on where a new copy would.
         object->GetTransform().SetPositionAndRotation(playPosition, engine::Identity());
         object->SetActive(true);
         return object;
     }
-    if (gone) {
-        std::erase_if(_copies, [](const Copy& copy) { return !copy.object; });
-    }
-    // None of this template is free: a quarter more than it has are made at once and kept switched
-    // off, so a crowd of hits bigger than any before, later in the battle, still finds one.
-    const auto sameTemplate = [&particle](const Copy& copy) { return copy.particle == &particle; };
-    const auto spares =
-        static_cast<std::size_t>(std::count_if(_copies.begin(), _copies.end(), sameTemplate)) / 4;
-    engine::GameObject* object = Make(playPosition, particle, endTime);
+    const std::size_t spares = _copies.SparesFor(&particle);
+    engine::GameObject* object = Make(playPosition, particle, endTime, true);
     for (std::size_t i = 0; i < spares; ++i) {
-        Make(playPosition, particle, endTime)->SetActive(false);
-        _copies.back().playing = false;
+        Make(playPosition, particle, endTime, false);
     }
     return object;
 }
 
 engine::GameObject* ParticleManager::Make(glm::vec3 playPosition, const ParticleTemplate& particle,
-                                          double endTime) {
+                                          double endTime, bool playing) {
     engine::GameObject* object = GetScene().Instantiate(particle.prefab, playPosition);
     object->SetName(particle.name);
-    _copies.push_back(Copy{&particle, engine::Ref<engine::GameObject>(object), endTime, true});
+    _copies.Add(*object, &particle, endTime, playing);
     return object;
 }
 
 void ParticleManager::OnUpdate() {
-    const double now = GetEngine().GetTime().PreciseGameTime();
-    for (Copy& copy : _copies) {
-        if (copy.playing && now + engine::Time::DeadlineTolerance >= copy.endTime) {
-            copy.playing = false;
-            if (engine::GameObject* object = copy.object.Get()) {
-                object->SetActive(false);
-            }
-        }
-    }
+    _copies.SwitchOffEnded(GetEngine().GetTime().PreciseGameTime());
 }
 
 void ParticleManager::OnDestroy() {
-    for (Copy& copy : _copies) {
-        if (engine::GameObject* object = copy.object.Get()) {
-            GetScene().Destroy(object);
-        }
-    }
-    _copies.clear();
+    _copies.DestroyAll(GetScene());
 }
 
 }  // namespace game

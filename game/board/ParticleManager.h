@@ -3,10 +3,10 @@
 // their time is over, so a battle full of hits builds no new effects.
 
 #include <cstddef>
-#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/TimedCopies.h"
 #include "engine/math/Math.h"
 
 namespace game {
@@ -21,26 +21,20 @@ public:
     void Play(glm::vec3 playPosition, const ParticleTemplate* particle);
 
     // Copies kept, playing or waiting to be played again.
-    std::size_t PoolSize() const { return _copies.size(); }
+    std::size_t PoolSize() const { return _copies.Size(); }
 
 protected:
     void OnUpdate() override;
     void OnDestroy() override;
 
 private:
-    struct Copy {
-        const ParticleTemplate* particle = nullptr;
-        engine::Ref<engine::GameObject> object;
-        double endTime = 0.0;  // game time at which it is switched off
-        bool playing = false;
-    };
-
     // A copy of the template that is free to play again, or a new one.
     engine::GameObject* Take(glm::vec3 playPosition, const ParticleTemplate& particle, double endTime);
-    // A new copy of the template, kept as playing until `endTime`.
-    engine::GameObject* Make(glm::vec3 playPosition, const ParticleTemplate& particle, double endTime);
+    // A new copy of the template, kept as playing until `endTime` or switched off.
+    engine::GameObject* Make(glm::vec3 playPosition, const ParticleTemplate& particle, double endTime,
+                             bool playing);
 
-    std::vector<Copy> _copies;
+    engine::TimedCopies _copies;
 };
 
 }  // namespace game

@@ -1,6 +1,5 @@
 #include "game/services/AudioManager.h"
 
-#include <algorithm>
 #include <memory>
 
 #include "engine/audio/AudioService.h"
@@ -67,78 +66,44 @@ void AudioManager::Play(SoundType soundType) {
 
 engine::AudioSource* AudioManager::Take(double endTime) {
     const glm::vec3 position = GetTransform().Position();
-    bool gone = false;
-    for (Source& kept : _sources) {
-        if (kept.playing) {
-            continue;
+    if (engine::GameObject* object = _sources.Take(this, endTime)) {
+        engine::AudioSource* source = object->GetComponent<engine::AudioSource>();
+        if (source == nullptr) {
+            source = object->AddComponent<engine::AudioSource>();
         }
-        engine::GameObject* object = kept.object.Get();
-        engine::AudioSource* source =
-            object != nullptr ? object->GetComponent<engine::AudioSource>() : nullptr;
-        gone = gone || source == nullptr;
-        if (source == nullptr || object->IsDestroyPending()) {
-            continue;
-        }
-        engine::RetireIdentity(*object);
-        kept.object = object;
-        kept.playing = true;
-        kept.endTime = endTime;
-        source->SetClip(kept.clip);
-        source->SetVolume(kept.volume);
-        source->SetLoop(kept.loop);
-        source->SetPlayOnAwake(kept.playOnAwake);
+        source->SetClip(_templateSettings.clip);
+        source->SetVolume(_templateSettings.volume);
+        source->SetLoop(_templateSettings.loop);
+        source->SetPlayOnAwake(_templateSettings.playOnAwake);
         object->GetTransform().SetPositionAndRotation(position, engine::Identity());
         object->SetActive(true);
         return source;
     }
-    if (gone) {
-        std::erase_if(_sources, [](const Source& kept) {
-            return kept.object.Get() == nullptr ||
-                   kept.object->GetComponent<engine::AudioSource>() == nullptr;
-        });
-    }
-    // None is free: a quarter more are made at once and kept switched off, so a crowd of sounds
-    // bigger than any before, later in the battle, still finds one.
-    const std::size_t spares = _sources.size() / 4;
-    engine::AudioSource* source = Make(position, endTime);
+    const std::size_t spares = _sources.SparesFor(this);
+    engine::AudioSource* source = Make(position, endTime, true);
     for (std::size_t i = 0; i < spares; ++i) {
-        Make(position, endTime);
-        _sources.back().playing = false;
-        _sources.back().object->SetActive(false);
+        Make(position, endTime, false);
     }
     return source;
 }
 
-engine::AudioSource* AudioManager::Make(glm::vec3 position, double endTime) {
+engine::AudioSource* AudioManager::Make(glm::vec3 position, double endTime, bool playing) {
     engine::GameObject* object = GetScene().Instantiate(_audioSourceTemplate, position);
     engine::AudioSource* source = object->GetComponent<engine::AudioSource>();
     if (source == nullptr) {
         source = object->AddComponent<engine::AudioSource>();
     }
-    _sources.push_back(Source{engine::Ref<engine::GameObject>(object), endTime, true, source->Clip(),
-                              source->Volume(), source->Loop(), source->PlayOnAwake()});
+    _templateSettings = {source->Clip(), source->Volume(), source->Loop(), source->PlayOnAwake()};
+    _sources.Add(*object, this, endTime, playing);
     return source;
 }
 
 void AudioManager::OnUpdate() {
-    const double now = GetEngine().GetTime().PreciseGameTime();
-    for (Source& kept : _sources) {
-        if (kept.playing && now + engine::Time::DeadlineTolerance >= kept.endTime) {
-            kept.playing = false;
-            if (engine::GameObject* object = kept.object.Get()) {
-                object->SetActive(false);
-            }
-        }
-    }
+    _sources.SwitchOffEnded(GetEngine().GetTime().PreciseGameTime());
 }
 
 void AudioManager::OnDestroy() {
-    for (Source& kept : _sources) {
-        if (engine::GameObject* object = kept.object.Get()) {
-            GetScene().Destroy(object);
-        }
-    }
-    _sources.clear();
+    _sources.DestroyAll(GetScene());
 }
 
 std::shared_ptr<const engine::AudioClip> AudioManager::ClipOf(const GameSound& row) {

@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Ref.h"
+#include "engine/core/TimedCopies.h"
 #include "game/services/GameSound.h"
 
 namespace engine {
@@ -35,7 +36,7 @@ public:
     void Play(SoundType soundType);
 
     // Sound objects kept, playing or waiting to be played again.
-    std::size_t PoolSize() const { return _sources.size(); }
+    std::size_t PoolSize() const { return _sources.Size(); }
 
 protected:
     void OnStart() override;
@@ -43,11 +44,8 @@ protected:
     void OnDestroy() override;
 
 private:
-    struct Source {
-        engine::Ref<engine::GameObject> object;
-        double endTime = 0.0;  // game time at which it is switched off
-        bool playing = false;
-        // The source as the template made it, restored before each reuse.
+    // The source as the template makes it, restored before each reuse.
+    struct SourceSettings {
         std::shared_ptr<const engine::AudioClip> clip;
         float volume = 1.0f;
         bool loop = false;
@@ -56,8 +54,8 @@ private:
 
     // A sound object that is free to play again, or a new one; switched on at this player's position.
     engine::AudioSource* Take(double endTime);
-    // A new sound object from the template, kept as playing until `endTime`.
-    engine::AudioSource* Make(glm::vec3 position, double endTime);
+    // A new sound object from the template, kept as playing until `endTime` or switched off.
+    engine::AudioSource* Make(glm::vec3 position, double endTime, bool playing);
     // The sound a row names: the clip the platform registered under the row clip's name (the
     // desktop's effects), else the row's own, which headless runs play silently for its length.
     std::shared_ptr<const engine::AudioClip> ClipOf(const GameSound& row);
@@ -67,7 +65,8 @@ private:
 
     engine::Prefab _audioSourceTemplate;
     std::vector<GameSound> _gameSounds;
-    std::vector<Source> _sources;
+    engine::TimedCopies _sources;
+    SourceSettings _templateSettings;
 };
 
 }  // namespace game
