@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -49,11 +50,14 @@ int Validate(const Options& options) {
     return result.Ok() ? 0 : 2;
 }
 
-int RunHeadless(const Options& options) {
+// `data` is the game's data when it was loaded already.
+int RunHeadless(const Options& options, std::optional<GameData> data = std::nullopt) {
     if (options.autoplay > 0) {
         return RunAutoplay(options);
     }
-    std::optional<GameData> data = LoadGameData(options);
+    if (!data) {
+        data = LoadGameData(options);
+    }
     if (!data) {
         return 2;
     }
@@ -73,10 +77,27 @@ int RunHeadless(const Options& options) {
     return 0;
 }
 
+// What the first game frame needs that no window does: the game's data and the label faces. They are
+// made on another thread while the window opens, a wait spent mostly in the GL driver's loading.
+struct DesktopStart {
+    std::optional<GameData> data;
+    engine::GlBakedFonts fonts;
+};
+
+DesktopStart PrepareDesktopStart(const Options& options) {
+    DesktopStart start;
+    start.data = LoadGameData(options);
+    if (start.data) {
+        start.fonts = engine::GlRenderer::BakeDefaultFonts();
+    }
+    return start;
+}
+
 // The player's run: a window, the GL renderer, real frame times. Without --frames it runs until the
 // window closes; with --screenshot the last frame is written as a PNG.
-int RunDesktop(const Options& options, engine::DesktopPlatform& platform, Clock::time_point started) {
-    std::optional<GameData> data = LoadGameData(options);
+int RunDesktop(const Options& options, engine::DesktopPlatform& platform, Clock::time_point started,
+               DesktopStart start) {
+    std::optional<GameData>& data = start.data;
     if (!data) {
         return 2;
     }
@@ -91,7 +112,7 @@ int RunDesktop(const Options& options, engine::DesktopPlatform& platform, Clock:
         engine.AddService(std::make_unique<engine::NavMeshCache>(std::filesystem::path(options.profileDir) /
                                                                  "navmesh.bin"));
         engine::PreferenceCommitSystem commits(engine, profile.Store());
-        DesktopLook look(engine, *data->content);
+        DesktopLook look(engine, *data->content, std::move(start.fonts));
         engine::GlRenderer& renderer = look.Renderer();
         engine::Runner runner(engine, platform);
         // House ads, the consent dialog and the banner show on the engine's own UI overlay.
@@ -181,6 +202,10 @@ int Run(int argc, char** argv) {
         desktop.hidden = !options.screenshotPath.empty();
         // A watched bot keeps its own pace, which --speed may set faster than the display's.
         desktop.vsync = options.autoplay == 0;
+        std::future<DesktopStart> start;
+        if (options.autoplay == 0) {
+            start = std::async(std::launch::async, [&options] { return PrepareDesktopStart(options); });
+        }
         std::string reason;
         if (auto platform = engine::DesktopPlatform::Open(desktop, &reason)) {
             // Never faster than the display shows: where vsync does not block (some drivers, virtual
@@ -189,9 +214,16 @@ int Run(int argc, char** argv) {
             const int displayRate = options.autoplay > 0 ? 0 : platform->DisplayRefreshRate();
             platform->SetMaxFramesPerSecond(options.maxFramesPerSecond.value_or(displayRate));
             return options.autoplay > 0 ? RunAutoplay(options, nullptr, stdout, {}, platform.get())
-                                        : RunDesktop(options, *platform, started);
+                                        : RunDesktop(options, *platform, started, start.get());
         }
         engine::Log::Info("mergefront: " + reason + "; running headless");
+        if (start.valid()) {
+            DesktopStart prepared = start.get();
+            if (!prepared.data) {
+                return 2;
+            }
+            return RunHeadless(options, std::move(prepared.data));
+        }
     }
     return RunHeadless(options);
 }

@@ -7,8 +7,10 @@
 
 namespace app {
 
-DesktopLook::DesktopLook(engine::Engine& engine, const game::GameContent& content)
-    : _engine(engine), _renderer(std::make_unique<engine::GlRenderer>(engine)) {
+DesktopLook::DesktopLook(engine::Engine& engine, const game::GameContent& content, engine::GlBakedFonts fonts)
+    : _engine(engine),
+      _renderer(std::make_unique<engine::GlRenderer>(engine, engine::GlRenderer::DefaultFontPath(),
+                                                     std::move(fonts))) {
     engine::RenderAssets& assets = engine::RenderAssets::Of(engine);
     // Only the recipes: each portrait is rendered when a screen first shows it.
     RenderUnitPortraits(*_renderer, content, assets);

@@ -5,9 +5,10 @@
 
 #include <memory>
 
+#include "engine/render/gl/GlRenderer.h"
+
 namespace engine {
 class Engine;
-class GlRenderer;
 }  // namespace engine
 
 namespace game {
@@ -19,8 +20,8 @@ namespace app {
 class DesktopLook {
 public:
     // The renderer and the unit portraits as recipes, drawn when first shown; the content must outlive
-    // it.
-    DesktopLook(engine::Engine& engine, const game::GameContent& content);
+    // it. Faces baked ahead are uploaded instead of read again.
+    DesktopLook(engine::Engine& engine, const game::GameContent& content, engine::GlBakedFonts fonts = {});
     ~DesktopLook();
     DesktopLook(const DesktopLook&) = delete;
     DesktopLook& operator=(const DesktopLook&) = delete;

@@ -39,7 +39,7 @@ std::vector<unsigned> DecodeUtf8(std::string_view text) {
     return codepoints;
 }
 
-std::unique_ptr<GlFont> GlFont::Load(const std::string& path, std::string* error) {
+std::optional<FontBake> GlFont::Bake(const std::string& path, std::string* error) {
     std::ifstream file(path, std::ios::binary);
     std::vector<unsigned char> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     stbtt_fontinfo info;
@@ -48,33 +48,41 @@ std::unique_ptr<GlFont> GlFont::Load(const std::string& path, std::string* error
         if (error != nullptr) {
             *error = "cannot read the font " + path;
         }
-        return nullptr;
+        return std::nullopt;
     }
-    std::unique_ptr<GlFont> font(new GlFont());
-    font->_glyphs.resize(CharCount);
-    std::vector<unsigned char> coverage(static_cast<std::size_t>(AtlasWidth) * AtlasHeight);
-    if (stbtt_BakeFontBitmap(data.data(), 0, BakeSize, coverage.data(), AtlasWidth, AtlasHeight,
+    FontBake bake;
+    bake.glyphs.resize(CharCount);
+    bake.coverage.resize(static_cast<std::size_t>(AtlasWidth) * AtlasHeight);
+    if (stbtt_BakeFontBitmap(data.data(), 0, BakeSize, bake.coverage.data(), AtlasWidth, AtlasHeight,
                              static_cast<int>(FirstChar), static_cast<int>(CharCount),
-                             font->_glyphs.data()) <= 0) {
+                             bake.glyphs.data()) <= 0) {
         if (error != nullptr) {
             *error = "the glyphs of " + path + " do not fit the atlas";
         }
-        return nullptr;
+        return std::nullopt;
     }
     int ascent = 0;
     int descent = 0;
     int lineGap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
     const float scale = stbtt_ScaleForPixelHeight(&info, BakeSize);
-    font->_ascent = static_cast<float>(ascent) * scale;
-    font->_descent = static_cast<float>(descent) * scale;
-    font->_lineGap = static_cast<float>(lineGap) * scale;
+    bake.ascent = static_cast<float>(ascent) * scale;
+    bake.descent = static_cast<float>(descent) * scale;
+    bake.lineGap = static_cast<float>(lineGap) * scale;
+    return bake;
+}
 
+std::unique_ptr<GlFont> GlFont::FromBake(FontBake bake) {
+    std::unique_ptr<GlFont> font(new GlFont());
+    font->_glyphs = std::move(bake.glyphs);
+    font->_ascent = bake.ascent;
+    font->_descent = bake.descent;
+    font->_lineGap = bake.lineGap;
     // One coverage channel, read as white with that alpha, so text goes through the same tinted batch
     // as sprites at a quarter of the memory an RGBA atlas takes.
     glGenTextures(1, &font->_texture);
     glBindTexture(GL_TEXTURE_2D, font->_texture);
-    UploadWithMipmaps(GL_R8, GL_RED, 1, AtlasWidth, AtlasHeight, std::move(coverage));
+    UploadWithMipmaps(GL_R8, GL_RED, 1, AtlasWidth, AtlasHeight, std::move(bake.coverage));
     const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
@@ -82,6 +90,11 @@ std::unique_ptr<GlFont> GlFont::Load(const std::string& path, std::string* error
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return font;
+}
+
+std::unique_ptr<GlFont> GlFont::Load(const std::string& path, std::string* error) {
+    std::optional<FontBake> bake = Bake(path, error);
+    return bake ? FromBake(std::move(*bake)) : nullptr;
 }
 
 GlFont::~GlFont() {

@@ -5,6 +5,7 @@
 #include <stb_truetype.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,16 @@ namespace engine {
 
 class GlQuadBatch;
 
+// A font's glyphs rasterised into an atlas in memory. Baking needs no GL context, so it can run on
+// another thread while the window opens; GlFont::FromBake then uploads it.
+struct FontBake {
+    std::vector<stbtt_bakedchar> glyphs;
+    std::vector<unsigned char> coverage;  // one byte a texel, AtlasWidth x AtlasHeight
+    float ascent = 0.0f;
+    float descent = 0.0f;
+    float lineGap = 0.0f;
+};
+
 class GlFont {
 public:
     // The glyphs are baked at this pixel height and scaled to the size asked for.
@@ -22,6 +33,10 @@ public:
 
     // None, with the reason, when the file cannot be read or is no font.
     static std::unique_ptr<GlFont> Load(const std::string& path, std::string* error = nullptr);
+    // The CPU half of Load; none, with the reason, as Load.
+    static std::optional<FontBake> Bake(const std::string& path, std::string* error = nullptr);
+    // The GL half: uploads the atlas into a texture of the current context.
+    static std::unique_ptr<GlFont> FromBake(FontBake bake);
     ~GlFont();
     GlFont(const GlFont&) = delete;
     GlFont& operator=(const GlFont&) = delete;

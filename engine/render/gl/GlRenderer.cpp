@@ -174,7 +174,11 @@ GLuint GlRenderer::TextureFor(const std::string& sprite) {
     return texture;
 }
 
-GlRenderer::GlRenderer(Engine& engine, const std::string& fontPath)
+GlBakedFonts GlRenderer::BakeDefaultFonts() {
+    return {GlFont::Bake(DefaultFontPath()), GlFont::Bake(DefaultTitleFontPath())};
+}
+
+GlRenderer::GlRenderer(Engine& engine, const std::string& fontPath, GlBakedFonts baked)
     : _engine(engine),
       _meshes(std::make_unique<GlMeshPass>()),
       _quads(std::make_unique<GlQuadBatch>()),
@@ -183,11 +187,16 @@ GlRenderer::GlRenderer(Engine& engine, const std::string& fontPath)
         Log::Error("renderer: shaders did not build");
     }
     std::string error;
-    _font = GlFont::Load(fontPath, &error);
+    _font = baked.body ? GlFont::FromBake(std::move(*baked.body)) : GlFont::Load(fontPath, &error);
     if (_font == nullptr) {
         Log::Error("renderer: " + error + "; labels are not drawn");
     }
     AddFont(TitleFontName, DefaultTitleFontPath());
+    if (baked.title) {
+        NamedFont& title = _fonts[TitleFontName];
+        title.font = GlFont::FromBake(std::move(*baked.title));
+        title.tried = true;
+    }
     _engine.AddSystem(FramePhase::Render, this);
 }
 

@@ -13,6 +13,7 @@
 #include "engine/core/IFrameSystem.h"
 #include "engine/math/Math.h"
 #include "engine/render/gl/FrameImage.h"
+#include "engine/render/gl/GlFont.h"
 #include "engine/render/gl/GlMeshPass.h"
 
 namespace engine {
@@ -31,11 +32,18 @@ struct GlFrameStats {
     int meshInstances = 0;
 };
 
+// The build's label faces baked before the renderer exists (on another thread while the window opens);
+// a face missing here is read from its file as usual.
+struct GlBakedFonts {
+    std::optional<FontBake> body;
+    std::optional<FontBake> title;
+};
+
 class GlRenderer final : private IFrameSystem {
 public:
     // Adds itself to the engine's Render phase; the GL context must stay current while it lives.
     // `fontPath` is the labels' TrueType font; without it labels are not drawn (logged once).
-    GlRenderer(Engine& engine, const std::string& fontPath = DefaultFontPath());
+    GlRenderer(Engine& engine, const std::string& fontPath = DefaultFontPath(), GlBakedFonts baked = {});
     // The font name labels ask for to get the display face the build found.
     static constexpr const char* TitleFontName = "title";
     ~GlRenderer() override;
@@ -45,6 +53,8 @@ public:
     // The font the build found for labels.
     static std::string DefaultFontPath();
     static std::string DefaultTitleFontPath();
+    // Bakes the default and title faces; needs no GL context.
+    static GlBakedFonts BakeDefaultFonts();
     // A face labels find by name (Label::SetFont), read from the file the first time a label uses it;
     // a name without a readable font draws in the default one.
     void AddFont(const std::string& name, const std::string& path);

@@ -33,25 +33,59 @@ float PolygonDistance(glm::vec2 p, const std::array<glm::vec2, N>& v) {
     return s * std::sqrt(d);
 }
 
-// Pixels; negative inside the shape.
-float LayerDistance(const SpriteLayer& layer, glm::vec2 p, glm::vec2 min, glm::vec2 max) {
-    const glm::vec2 center = (min + max) * 0.5f;
-    const glm::vec2 half = (max - min) * 0.5f;
-    const float shorter = std::min(half.x, half.y) * 2.0f;
-    glm::vec2 local = p - center;
+// A layer's shape with what every pixel would otherwise work out again: its box in pixels, the turn
+// and the star's points.
+struct PreparedLayer {
+    const SpriteLayer* layer = nullptr;
+    glm::vec2 center{0.0f};
+    glm::vec2 half{0.0f};
+    float shorter = 0.0f;
+    bool turned = false;
+    float cosine = 1.0f;
+    float sine = 0.0f;
+    std::array<glm::vec2, 10> star{};
+};
+
+PreparedLayer Prepare(const SpriteLayer& layer, glm::vec2 min, glm::vec2 max) {
+    PreparedLayer prepared;
+    prepared.layer = &layer;
+    prepared.center = (min + max) * 0.5f;
+    prepared.half = (max - min) * 0.5f;
+    prepared.shorter = std::min(prepared.half.x, prepared.half.y) * 2.0f;
     if (layer.rotation != 0.0f) {
         // The shape turns one way, so the point turns the other.
         const float angle = glm::radians(-layer.rotation);
-        const float c = std::cos(angle);
-        const float s = std::sin(angle);
-        local = {c * local.x - s * local.y, s * local.x + c * local.y};
+        prepared.turned = true;
+        prepared.cosine = std::cos(angle);
+        prepared.sine = std::sin(angle);
+    }
+    if (layer.shape == SpriteLayer::Shape::Star) {
+        const float outer = std::min(prepared.half.x, prepared.half.y);
+        for (int i = 0; i < 10; ++i) {
+            const float angle = glm::radians(90.0f + 36.0f * static_cast<float>(i));
+            const float r = i % 2 == 0 ? outer : outer * 0.4f;
+            prepared.star[static_cast<std::size_t>(i)] = {std::cos(angle) * r, std::sin(angle) * r};
+        }
+    }
+    return prepared;
+}
+
+// Pixels; negative inside the shape.
+float LayerDistance(const PreparedLayer& prepared, glm::vec2 p) {
+    const SpriteLayer& layer = *prepared.layer;
+    const glm::vec2 half = prepared.half;
+    glm::vec2 local = p - prepared.center;
+    if (prepared.turned) {
+        local = {prepared.cosine * local.x - prepared.sine * local.y,
+                 prepared.sine * local.x + prepared.cosine * local.y};
     }
     switch (layer.shape) {
         case SpriteLayer::Shape::Rect:
             return BoxDistance(local, half, 0.0f);
         case SpriteLayer::Shape::RoundedRect:
-            return BoxDistance(local, half,
-                               std::clamp(layer.cornerRadius * shorter, 0.0f, std::min(half.x, half.y)));
+            return BoxDistance(
+                local, half,
+                std::clamp(layer.cornerRadius * prepared.shorter, 0.0f, std::min(half.x, half.y)));
         case SpriteLayer::Shape::Circle: {
             const glm::vec2 scaled = local / glm::max(half, glm::vec2(1e-3f));
             return (glm::length(scaled) - 1.0f) * std::min(half.x, half.y);
@@ -59,18 +93,53 @@ float LayerDistance(const SpriteLayer& layer, glm::vec2 p, glm::vec2 min, glm::v
         case SpriteLayer::Shape::Triangle:
             return PolygonDistance<3>(
                 local, {glm::vec2(-half.x, -half.y), glm::vec2(half.x, -half.y), glm::vec2(0.0f, half.y)});
-        case SpriteLayer::Shape::Star: {
-            std::array<glm::vec2, 10> points;
-            const float outer = std::min(half.x, half.y);
-            for (int i = 0; i < 10; ++i) {
-                const float angle = glm::radians(90.0f + 36.0f * static_cast<float>(i));
-                const float r = i % 2 == 0 ? outer : outer * 0.4f;
-                points[static_cast<std::size_t>(i)] = {std::cos(angle) * r, std::sin(angle) * r};
-            }
-            return PolygonDistance<10>(local, points);
-        }
+        case SpriteLayer::Shape::Star:
+            return PolygonDistance<10>(local, prepared.star);
     }
     return 1e9f;
+}
+
+// The pixels a layer can touch: every shape lies in its area (turned, in the circle about the area's
+// centre), and a pixel is touched only closer than half a pixel to it. An ellipse's distance is
+// measured in its own squashed space, which stretches that half pixel along the longer axis.
+struct PixelBox {
+    int x0 = 0;
+    int y0 = 0;
+    int x1 = 0;
+    int y1 = 0;
+};
+
+PixelBox Reach(const PreparedLayer& prepared, glm::ivec2 size) {
+    const glm::vec2 half = prepared.half;
+    const float shorter = std::min(half.x, half.y);
+    if (shorter < 0.0f || (shorter == 0.0f && prepared.layer->shape == SpriteLayer::Shape::Circle)) {
+        // An area given right to left or top to bottom, or a flat ellipse, may paint anywhere: it is
+        // painted over the whole sprite, as it always was.
+        return {0, 0, size.x, size.y};
+    }
+    glm::vec2 reach = half + glm::vec2(0.5f);
+    if (prepared.layer->shape == SpriteLayer::Shape::Circle) {
+        const glm::vec2 axes = glm::max(half, glm::vec2(1e-3f));
+        reach = axes + 0.5f * axes / shorter;
+    }
+    if (prepared.turned) {
+        reach = glm::vec2(glm::length(reach));
+    }
+    // A pixel more on every side keeps float rounding at the border on the safe side.
+    reach += glm::vec2(1.0f);
+    const auto clampTo = [](float v, int limit) {
+        return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(limit)));
+    };
+    PixelBox box;
+    box.x0 = clampTo(std::floor(prepared.center.x - reach.x), size.x);
+    box.y0 = clampTo(std::floor(prepared.center.y - reach.y), size.y);
+    box.x1 = clampTo(std::ceil(prepared.center.x + reach.x), size.x);
+    box.y1 = clampTo(std::ceil(prepared.center.y + reach.y), size.y);
+    return box;
+}
+
+std::uint8_t ToByte(float value) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
 }
 
 }  // namespace
@@ -97,10 +166,17 @@ PaintedImage PaintLayers(const std::vector<SpriteLayer>& layers, glm::ivec2 size
         const glm::vec2 min = glm::vec2(layer.area.x, layer.area.y) * extent;
         const glm::vec2 max = glm::vec2(layer.area.z, layer.area.w) * extent;
         const float line = layer.lineWidth * std::min(max.x - min.x, max.y - min.y);
-        for (int y = 0; y < image.height; ++y) {
-            for (int x = 0; x < image.width; ++x) {
+        const PreparedLayer prepared = Prepare(layer, min, max);
+        const PixelBox box = Reach(prepared, {image.width, image.height});
+        // Where an opaque layer covers a pixel fully, "over" leaves exactly its own colour.
+        const std::array<std::uint8_t, 4> solid = {ToByte(layer.color.r), ToByte(layer.color.g),
+                                                   ToByte(layer.color.b), 255};
+        for (int y = box.y0; y < box.y1; ++y) {
+            std::uint8_t* row =
+                &image.rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) * 4];
+            for (int x = box.x0; x < box.x1; ++x) {
                 const glm::vec2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
-                float d = LayerDistance(layer, p, min, max);
+                float d = LayerDistance(prepared, p);
                 if (line > 0.0f) {
                     d = std::abs(d + line * 0.5f) - line * 0.5f;
                 }
@@ -108,10 +184,11 @@ PaintedImage PaintLayers(const std::vector<SpriteLayer>& layers, glm::ivec2 size
                 if (coverage <= 0.0f) {
                     continue;
                 }
-                std::uint8_t* px =
-                    &image.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
-                                 static_cast<std::size_t>(x)) *
-                                4];
+                std::uint8_t* px = row + static_cast<std::size_t>(x) * 4;
+                if (coverage == 1.0f) {
+                    std::copy(solid.begin(), solid.end(), px);
+                    continue;
+                }
                 // Straight "over" compositing in 0..1.
                 const float dstA = static_cast<float>(px[3]) / 255.0f;
                 const float outA = coverage + dstA * (1.0f - coverage);
@@ -120,7 +197,7 @@ PaintedImage PaintLayers(const std::vector<SpriteLayer>& layers, glm::ivec2 size
                     const float out =
                         outA > 0.0f ? (layer.color[c] * coverage + dst * dstA * (1.0f - coverage)) / outA
                                     : 0.0f;
-                    px[c] = static_cast<std::uint8_t>(std::lround(std::clamp(out, 0.0f, 1.0f) * 255.0f));
+                    px[c] = ToByte(out);
                 }
                 px[3] = static_cast<std::uint8_t>(std::lround(outA * 255.0f));
             }
