@@ -111,9 +111,16 @@ void Engine::RunPhase(FramePhase phase) {
             case FramePhase::Destroy:
                 _scene->RunDestroys();
                 break;
-            case FramePhase::SceneLoad:
+            case FramePhase::SceneLoad: {
+                const auto loads = _sceneManager.LoadCount();
                 _sceneManager.RunPendingLoad();
+                if (_sceneManager.LoadCount() != loads) {
+                    // A scene starts before it is first drawn, so its first picture is the scene
+                    // set up, not its bare build.
+                    _scene->RunStartSteps();
+                }
                 break;
+            }
             default:
                 break;
         }

@@ -20,8 +20,9 @@ public:
     void RegisterScene(std::string name, Builder builder);
     bool HasScene(std::string_view name) const;
     // Loads at the end of this frame: every object not under a persistent root is destroyed, the builder
-    // runs, creation steps run, the installers bind and the scene is injected; start steps come before
-    // the next frame's updates. An unknown name logs an error and changes nothing. The last call wins.
+    // runs, creation steps run, the installers bind and the scene is injected; the engine then runs its
+    // start steps before the frame is drawn, and its updates begin in the next frame. An unknown name
+    // logs an error and changes nothing. The last call wins.
     void LoadScene(std::string name);
     bool IsLoadPending() const { return !_pending.empty(); }
     const std::string& ActiveSceneName() const { return _active; }

@@ -27,8 +27,8 @@ protected:
 
     // Runs `frames` frames of `delta` seconds each.
     void Step(int frames = 1, float delta = FrameStep);
-    // Registers the builder and loads it: after this the scene is built and injected; its start steps
-    // run in the next frame.
+    // Registers the builder and loads it: after this the scene is built, injected and started; its
+    // updates run in the next frame.
     void LoadScene(const std::string& name, std::function<void(engine::Scene&)> builder);
     // Sets the pointer for the next frame, working out went-down/went-up from the previous state.
     void SetPointer(glm::vec2 position, bool down);

@@ -49,7 +49,9 @@ protected:
     Journal journal;
 };
 
-TEST_F(LifecycleTest, SceneBuildCreatesAllThenInjectsThenStartsNextFrameBeforeUpdate) {
+// A loaded scene starts in the frame it loads, so its first picture is the scene set up, not its bare
+// build; its first update comes in the next frame.
+TEST_F(LifecycleTest, SceneBuildCreatesAllThenInjectsThenStartsBeforeItIsDrawnAndUpdatesNextFrame) {
     Consumer* consumer = nullptr;
     Recorder* late = nullptr;
     LoadScene("Main", [&](engine::Scene& scene) {
@@ -59,14 +61,14 @@ TEST_F(LifecycleTest, SceneBuildCreatesAllThenInjectsThenStartsNextFrameBeforeUp
         installer->service = installerObject->AddComponent<Service>();
         late = scene.CreateGameObject("b")->AddComponent<Recorder>(journal, "b");
     });
-    // The load ran at the end of the first frame: built and injected, nothing started yet.
-    EXPECT_THAT(journal, ElementsAre("a.Create", "a.Enable", "b.Create", "b.Enable", "a.Inject", "b.Inject"));
-    EXPECT_TRUE(consumer->service);
+    // The load ran at the end of the first frame: built, injected and started, nothing updated yet.
+    EXPECT_THAT(journal, ElementsAre("a.Create", "a.Enable", "b.Create", "b.Enable", "a.Inject", "b.Inject",
+                                     "a.Start", "b.Start"));
+    EXPECT_TRUE(consumer->serviceAtStart);
 
     journal.clear();
     Step();
-    EXPECT_THAT(journal, ElementsAre("a.Start", "b.Start", "a.Update", "b.Update"));
-    EXPECT_TRUE(consumer->serviceAtStart);
+    EXPECT_THAT(journal, ElementsAre("a.Update", "b.Update"));
 
     Step(3);
     EXPECT_EQ(consumer->starts, 1);

@@ -2,6 +2,7 @@
 
 #include "engine/physics/PhysicsWorld.h"
 #include "game/board/DeletingSell.h"
+#include "game/board/Environnement.h"
 #include "game/board/InputProvider.h"
 #include "game/board/SimpleCameraMove.h"
 #include "game/board/UILock.h"
@@ -305,6 +306,22 @@ TEST_F(MainSceneTest, AUnitHeldWhenTheBattleStartsGoesBackToItsCell) {
         EXPECT_EQ(Battle().GetAlly().size(), 15u);
         EXPECT_EQ(store.GetInt("Lenght"), 15);
     }
+}
+
+// The frame that loads "Main" is also the first one drawn of it: by then the level has picked its
+// scenery and the army and the enemies stand on their cells, or that picture would flash the bare build
+// (every scenery variant at once, an empty board) at every launch and every level.
+TEST_F(MainSceneTest, TheFrameThatLoadsTheSceneShowsItSetUp) {
+    engine.GetSceneManager().LoadScene(game::MainScene::Name);
+    RunFrames(1);
+    int shown = 0;
+    for (const game::Environnement* variant :
+         engine.GetScene().FindObjectsOfType<game::Environnement>(true)) {
+        shown += variant->GetGameObject().ActiveInHierarchy() ? 1 : 0;
+    }
+    EXPECT_EQ(shown, 1);
+    EXPECT_NE(UnitOn(2), nullptr);
+    EXPECT_EQ(Battle().GetEnemies().size(), 1u);
 }
 
 TEST_F(MainSceneTest, TheBattleManagerStartsBeforeTheUnitsProvider) {

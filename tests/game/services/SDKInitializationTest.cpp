@@ -34,9 +34,10 @@ protected:
 };
 
 TEST_F(SDKInitializationTest, StartsTheServicesAndLoadsMainWithoutWaiting) {
-    Boot(true);
-    EXPECT_EQ(analytics->initializeCount, 0);
-    Step();  // the start step, and the load at the end of the frame
+    Boot(true);  // the bootstrap scene starts in the frame it loads
+    EXPECT_EQ(analytics->initializeCount, 1);
+    EXPECT_EQ(mainLoads, 0);
+    Step();  // "Main" loads at the end of the next frame
     EXPECT_EQ(analytics->initializeCount, 1);
     EXPECT_EQ(appServices->checkCount, 1);
     EXPECT_TRUE(appServices->IsCheckPending());
