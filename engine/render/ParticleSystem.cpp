@@ -51,6 +51,7 @@ void ParticleSystem::Stop() {
 
 void ParticleSystem::Clear() {
     _store.ForEachColumn([](auto& column) { column.clear(); });
+    _pendingCount = 0;
     _first = 0;
     _mixedLifetimes = false;
     _viewStale = true;
@@ -58,6 +59,8 @@ void ParticleSystem::Clear() {
 
 void ParticleSystem::DropDead() {
     if (_first > 0) {
+        // The noted steps count the particles from the front, dead ones included.
+        CatchUp();
         const auto dead = static_cast<std::ptrdiff_t>(_first);
         _store.ForEachColumn([dead](auto& column) { column.erase(column.begin(), column.begin() + dead); });
         _first = 0;
@@ -65,6 +68,7 @@ void ParticleSystem::DropDead() {
 }
 
 const std::vector<Particle>& ParticleSystem::Particles() const {
+    CatchUp();
     if (_viewStale) {
         _viewStale = false;
         const std::size_t count = _store.births.size() - _first;
@@ -118,12 +122,12 @@ void MoveParticles(const double* __restrict births, float* __restrict ages, floa
 
 }  // namespace
 
-void ParticleSystem::Move(std::size_t first, double now, bool eachStepPositive) {
+void ParticleSystem::Move(std::size_t first, std::size_t count, double now, bool eachStepPositive,
+                          float gravityModifier) const {
     // The same sums per particle as one at a time: gravity (none across) goes into the velocity,
     // then the velocity into the position.
-    const bool falls = _settings.gravityModifier != 0.0f;
-    const glm::vec3 gravity(0.0f, -Gravity * _settings.gravityModifier, 0.0f);
-    const std::size_t count = _store.births.size();
+    const bool falls = gravityModifier != 0.0f;
+    const glm::vec3 gravity(0.0f, -Gravity * gravityModifier, 0.0f);
     const double* const births = _store.births.data();
     float* const ages = _store.ages.data();
     float* const px = _store.positionX.data();
@@ -144,6 +148,32 @@ void ParticleSystem::Move(std::size_t first, double now, bool eachStepPositive) 
     }
 }
 
+void ParticleSystem::DeferMove(double now, bool eachStepPositive) {
+    if (_pendingCount == MaxPendingSteps) {
+        CatchUp();
+    }
+    PendingStep& step = _pending[_pendingCount++];
+    step.now = now;
+    step.gravityModifier = _settings.gravityModifier;
+    step.count = static_cast<std::uint32_t>(_store.births.size());
+    step.eachStepPositive = eachStepPositive ? 1u : 0u;
+}
+
+void ParticleSystem::CatchUp() const {
+    if (_pendingCount == 0) {
+        return;
+    }
+    // Those that died since need no more steps: nothing reads them again.
+    for (std::size_t i = 0; i < _pendingCount; ++i) {
+        const PendingStep& step = _pending[i];
+        if (_first < step.count) {
+            Move(_first, step.count, step.now, step.eachStepPositive != 0u, step.gravityModifier);
+        }
+    }
+    _pendingCount = 0;
+    _viewStale = true;
+}
+
 void ParticleSystem::Advance(double now) {
     if (!_playing) {
         // Nothing out and nothing to emit.
@@ -156,6 +186,7 @@ void ParticleSystem::Advance(double now) {
     const auto tolerance = static_cast<float>(engine::Time::DeadlineTolerance);
     if (_mixedLifetimes) {
         // One pass closes up over the dead, keeping the order, then the living move.
+        CatchUp();
         DropDead();
         const std::size_t count = _store.births.size();
         std::size_t kept = 0;
@@ -173,7 +204,7 @@ void ParticleSystem::Advance(double now) {
         if (kept == 0) {
             _mixedLifetimes = false;
         }
-        Move(0, now, false);
+        Move(0, kept, now, false, _settings.gravityModifier);
     } else {
         // One lifetime for all and births in order: the dead are the oldest, at the front.
         const std::size_t count = _store.births.size();
@@ -191,7 +222,7 @@ void ParticleSystem::Advance(double now) {
             // Every age, before and after, is below the lifetime: when the clock has moved on by
             // more than a few of the lifetime's float steps, every particle's age has grown.
             const double lifetime = _store.lifetimes[first];
-            Move(first, now, now - previous > lifetime * 0x1p-20);
+            DeferMove(now, now - previous > lifetime * 0x1p-20);
         }
     }
     _viewStale = true;

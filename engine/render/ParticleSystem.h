@@ -6,6 +6,9 @@
 // Playing lasts from Play until the run is over: for a non-looping system, once its duration has
 // passed and the last particle has died (at most duration + start lifetime after Play).
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/render/Particle.h"
@@ -38,8 +41,9 @@ public:
     bool IsEmitting() const { return _emitting; }
     // Game seconds since Play.
     float Time() const { return static_cast<float>(_lastTime - _playTime); }
-    // Oldest first. Sizes and colours follow the ages; they are worked out here, for what is drawn or
-    // looked at, and not on every frame of a run that nobody watches.
+    // Oldest first. Positions catch up with the frames gone by, and sizes and colours follow the
+    // ages; all are worked out here, for what is drawn or looked at, and not on every frame of a run
+    // that nobody watches.
     const std::vector<Particle>& Particles() const;
     int ParticleCount() const { return static_cast<int>(_store.births.size() - _first); }
 
@@ -57,8 +61,14 @@ private:
     void Emit(int count, double now);
     // Drops the dead that wait at the front.
     void DropDead();
-    // Moves the living from `first` on by the ages they reach at `now`.
-    void Move(std::size_t first, double now, bool eachStepPositive);
+    // Moves the living in [first, count) by the ages they reach at `now`.
+    void Move(std::size_t first, std::size_t count, double now, bool eachStepPositive,
+              float gravityModifier) const;
+    // Notes a frame's step for the living born so far; it is taken when the particles are looked at
+    // or when the notes are full.
+    void DeferMove(double now, bool eachStepPositive);
+    // Takes the noted steps, in order, for the particles still alive.
+    void CatchUp() const;
 
     ParticleSettings _settings;
     // The particles one field to a column, so a frame's step runs down plain arrays. The living are
@@ -80,8 +90,23 @@ private:
             }
         }
     };
-    Store _store;
+    // Mutable: the noted steps are taken when a const reader looks at the particles.
+    mutable Store _store;
     std::size_t _first = 0;
+    // A frame's step not taken yet: the particles then alive (those before `count`) move to their
+    // ages at `now`, as Move would have moved them in that frame. Most effects die unwatched in a
+    // headless run, so their particles never move at all; a watched one catches up before it is
+    // drawn, with the very same sums in the same order.
+    struct PendingStep {
+        double now = 0.0;
+        float gravityModifier = 0.0f;
+        std::uint32_t count : 31 = 0;
+        std::uint32_t eachStepPositive : 1 = 0;
+    };
+    // Room for the whole life of the longest-lived effect at 60 frames a second.
+    static constexpr std::size_t MaxPendingSteps = 128;
+    std::array<PendingStep, MaxPendingSteps> _pending;
+    mutable std::size_t _pendingCount = 0;
     // Particles of one lifetime die oldest first; a change of settings mid-run can break that.
     bool _mixedLifetimes = false;
     // What Particles() hands out, made from the store when asked for after a change.

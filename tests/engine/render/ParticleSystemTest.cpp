@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/ParticleSystem.h"
@@ -246,6 +248,60 @@ TEST_F(ParticleSystemTest, ShorterLivesSetMidRunDieBeforeTheirElders) {
     EXPECT_EQ(system->ParticleCount(), 2);
     for (const engine::Particle& particle : system->Particles()) {
         EXPECT_EQ(particle.lifetime, 0.15f);
+    }
+}
+
+// What a run leaves, field by field, for bit-for-bit comparison.
+struct RunEnd {
+    std::vector<float> fields;
+    bool operator==(const RunEnd&) const = default;
+};
+
+// The same run on a fresh engine (so the same seeds), its particles looked at every `watchEvery`
+// frames (0: only at the end). Rate and burst, gravity and a pause, settings changed mid-run and more
+// frames than an effect's notes hold.
+RunEnd PlayWatched(int watchEvery) {
+    engine::Engine engine;
+    engine::GameObject* object = engine.GetScene().CreateGameObject("RocketExplosion");
+    auto* system = object->AddComponent<ParticleSystem>();
+    ParticleSettings settings;
+    settings.duration = 4.0f;
+    settings.startLifetime = 3.0f;
+    settings.rateOverTime = 15.0f;
+    settings.burstCount = 9;
+    settings.gravityModifier = 0.4f;
+    settings.spreadAngle = 60.0f;
+    system->SetSettings(settings);
+    system->Play();
+    RunEnd end;
+    for (int frame = 1; frame <= 300; ++frame) {
+        engine.GetTime().SetTimeScale(frame >= 40 && frame < 50 ? 0.0f : 1.0f);
+        if (frame == 90) {
+            system->Settings().gravityModifier = -0.2f;
+        }
+        if (frame == 200) {
+            system->Settings().startLifetime = 0.5f;  // now some die before their elders
+        }
+        engine.Step(1.0f / 60.0f);
+        if (watchEvery > 0 && frame % watchEvery == 0) {
+            system->Particles();
+        }
+    }
+    for (const engine::Particle& particle : system->Particles()) {
+        end.fields.insert(end.fields.end(), {particle.position.x, particle.position.y, particle.position.z,
+                                             particle.velocity.x, particle.velocity.y, particle.velocity.z,
+                                             particle.age, particle.size, particle.color.a});
+    }
+    engine.GetScene().DestroyAll();
+    return end;
+}
+
+TEST(ParticleSystemWatchTest, ParticlesLookedAtLateMoveExactlyAsThoseLookedAtEveryFrame) {
+    const RunEnd everyFrame = PlayWatched(1);
+    ASSERT_FALSE(everyFrame.fields.empty());
+    for (int watchEvery : {7, 150, 0}) {
+        SCOPED_TRACE(watchEvery);
+        EXPECT_TRUE(PlayWatched(watchEvery) == everyFrame);
     }
 }
 
