@@ -72,21 +72,31 @@ glm::mat4 Camera::ProjectionMatrix() const {
     return glm::perspectiveLH_NO(_fieldOfView * kDeg2Rad, Aspect(), _nearClipPlane, _farClipPlane);
 }
 
-glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const {
+glm::vec3 ScreenProjection::WorldToScreenPoint(glm::vec3 world) const {
+    const glm::vec3 local = inverseRotation * (world - eye);
+    const float depth = SafeDepth(local.z);
+    const glm::vec2 ndc(local.x / (depth * tanHalfFieldOfView * aspect),
+                        local.y / (depth * tanHalfFieldOfView));
+    return {(ndc.x * 0.5f + 0.5f) * size.x, (ndc.y * 0.5f + 0.5f) * size.y, local.z};
+}
+
+ScreenProjection Camera::Projection() const {
     const Transform& transform = GetTransform();
     if (const glm::quat rotation = transform.Rotation();
         std::memcmp(&rotation, &_seenRotation, sizeof(glm::quat)) != 0) {
         _seenRotation = rotation;
         _inverseRotation = glm::inverse(rotation);
     }
-    const glm::vec3 local = _inverseRotation * (world - transform.Position());
-    const float depth = SafeDepth(local.z);
-    const float tanHalf = _tanHalfFieldOfView;
     const glm::ivec2 pixels = PixelSize();
-    const float aspect = static_cast<float>(pixels.x) / static_cast<float>(pixels.y);
-    const glm::vec2 ndc(local.x / (depth * tanHalf * aspect), local.y / (depth * tanHalf));
-    const glm::vec2 size(pixels);
-    return {(ndc.x * 0.5f + 0.5f) * size.x, (ndc.y * 0.5f + 0.5f) * size.y, local.z};
+    return {.inverseRotation = _inverseRotation,
+            .eye = transform.Position(),
+            .tanHalfFieldOfView = _tanHalfFieldOfView,
+            .aspect = static_cast<float>(pixels.x) / static_cast<float>(pixels.y),
+            .size = glm::vec2(pixels)};
+}
+
+glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const {
+    return Projection().WorldToScreenPoint(world);
 }
 
 glm::vec3 Camera::ScreenToWorldPoint(glm::vec3 screen) const {

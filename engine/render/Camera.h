@@ -16,6 +16,23 @@ namespace engine {
 
 class Scene;
 
+// The camera's map from world points to screen points frozen as it stands: taken once, it projects
+// any number of points exactly as WorldToScreenPoint would, without asking the camera's object for
+// its pose and the screen for its size every time.
+struct ScreenProjection {
+    glm::quat inverseRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 eye{0.0f};
+    float tanHalfFieldOfView = 1.0f;
+    float aspect = 1.0f;
+    // The screen in pixels (each axis at least one).
+    glm::vec2 size{1.0f};
+
+    glm::vec3 WorldToScreenPoint(glm::vec3 world) const;
+    // The map WorldToScreenPoint uses, for many points of the same frame; stale once the camera moves,
+    // turns or changes its view, or the screen changes size.
+    ScreenProjection Projection() const;
+};
+
 class Camera final : public Component {
 public:
     Camera() = default;
@@ -58,6 +75,9 @@ public:
     // Pixels (origin bottom-left) and depth along the camera's forward. A point behind the camera has a
     // negative depth and mirrored x and y; one on the camera's own plane maps as if a hair in front.
     glm::vec3 WorldToScreenPoint(glm::vec3 world) const;
+    // The map WorldToScreenPoint uses, for many points of the same frame; stale once the camera moves,
+    // turns or changes its view, or the screen changes size.
+    ScreenProjection Projection() const;
     // The world point under pixel (x, y) at depth z along the camera's forward.
     glm::vec3 ScreenToWorldPoint(glm::vec3 screen) const;
     // From the near plane through the pixel, away from the camera.

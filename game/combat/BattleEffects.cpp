@@ -57,7 +57,9 @@ void BattleEffects::Hit(BattleUnit& unit, float damage) {
     label->SetText(std::to_string(std::max(1, static_cast<int>(std::lround(damage)))));
     label->SetColor(unit.IsEnemy ? HitOnEnemyColor : HitOnAllyColor);
     label->GetGameObject().SetActive(true);
-    PlaceNumber(index, NumberArea());
+    if (const std::optional<NumberView> view = View()) {
+        PlaceNumber(index, *view);
+    }
 }
 
 void BattleEffects::Died(BattleUnit& unit) {
@@ -80,28 +82,28 @@ int BattleEffects::ShownNumbers() const {
                                           [](const FloatingNumber& n) { return n.age >= 0.0f; }));
 }
 
-std::optional<engine::UIRect> BattleEffects::NumberArea() const {
+std::optional<BattleEffects::NumberView> BattleEffects::View() const {
     engine::RectTransform* area = _area.Get();
-    return area != nullptr ? std::optional<engine::UIRect>(area->Rect()) : std::nullopt;
+    engine::Camera* camera = _camera.Get();
+    if (area == nullptr || camera == nullptr) {
+        return std::nullopt;
+    }
+    return NumberView{area->Rect(), camera->Projection()};
 }
 
-void BattleEffects::PlaceNumber(int index, const std::optional<engine::UIRect>& area) {
+void BattleEffects::PlaceNumber(int index, const NumberView& view) {
     engine::Label* label = _labels[static_cast<size_t>(index)].Get();
-    engine::Camera* camera = _camera.Get();
-    if (label == nullptr || camera == nullptr || !area.has_value()) {
+    if (label == nullptr) {
         return;
     }
     const FloatingNumber& number = _numbers[static_cast<size_t>(index)];
     const float life = std::clamp(number.age / NumberSeconds, 0.0f, 1.0f);
     const glm::vec3 screen =
-        camera->WorldToScreenPoint(number.world + glm::vec3(0.0f, NumberRise * life, 0.0f));
-    const engine::UIRect& rect = *area;
-    const glm::ivec2 pixels = camera->PixelSize();
-    const float pixelWidth = static_cast<float>(std::max(pixels.x, 1));
-    const float pixelHeight = static_cast<float>(std::max(pixels.y, 1));
+        view.camera.WorldToScreenPoint(number.world + glm::vec3(0.0f, NumberRise * life, 0.0f));
+    const engine::UIRect& rect = view.area;
+    const glm::vec2 pixels = view.camera.size;
     if (engine::RectTransform* place = engine::RectTransform::Of(label->GetGameObject())) {
-        place->SetAnchoredPosition(
-            {screen.x * rect.width / pixelWidth, screen.y * rect.height / pixelHeight});
+        place->SetAnchoredPosition({screen.x * rect.width / pixels.x, screen.y * rect.height / pixels.y});
     }
     glm::vec4 color = label->Color();
     // Full for the first half of its life, then fading out.
@@ -120,8 +122,9 @@ void BattleEffects::OnUpdate() {
             }
         }
     }
-    // The numbers' area is laid out once a frame, not once per number.
-    std::optional<engine::UIRect> area;
+    // The numbers' area is laid out and the camera's view taken once a frame, not once per number.
+    std::optional<NumberView> view;
+    bool viewed = false;
     for (size_t i = 0; i < _numbers.size(); ++i) {
         FloatingNumber& number = _numbers[i];
         if (number.age < 0.0f) {
@@ -135,10 +138,13 @@ void BattleEffects::OnUpdate() {
             }
             continue;
         }
-        if (!area.has_value()) {
-            area = NumberArea();
+        if (!viewed) {
+            view = View();
+            viewed = true;
         }
-        PlaceNumber(static_cast<int>(i), area);
+        if (view.has_value()) {
+            PlaceNumber(static_cast<int>(i), *view);
+        }
     }
     for (Sinking& sinking : _sinking) {
         GameUnit* model = sinking.model.Get();

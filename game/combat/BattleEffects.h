@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/UIRect.h"
 
 namespace engine {
@@ -67,9 +68,14 @@ private:
         float startY = 0.0f;
     };
 
-    // The rect the numbers are placed in (none without one), then one number placed in it.
-    std::optional<engine::UIRect> NumberArea() const;
-    void PlaceNumber(int index, const std::optional<engine::UIRect>& area);
+    // Where the numbers go: the rect they are placed in and the camera's view, taken once for all the
+    // numbers of a frame; none without a rect or a camera.
+    struct NumberView {
+        engine::UIRect area;
+        engine::ScreenProjection camera;
+    };
+    std::optional<NumberView> View() const;
+    void PlaceNumber(int index, const NumberView& view);
 
     engine::Ref<engine::Camera> _camera;
     engine::Ref<engine::RectTransform> _area;

@@ -72,12 +72,13 @@ void MeleeUnit::Attack() {
     }
     if (animator != nullptr) {
         animator->Move(false);
-        if (!animator->CanAttack()) {
-            return;
-        }
     }
+    // The cool-down is the cheaper question and says no on most frames, so it goes first.
     const float now = GetEngine().GetTime().GameTime();
     if (now < _nextAttack) {
+        return;
+    }
+    if (animator != nullptr && !animator->CanAttack()) {
         return;
     }
     _nextAttack = now + _attackDelay;

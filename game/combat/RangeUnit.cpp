@@ -57,12 +57,13 @@ void RangeUnit::Attack() {
         return;  // nobody left on the other side
     }
     TurnTowards(target->Positon(), data->speedRotation);
-    UnitAnimator* animator = _unitAnimator.Get();
-    if (animator != nullptr && !animator->CanAttack()) {
-        return;
-    }
+    // The cool-down is the cheaper question and says no on most frames, so it goes first.
     const float now = GetEngine().GetTime().GameTime();
     if (now < _nextAttack) {
+        return;
+    }
+    UnitAnimator* animator = _unitAnimator.Get();
+    if (animator != nullptr && !animator->CanAttack()) {
         return;
     }
     _nextAttack = now + _attackDelay;

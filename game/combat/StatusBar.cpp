@@ -1,7 +1,6 @@
 #include "game/combat/StatusBar.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <utility>
 
@@ -165,15 +164,19 @@ void StatusBar::OnUpdate() {
         parent != nullptr ? parent->Rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     const glm::quat localRotation = transform.LocalRotation();
     // The local turn that keeps the fixed world turn depends on the unit's turn alone.
-    if (!_held || std::memcmp(&parentRotation, &_heldParentRotation, sizeof(glm::quat)) != 0 ||
-        std::memcmp(&localRotation, &_heldLocalRotation, sizeof(glm::quat)) != 0) {
+    if (!_held || !engine::BitwiseEqual(parentRotation, _heldParentRotation) ||
+        !engine::BitwiseEqual(localRotation, _heldLocalRotation)) {
         transform.SetRotation(_rotation);
         _held = true;
         _heldParentRotation = parentRotation;
         _heldLocalRotation = transform.LocalRotation();
     }
+    // Once the trailing bar has caught up, the fills stand as the last refresh or step left them.
+    const float before = _prevValue;
     _prevValue += (_value - _prevValue) * engine::Clamp01(GetEngine().GetTime().FrameTime());
-    ShowFills();
+    if (!engine::BitwiseEqual(before, _prevValue)) {
+        ShowFills();
+    }
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -100,6 +101,30 @@ TEST_F(CameraTest, ScreenAndWorldMapsAreInverses) {
         }
         GetScene().Destroy(&camera->GetGameObject());
         Step();
+    }
+}
+
+// Many points of one frame go through a projection taken once: it must give the very pixels the
+// camera gives point by point, and keep the pose it was taken in after the camera moves on.
+TEST_F(CameraTest, AProjectionTakenOnceMapsExactlyAsTheCamera) {
+    Camera* camera = MakeCamera({2, 9, -6}, engine::Euler(40, -25, 0), 50.0f, {540, 960});
+    const std::vector<glm::vec3> points = {
+        {0, 0, 0}, {3.5f, 1.25f, 7}, {-8, 0.5f, 20}, {2, 9, -6}, {0, 0, -30}};
+    auto expectSame = [](glm::vec3 expected, glm::vec3 actual) {
+        EXPECT_EQ(0, std::memcmp(&expected, &actual, sizeof(glm::vec3)));
+    };
+    const engine::ScreenProjection before = camera->Projection();
+    std::vector<glm::vec3> seen;
+    for (glm::vec3 point : points) {
+        seen.push_back(camera->WorldToScreenPoint(point));
+        expectSame(seen.back(), before.WorldToScreenPoint(point));
+    }
+    camera->GetTransform().SetPositionAndRotation({-1, 4, 3}, engine::Euler(10, 80, 0));
+    camera->SetPixelSize({1080, 1920});
+    const engine::ScreenProjection after = camera->Projection();
+    for (size_t i = 0; i < points.size(); ++i) {
+        expectSame(seen[i], before.WorldToScreenPoint(points[i]));
+        expectSame(camera->WorldToScreenPoint(points[i]), after.WorldToScreenPoint(points[i]));
     }
 }
 
