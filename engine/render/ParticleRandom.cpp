@@ -1,5 +1,7 @@
 #include "engine/render/ParticleRandom.h"
 
+#include <algorithm>
+
 #include "engine/core/Random.h"
 
 namespace engine {
@@ -16,14 +18,6 @@ std::uint32_t Mix(std::uint32_t upper, std::uint32_t lower, std::uint32_t far) {
     return far ^ (y >> 1) ^ ((y & 1u) != 0u ? Matrix : 0u);
 }
 
-std::uint32_t Temper(std::uint32_t z) {
-    z ^= z >> 11;
-    z ^= (z << 7) & 0x9d2c5680u;
-    z ^= (z << 15) & 0xefc60000u;
-    z ^= z >> 18;
-    return z;
-}
-
 }  // namespace
 
 ParticleRandom::ParticleRandom() {
@@ -33,8 +27,15 @@ ParticleRandom::ParticleRandom() {
 void ParticleRandom::SetSeed(std::uint32_t seed) {
     _state[0] = seed;
     _seeded = 1;
+    _made = 0;
     _next = 0;
-    _firstRound = true;
+}
+
+void ParticleRandom::Prepare(int count) {
+    const int ready = _made - _next;
+    if (ready < count && _made < StateSize) {
+        MakeMore(count - ready);
+    }
 }
 
 void ParticleRandom::SeedThrough(int index) {
@@ -45,11 +46,41 @@ void ParticleRandom::SeedThrough(int index) {
     auto next = static_cast<std::uint32_t>(_seeded);
     const auto last = static_cast<std::uint32_t>(index);
     std::uint32_t previous = _state[next - 1];
+    // Each word needs the one before: unrolled, the loop's own upkeep is shared by several words.
+#pragma GCC unroll 8
     for (; next <= last; ++next) {
         previous = Multiplier * (previous ^ (previous >> 30)) + next;
         _state[next] = previous;
     }
     _seeded = static_cast<int>(next);
+}
+
+void ParticleRandom::MakeMore(int count) {
+    if (_made == StateSize) {
+        Twist();
+        return;
+    }
+    // The first round, made in place in order as a whole round is: word k comes from the seeded
+    // words k and k + 1 and from word k + 397, seeded while that lies inside the state and made
+    // already (k - 227) once it lies past the end.
+    constexpr int Split = StateSize - Shift;
+    const int end = std::min(_made + std::max(count, 1), StateSize);
+    SeedThrough(std::min(end - 1 + Shift, StateSize - 1));
+    int k = _made;
+    for (const int stop = std::min(end, Split); k < stop; ++k) {
+        const auto at = static_cast<std::size_t>(k);
+        _state[at] = Mix(_state[at], _state[at + 1], _state[at + Shift]);
+    }
+    for (const int stop = std::min(end, StateSize - 1); k < stop; ++k) {
+        const auto at = static_cast<std::size_t>(k);
+        _state[at] = Mix(_state[at], _state[at + 1], _state[at - Split]);
+    }
+    if (k < end) {  // the last word wraps round to the first, already made
+        const auto at = static_cast<std::size_t>(k);
+        _state[at] = Mix(_state[at], _state[0], _state[at - Split]);
+        ++k;
+    }
+    _made = k;
 }
 
 void ParticleRandom::Twist() {
@@ -60,43 +91,8 @@ void ParticleRandom::Twist() {
         const auto far = static_cast<std::size_t>(k < Split ? k + Shift : k - Split);
         _state[at] = Mix(_state[at], _state[following], _state[far]);
     }
+    _made = StateSize;
     _next = 0;
-}
-
-std::uint32_t ParticleRandom::Next() {
-    if (_firstRound) {
-        // The new word k comes from the seeded words k, k + 1 and k + 397, or from new words
-        // already made where those lie past the end; made in order, in place, as a whole round is.
-        const int k = _next;
-        constexpr int Split = StateSize - Shift;
-        SeedThrough(k < Split ? k + Shift : StateSize - 1);
-        const auto at = static_cast<std::size_t>(k);
-        const auto following = static_cast<std::size_t>((k + 1) % StateSize);
-        const auto far = static_cast<std::size_t>(k < Split ? k + Shift : k - Split);
-        _state[at] = Mix(_state[at], _state[following], _state[far]);
-        ++_next;
-        if (_next == StateSize) {
-            _firstRound = false;
-        }
-        return Temper(_state[at]);
-    }
-    if (_next == StateSize) {
-        Twist();
-    }
-    return Temper(_state[static_cast<std::size_t>(_next++)]);
-}
-
-float ParticleRandom::Value() {
-    return Random::ToUnit(Next());
-}
-
-float ParticleRandom::Range(float min, float max) {
-    // Rounded and kept inside the range as Random::Range does.
-    const float value = min + (max - min) * Value();
-    if (min <= max) {
-        return value < min ? min : (value > max ? max : value);
-    }
-    return value < max ? max : (value > min ? min : value);
 }
 
 }  // namespace engine

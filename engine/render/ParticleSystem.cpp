@@ -238,17 +238,22 @@ void ParticleSystem::Advance(double now) {
                 Emit(_settings.burstCount, now);
             }
         }
-        double from = last - _playTime;
-        double to = run;
-        if (!_settings.looping) {
-            from = std::min(from, duration);
-            to = std::min(to, duration);
+        // A burst-only effect owes nothing: what is left of the debt never reaches a whole particle.
+        if (_settings.rateOverTime != 0.0f) {
+            double from = last - _playTime;
+            double to = run;
+            if (!_settings.looping) {
+                from = std::min(from, duration);
+                to = std::min(to, duration);
+            }
+            _emitDebt += static_cast<double>(_settings.rateOverTime) * std::max(0.0, to - from);
+            // A hair of slack, so 20 a second over a second of float frames makes 20.
+            const double count = std::floor(_emitDebt + 1e-4);
+            _emitDebt -= count;
+            if (count > 0.0) {
+                Emit(static_cast<int>(count), now);
+            }
         }
-        _emitDebt += static_cast<double>(_settings.rateOverTime) * std::max(0.0, to - from);
-        // A hair of slack, so 20 a second over a second of float frames makes 20.
-        const double count = std::floor(_emitDebt + 1e-4);
-        _emitDebt -= count;
-        Emit(static_cast<int>(count), now);
         if (!_settings.looping && run >= duration - engine::Time::DeadlineTolerance) {
             _emitting = false;
         }
@@ -292,6 +297,7 @@ void ParticleSystem::Emit(int count, double now) {
     _store.positionX.insert(_store.positionX.end(), born, origin.x);
     _store.positionY.insert(_store.positionY.end(), born, origin.y);
     _store.positionZ.insert(_store.positionZ.end(), born, origin.z);
+    _random.Prepare(2 * count);
     for (int i = 0; i < count; ++i) {
         // Uniform over the cap of the sphere around local +y.
         const float cosTheta = _random.Range(minCos, 1.0f);
