@@ -1,6 +1,7 @@
 #pragma once
 // A keyframed clip: local pose offsets (position, Euler rotation, scale) for named bones, plus events.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,14 @@ struct BonePose {
     glm::vec3 scale{1.0f};
 };
 
+// Where the last sampling of one track found each of its channels: the key that starts the span.
+// Sampling a moment later starts looking there.
+struct TrackCursor {
+    std::uint32_t position = 0;
+    std::uint32_t rotation = 0;
+    std::uint32_t scale = 0;
+};
+
 class AnimationClip {
 public:
     std::string name;
@@ -69,6 +78,8 @@ public:
     // The same for the clip's track `index`, through its prepared rotation spans when it has them.
     BonePose SampleTrack(std::size_t index, float time) const;
     void SampleTrack(std::size_t index, float time, BonePose& pose) const;
+    // The same, starting the key search where `cursor` says and leaving it at the spans found.
+    void SampleTrack(std::size_t index, float time, BonePose& pose, TrackCursor& cursor) const;
     // Works out the rotation spans of every track; call again after changing rotation keys.
     void Prepare();
     // A clip time for `playTime` seconds of play: wrapped for a looping clip, held at the end otherwise.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/anim/KeySampling.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
@@ -156,7 +157,7 @@ const std::vector<int>& PoseBinding::SlotsFor(const AnimationClip& clip) {
     return BindingFor(clip).slots;
 }
 
-const PoseBinding::ClipSlots& PoseBinding::LookUpBinding(const AnimationClip& clip) {
+PoseBinding::ClipSlots& PoseBinding::LookUpBinding(const AnimationClip& clip) {
     // The map's nodes stay where they are as it grows, so the remembered entry stays valid.
     _lastClip = &clip;
     if (auto found = _clipSlots.find(&clip); found != _clipSlots.end()) {
@@ -170,6 +171,7 @@ const PoseBinding::ClipSlots& PoseBinding::LookUpBinding(const AnimationClip& cl
         binding.slots.push_back(SlotFor(track.bone));
     }
     binding.still.assign(tracks, 0);
+    binding.cursors.assign(tracks, TrackCursor{});
     for (std::size_t i = 0; i < tracks; ++i) {
         const int slot = binding.slots[i];
         const AnimationTrack& track = clip.tracks[i];
@@ -182,7 +184,8 @@ const PoseBinding::ClipSlots& PoseBinding::LookUpBinding(const AnimationClip& cl
 }
 
 void PoseBinding::Sample(const AnimationClip& clip, float time, Pose& pose) {
-    const std::vector<int>& slots = SlotsFor(clip);
+    ClipSlots& binding = BindingFor(clip);
+    const std::vector<int>& slots = binding.slots;
     // Only the bones the clip moves are written; the others are marked inactive, and nothing reads
     // the pose of an inactive bone.
     const std::size_t count = _bones.size();
@@ -196,7 +199,7 @@ void PoseBinding::Sample(const AnimationClip& clip, float time, Pose& pose) {
     const std::size_t tracks = clip.tracks.size();
     for (std::size_t i = 0; i < tracks; ++i) {
         if (const int slot = slots[i]; slot >= 0) {
-            clip.SampleTrack(i, time, pose.bones[slot]);
+            keys::SampleTrack(clip, i, time, pose.bones[slot], binding.cursors[i]);
             pose.active[slot] = 1;
         }
     }
@@ -215,9 +218,12 @@ void PoseBinding::PutAtRest(Bone& bone, Transform& transform) {
     bone.posed = false;
 }
 
-void PoseBinding::ApplyBone(Bone& bone, Transform& transform, const BonePose& delta) {
-    const bool sameRotation = bone.posed && SameBits(delta.rotation, bone.applied.rotation);
-    const bool samePosition = bone.posed && SameBits(delta.position, bone.applied.position);
+// Inlined into each loop that poses bones: it runs for every animated part of every model each frame.
+[[gnu::always_inline]] inline void PoseBinding::ApplyBone(Bone& bone, Transform& transform,
+                                                          const BonePose& delta) {
+    const bool posed = bone.posed;
+    const bool sameRotation = posed && SameBits(delta.rotation, bone.applied.rotation);
+    const bool samePosition = posed && SameBits(delta.position, bone.applied.position);
     // The turn is taken in the parent's space about the bone's pivot, so a shoulder swings the
     // arm and a rotated part (a fuselage laid along z) still banks about the model's axes.
     if (!sameRotation) {
@@ -225,17 +231,21 @@ void PoseBinding::ApplyBone(Bone& bone, Transform& transform, const BonePose& de
         // leaves the same values.
         bone.appliedRotation =
             Normalize(bone.restUnturned ? delta.rotation : delta.rotation * bone.restRotation);
+        if (!bone.pivotAtOrigin) {
+            bone.turnedPivot = delta.rotation * bone.pivotOffset;
+        }
+        bone.applied.rotation = delta.rotation;
     }
     if (!samePosition || (!sameRotation && !bone.pivotAtOrigin)) {
-        const glm::vec3 pivotOffset = bone.pivotOffset;
         // Turning an offset of exact zeros gives exact zeros, and taking those away changes nothing.
-        const glm::vec3 moved = bone.restPosition + delta.position + pivotOffset;
-        bone.appliedPosition = bone.pivotAtOrigin ? moved : moved - delta.rotation * pivotOffset;
+        const glm::vec3 moved = bone.restPosition + delta.position + bone.pivotOffset;
+        bone.appliedPosition = bone.pivotAtOrigin ? moved : moved - bone.turnedPivot;
+        bone.applied.position = delta.position;
     }
-    if (!bone.posed || !SameBits(delta.scale, bone.applied.scale)) {
+    if (!posed || !SameBits(delta.scale, bone.applied.scale)) {
         bone.appliedScale = bone.restScale * delta.scale;
+        bone.applied.scale = delta.scale;
     }
-    bone.applied = delta;
     // Written every time: whatever else moved the part in between is put right, as by any pose.
     transform.SetLocalRotation(bone.appliedRotation);
     transform.SetLocalPosition(bone.appliedPosition);
@@ -291,7 +301,7 @@ void PoseBinding::ApplyBlend(const Pose& from, const Pose& to, float t) {
 }
 
 void PoseBinding::ApplyClip(const AnimationClip& clip, float time) {
-    const ClipSlots& binding = BindingFor(clip);
+    ClipSlots& binding = BindingFor(clip);
     const std::vector<int>& slots = binding.slots;
     const std::size_t tracks = clip.tracks.size();
     BonePose delta;
@@ -319,7 +329,7 @@ void PoseBinding::ApplyClip(const AnimationClip& clip, float time) {
                         Repose(bone, *transform);
                         continue;
                     }
-                    clip.SampleTrack(i, time, delta);
+                    keys::SampleTrack(clip, i, time, delta, binding.cursors[i]);
                     ApplyBone(bone, *transform, delta);
                 }
             }
@@ -342,7 +352,7 @@ void PoseBinding::ApplyClip(const AnimationClip& clip, float time) {
         bone.touched = _applyCount;
         if (Transform* transform = bone.transform.Get()) {
             // A later track of the same bone wins, as it does in a sampled pose.
-            clip.SampleTrack(i, time, delta);
+            keys::SampleTrack(clip, i, time, delta, binding.cursors[i]);
             ApplyBone(bone, *transform, delta);
         }
     }

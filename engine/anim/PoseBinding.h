@@ -76,6 +76,9 @@ private:
         // frames on end (a clip that moves only a part's position, a key held), and the same offset
         // makes the same local values again.
         BonePose applied;
+        // The pivot offset turned by `applied.rotation`, kept while that turn holds: a clip that moves
+        // only a part's position moves it by the same turned pivot every frame.
+        glm::vec3 turnedPivot{0.0f};
         glm::quat appliedRotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 appliedPosition{0.0f};
         glm::vec3 appliedScale{1.0f};
@@ -89,12 +92,14 @@ private:
         // Per track: every channel holds one value the whole clip long, and no other track poses its
         // bone. Such a bone, posed by the clip last time, holds its pose already.
         std::vector<char> still;
+        // Per track: the key spans its last sampling found, where the next one starts looking.
+        std::vector<TrackCursor> cursors;
     };
 
-    const ClipSlots& BindingFor(const AnimationClip& clip) {
+    ClipSlots& BindingFor(const AnimationClip& clip) {
         return &clip == _lastClip ? *_lastSlots : LookUpBinding(clip);
     }
-    const ClipSlots& LookUpBinding(const AnimationClip& clip);
+    ClipSlots& LookUpBinding(const AnimationClip& clip);
     static void ApplyBone(Bone& bone, Transform& transform, const BonePose& delta);
     // Writes the pose the bone holds again, putting right whatever else moved the part.
     static void Repose(Bone& bone, Transform& transform);
@@ -108,7 +113,7 @@ private:
     std::unordered_map<const AnimationClip*, ClipSlots> _clipSlots;
     // The clip asked for last, which is most often the one asked for next.
     const AnimationClip* _lastClip = nullptr;
-    const ClipSlots* _lastSlots = nullptr;
+    ClipSlots* _lastSlots = nullptr;
     std::uint32_t _applyCount = 0;
     // The clip whose bones are the only posed ones, as the last ApplyClip left them; nullptr after
     // anything else posed or freed bones.

@@ -38,3 +38,41 @@ TEST(AnimationClipTest, PreparedRotationsMatchTheInterpolatedEulerAngles) {
 }
 
 }  // namespace
+
+// Sampling from where the last sampling ended gives the very values a search of all the keys gives,
+// whatever order the times come in: forward, back, across a loop's wrap, on keys and between them.
+TEST(AnimationClipTest, SamplingFromTheLastSpanMatchesAFreshSearch) {
+    engine::AnimationClip clip;
+    clip.length = 1.0f;
+    // A step (two keys at 0.5), a held stretch and turns of every prepared kind.
+    clip.tracks.push_back({"arm",
+                           {{0.0f, {0.0f, 0.0f, 0.0f}},
+                            {0.25f, {0.0f, 1.0f, 0.0f}},
+                            {0.5f, {0.0f, 2.0f, 0.0f}},
+                            {0.5f, {1.0f, 2.0f, 0.0f}},
+                            {0.75f, {1.0f, 2.0f, 0.0f}},
+                            {1.0f, {0.0f, 0.0f, 3.0f}}},
+                           {{0.1f, {0.0f, 0.0f, 0.0f}},
+                            {0.3f, {40.0f, 0.0f, 0.0f}},
+                            {0.6f, {40.0f, 0.0f, 0.0f}},
+                            {0.9f, {10.0f, 200.0f, -20.0f}}},
+                           {{0.2f, {1.0f, 1.0f, 1.0f}}, {0.8f, {2.0f, 0.5f, 1.0f}}}});
+    clip.Prepare();
+    const float times[] = {0.0f,  0.05f, 0.1f, 0.2f,  0.26f, 0.3f, 0.49f, 0.5f,  0.51f, 0.74f, 0.75f,
+                           0.95f, 1.0f,  1.2f, 0.02f, 0.4f,  0.3f, 0.1f,  -0.5f, 0.6f,  0.6f,  0.99f};
+    engine::TrackCursor cursor;
+    for (float time : times) {
+        engine::BonePose followed;
+        clip.SampleTrack(0, time, followed, cursor);
+        const engine::BonePose searched = clip.SampleTrack(0, time);
+        EXPECT_TRUE(engine::BitwiseEqual(followed.position, searched.position)) << "position at " << time;
+        EXPECT_TRUE(engine::BitwiseEqual(followed.rotation, searched.rotation)) << "rotation at " << time;
+        EXPECT_TRUE(engine::BitwiseEqual(followed.scale, searched.scale)) << "scale at " << time;
+    }
+    // A time that compares with no key reads the keys' last span instead of past their end.
+    engine::BonePose odd;
+    clip.SampleTrack(0, std::nanf(""), odd, cursor);
+    clip.tracks[0].position.resize(2);  // keys changed under a cursor left further on
+    clip.SampleTrack(0, 0.1f, odd, cursor);
+    EXPECT_TRUE(engine::BitwiseEqual(odd.position, clip.SampleTrack(0, 0.1f).position));
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -273,6 +274,29 @@ TEST_F(AnimatorTest, PosesMoveTheBoundPartAboutItsPivotAndReturnItToRest) {
     EXPECT_EQ(animator->CurrentStateName(), "rest");
     EXPECT_TRUE(engine::ApproximatelyEqual(part.LocalPosition(), rest));
     EXPECT_TRUE(engine::ApproximatelyEqual(part.LocalRotation(), engine::Identity()));
+}
+
+// A part that turns about its pivot and then moves while holding the turn keeps the pivot where the
+// turn put it, frame after frame.
+TEST_F(AnimatorTest, APartMovingUnderAHeldTurnKeepsItsPivotInPlace) {
+    auto swung = engine::ParseAnimationLibrary({{"swing.json", R"({
+      "clips": [{"name": "Swing", "length": 1.0, "tracks": {"arm": {
+        "rotation": [[0, [0, 0, 0]], [0.5, [90, 0, 0]], [1, [90, 0, 0]]],
+        "position": [[0, [0, 0, 0]], [1, [0, 2, 0]]]}}}],
+      "controllers": [{"name": "Swing", "defaultState": "swing", "states": [{"name": "swing", "clip": "Swing"}]}]})"}});
+    ASSERT_TRUE(swung.Ok()) << swung.error;
+    animator->SetController(swung.library->FindController("Swing"));
+    const engine::Transform& part = arm->GetTransform();
+    const glm::vec3 rest{1.0f, 2.0f, 3.0f};
+    const glm::vec3 pivot{0.0f, 1.0f, 0.0f};
+    for (int frame = 1; frame <= 66; ++frame) {
+        Step();
+        const float time = std::min(static_cast<float>(frame) / 60.0f, 1.0f);
+        const glm::vec3 moved{0.0f, 2.0f * time, 0.0f};
+        const glm::vec3 expected = rest + moved + pivot - part.LocalRotation() * pivot;
+        EXPECT_LT(engine::Distance(part.LocalPosition(), expected), 1e-4f) << "frame " << frame;
+    }
+    EXPECT_TRUE(engine::ApproximatelyEqual(part.LocalRotation(), engine::Euler(90.0f, 0.0f, 0.0f), 0.5f));
 }
 
 TEST_F(AnimatorTest, ACrossFadeStartsFromThePoseTheBonesHold) {
