@@ -6,6 +6,7 @@
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -41,6 +42,61 @@ constexpr float kTurnSpeed = 0.05f;
 // A walker may be pushed further than its own stride in one step; a resting agent this much beyond
 // touching range of every walker (after their strides) is surely not touched in that step.
 constexpr float kContactSlack = 0.25f;
+// A resting agent this much beyond every stepping agent's neighbour range cannot be found as a
+// neighbour by any of them.
+constexpr float kRangeSlack = 0.05f;
+// The most agents one neighbour search of the crowd collects before it stops looking.
+constexpr int kCrowdSearchLimit = 32;
+
+// Snapping first looks only at the polygons within this half width around the point: a polygon
+// there that the point stands on (closer than kNarrowAcceptSqr) is what the search over the whole
+// box picks as well, since every polygon it alone would see lies at least that width away.
+constexpr float kNarrowHalfWidth = 0.01f;
+constexpr float kNarrowAcceptSqr = 0.25f * kNarrowHalfWidth * kNarrowHalfWidth;
+
+// The nearest polygon among those a search is handed, chosen the way Detour's own nearest-polygon
+// search chooses (the same distances, the same order, the first of equals), so that both agree
+// wherever they see the same polygons.
+class NearestPolyQuery final : public dtPolyQuery {
+public:
+    NearestPolyQuery(const dtNavMeshQuery& query, const float* center) : _query(query), _center(center) {
+        dtVcopy(_nearest, center);
+    }
+
+    void process(const dtMeshTile* tile, dtPoly** /*polys*/, dtPolyRef* refs, int count) override {
+        for (int i = 0; i < count; ++i) {
+            float closest[3];
+            bool overPoly = false;
+            _query.closestPointOnPoly(refs[i], _center, closest, &overPoly);
+            float diff[3];
+            dtVsub(diff, _center, closest);
+            float d = 0.0f;
+            if (overPoly) {
+                // Standing over a polygon within climbing height counts as on it.
+                d = dtAbs(diff[1]) - tile->header->walkableClimb;
+                d = d > 0.0f ? d * d : 0.0f;
+            } else {
+                d = dtVlenSqr(diff);
+            }
+            if (d < _distanceSqr) {
+                dtVcopy(_nearest, closest);
+                _distanceSqr = d;
+                _ref = refs[i];
+            }
+        }
+    }
+
+    dtPolyRef Ref() const { return _ref; }
+    const float* Nearest() const { return _nearest; }
+    float DistanceSqr() const { return _distanceSqr; }
+
+private:
+    const dtNavMeshQuery& _query;
+    const float* _center;
+    float _nearest[3];
+    float _distanceSqr = FLT_MAX;
+    dtPolyRef _ref = 0;
+};
 
 glm::vec3 ToVec(const float* v) {
     return {v[0], v[1], v[2]};
@@ -119,6 +175,8 @@ NavWorld::NavWorld(Engine& engine, NavCrowdSettings settings) : _engine(engine),
         _crowdSettings.maxAgentRadius = 2.0f;
     }
     _walkers.reserve(static_cast<std::size_t>(_crowdSettings.maxAgents));
+    _reaching.reserve(static_cast<std::size_t>(_crowdSettings.maxAgents));
+    _outOfReach.reserve(static_cast<std::size_t>(_crowdSettings.maxAgents));
 }
 
 NavWorld::~NavWorld() {
@@ -289,10 +347,22 @@ bool NavWorld::Snap(const glm::vec3& position, const glm::vec3& halfExtents, glm
     }
     const float center[3] = {position.x, position.y, position.z};
     const float extents[3] = {halfExtents.x, halfExtents.y, halfExtents.z};
+    const dtQueryFilter* filter = _crowd->getFilter(0);
+    // Points asked for are mostly on the mesh already (where another agent stands): the polygon
+    // under them is found without testing every polygon in the box.
+    if (halfExtents.x > kNarrowHalfWidth && halfExtents.z > kNarrowHalfWidth) {
+        const float narrow[3] = {kNarrowHalfWidth, halfExtents.y, kNarrowHalfWidth};
+        NearestPolyQuery near(*_query, center);
+        if (dtStatusSucceed(_query->queryPolygons(center, narrow, filter, &near)) && near.Ref() != 0 &&
+            near.DistanceSqr() <= kNarrowAcceptSqr) {
+            onMesh = ToVec(near.Nearest());
+            ref = near.Ref();
+            return true;
+        }
+    }
     float nearest[3];
     dtPolyRef poly = 0;
-    if (dtStatusFailed(_query->findNearestPoly(center, extents, _crowd->getFilter(0), &poly, nearest)) ||
-        poly == 0) {
+    if (dtStatusFailed(_query->findNearestPoly(center, extents, filter, &poly, nearest)) || poly == 0) {
         return false;
     }
     onMesh = ToVec(nearest);
@@ -568,6 +638,49 @@ void NavWorld::Park(NavAgent& agent, bool parked) {
     }
 }
 
+void NavWorld::LeaveOutOfReach() {
+    // A parked agent is only ever read by the step as a neighbour of an agent the step moves. One
+    // beyond the neighbour range of every such agent is taken out of the step altogether (out of its
+    // neighbour grid and its passes over the agents) and put back right after: the step finds the
+    // same neighbours in the same order without it. That holds while no search is cut short by its
+    // limit and every agent fits the grid's cells, as the crowd was sized for.
+    _reaching.clear();
+    int parked = 0;
+    for (const NavAgent* agent : _agents) {
+        if (agent->_crowdIndex < 0) {
+            continue;
+        }
+        if (agent->_radius > _crowdSettings.maxAgentRadius) {
+            return;
+        }
+        if (agent->_parked) {
+            ++parked;
+            continue;
+        }
+        const dtCrowdAgent* ag = agent->_crowdAgent;
+        const float reach = ag->params.collisionQueryRange + kRangeSlack;
+        _reaching.emplace_back(ag->npos[0], ag->npos[2], reach * reach);
+    }
+    if (parked == 0 || static_cast<int>(_reaching.size()) + parked > kCrowdSearchLimit) {
+        return;
+    }
+    for (NavAgent* agent : _agents) {
+        if (agent->_crowdIndex < 0 || !agent->_parked) {
+            continue;
+        }
+        dtCrowdAgent* ag = agent->_crowdAgent;
+        const bool seen = std::any_of(_reaching.begin(), _reaching.end(), [ag](const glm::vec3& r) {
+            const float dx = r.x - ag->npos[0];
+            const float dz = r.y - ag->npos[2];
+            return dx * dx + dz * dz <= r.z;
+        });
+        if (!seen) {
+            ag->active = false;
+            _outOfReach.push_back(ag);
+        }
+    }
+}
+
 void NavWorld::Update(float deltaTime) {
     if (!_crowd || !(deltaTime > 0.0f)) {
         return;
@@ -617,7 +730,12 @@ void NavWorld::Update(float deltaTime) {
     if (!stepping) {
         return;
     }
+    LeaveOutOfReach();
     _crowd->update(deltaTime, nullptr);
+    for (dtCrowdAgent* ag : _outOfReach) {
+        ag->active = true;
+    }
+    _outOfReach.clear();
     for (NavAgent* agent : _agents) {
         if (agent->_crowdIndex >= 0 && !agent->_parked) {
             WriteBack(*agent, deltaTime);

@@ -19,6 +19,7 @@
 #include "engine/nav/NavMeshGeometry.h"
 
 class dtCrowd;
+struct dtCrowdAgent;
 class dtNavMeshQuery;
 
 namespace engine {
@@ -99,6 +100,8 @@ private:
     // Standing still with nothing to walk to: the crowd's step would leave it where it is.
     static bool AtRest(const NavAgent& agent);
     void Park(NavAgent& agent, bool parked);
+    // Takes the parked agents no stepping agent can find as a neighbour out of the coming step.
+    void LeaveOutOfReach();
 
     // Every number a bake depends on, so an identical request can reuse the mesh it made.
     static std::vector<float> BakeInput(const NavMeshGeometry& geometry, const NavBakeSettings& settings);
@@ -123,6 +126,10 @@ private:
     // This step's moving agents (x, z, reach within which they may touch a resting agent); sized
     // for a full crowd up front so a step never allocates.
     std::vector<glm::vec3> _walkers;
+    // This step's stepping agents (x, z, squared neighbour range), and the parked agents left out of
+    // the step because none of them reaches that far.
+    std::vector<glm::vec3> _reaching;
+    std::vector<dtCrowdAgent*> _outOfReach;
     std::vector<NavMeshSurface*> _surfaces;
     bool _installed = false;
 };

@@ -141,6 +141,53 @@ TEST_F(NavFixture, RestingAgentsBlockWalkersAndWalkAgainWhenAsked) {
     }
 }
 
+// Resting agents beyond every walker's neighbour range take no part in the crowd's step. Whether or
+// not the crowd leaves them out (it keeps everyone in when there are more agents than one neighbour
+// search holds), the walker must take the very same way past a resting agent it only comes near on
+// the way, and those left out must keep their own places in the crowd.
+TEST_F(NavFixture, RestingAgentsFarFromEveryWalkerChangeNothing) {
+    auto walk = [&](int farAway) {
+        std::vector<engine::NavAgent*> far;
+        for (int i = 0; i < farAway; ++i) {
+            const float side = i % 2 == 0 ? -1.0f : 1.0f;
+            far.push_back(
+                AddAgent("Far", {side * 18.0f, GroundY, -18.0f + 1.1f * static_cast<float>(i / 2)}));
+        }
+        engine::NavAgent* post = AddAgent("Post", {2.0f, GroundY, 0.8f}, 0.5f);
+        engine::NavAgent* walker = AddAgent("Walker", {-8.0f, GroundY, 0.0f});
+        walker->SetDestination({8.0f, GroundY, 0.0f});
+        std::vector<glm::vec3> way;
+        for (int frame = 0; frame < 300; ++frame) {
+            Step();
+            way.push_back(walker->GetTransform().Position());
+            way.push_back(post->GetTransform().Position());
+        }
+        EXPECT_LT(FlatDistance(walker->GetTransform().Position(), {8.0f, 0.0f, 0.0f}), 0.2f);
+        if (!far.empty()) {
+            // A newcomer gets a place of its own, and a far agent walks when asked.
+            const int before = World().CrowdAgentCount();
+            engine::NavAgent* newcomer = AddAgent("Newcomer", {-4.0f, GroundY, -6.0f});
+            EXPECT_EQ(World().CrowdAgentCount(), before + 1);
+            const glm::vec3 stand = newcomer->GetTransform().Position();
+            far.front()->SetDestination({-12.0f, GroundY, -12.0f});
+            Step(240);
+            EXPECT_LT(FlatDistance(far.front()->GetTransform().Position(), {-12.0f, 0.0f, -12.0f}), 0.05f);
+            EXPECT_EQ(newcomer->GetTransform().Position(), stand);
+            GetScene().Destroy(&newcomer->GetGameObject());
+        }
+        for (engine::NavAgent* agent : far) {
+            GetScene().Destroy(&agent->GetGameObject());
+        }
+        GetScene().Destroy(&post->GetGameObject());
+        GetScene().Destroy(&walker->GetGameObject());
+        Step();
+        return way;
+    };
+    const std::vector<glm::vec3> alone = walk(0);
+    EXPECT_EQ(walk(6), alone);
+    EXPECT_EQ(walk(34), alone);
+}
+
 TEST_F(NavFixture, AgentsMoveOnGameTime) {
     // The same stretch of game time walks the same way whatever the time scale; a scale of 0 freezes.
     struct Case {

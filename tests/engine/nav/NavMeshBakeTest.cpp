@@ -1,9 +1,14 @@
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/nav/NavMeshBuilder.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "tests/engine/nav/NavFixture.h"
 
@@ -66,6 +71,77 @@ TEST_F(NavFixture, ObstaclesAreCutWithClearance) {
     auto under = World().SamplePosition({0.0f, GroundY, 0.0f}, {0.2f, 0.5f, 0.2f});
     ASSERT_TRUE(under.has_value());
     EXPECT_NEAR(under->x, 0.0f, 1e-4f);
+}
+
+// Snapping a point to the mesh (for a placement or a destination) picks what Detour's own search of
+// the whole box picks, to the bit: on open ground, on polygon edges and corners, on a climbable step,
+// on a crate's top, under and above the mesh, and off it.
+TEST_F(NavFixture, SnappingAgreesWithAFullSearchOfTheBox) {
+    NavMeshGeometry geometry;
+    geometry.AddQuad(glm::vec3(0.0f, GroundY, 0.0f), glm::vec2(40.0f, 40.0f));
+    geometry.AddBox(
+        {glm::vec3(-8.0f, GroundY + 0.15f, 6.0f), glm::vec3(5.0f, 0.3f, 5.0f), engine::Identity()});
+    geometry.AddBox(
+        {glm::vec3(7.0f, GroundY + 0.5f, -5.0f), glm::vec3(6.0f, 1.0f, 6.0f), engine::Identity()});
+    geometry.AddBox({glm::vec3(2.0f, GroundY + 1.0f, 9.0f), glm::vec3(3.0f, 2.0f, 3.0f),
+                     engine::Euler(0.0f, 30.0f, 0.0f)});
+    ASSERT_TRUE(World().Bake(geometry)) << World().LastBakeError();
+    const engine::NavMeshBuilder::Result reference = engine::NavMeshBuilder::Build(geometry, {});
+    ASSERT_TRUE(reference.mesh) << reference.error;
+    dtNavMeshQuery query;
+    ASSERT_TRUE(dtStatusSucceed(query.init(reference.mesh.get(), 2048)));
+    const dtQueryFilter filter;
+    auto search = [&](const glm::vec3& p, const glm::vec3& extents) -> std::optional<glm::vec3> {
+        const float center[3] = {p.x, p.y, p.z};
+        const float half[3] = {extents.x, extents.y, extents.z};
+        float nearest[3];
+        dtPolyRef ref = 0;
+        if (dtStatusFailed(query.findNearestPoly(center, half, &filter, &ref, nearest)) || ref == 0) {
+            return std::nullopt;
+        }
+        return glm::vec3(nearest[0], nearest[1], nearest[2]);
+    };
+
+    std::vector<glm::vec3> points;
+    for (float x = -21.0f; x <= 21.0f; x += 0.7f) {
+        for (float z = -21.0f; z <= 21.0f; z += 0.7f) {
+            for (float up : {-0.5f, 0.0f, 0.35f, 1.2f, 6.5f}) {
+                points.emplace_back(x, GroundY + up, z);
+            }
+        }
+    }
+    // Corners and edge midpoints, where neighbouring polygons tie.
+    const dtNavMesh& mesh = *reference.mesh;
+    for (int t = 0; t < mesh.getMaxTiles(); ++t) {
+        const dtMeshTile* tile = mesh.getTile(t);
+        if (tile == nullptr || tile->header == nullptr) {
+            continue;
+        }
+        for (int i = 0; i < tile->header->polyCount; ++i) {
+            const dtPoly& poly = tile->polys[i];
+            for (int v = 0; v < poly.vertCount; ++v) {
+                const float* a = &tile->verts[poly.verts[v] * 3];
+                const float* b = &tile->verts[poly.verts[(v + 1) % poly.vertCount] * 3];
+                points.emplace_back(a[0], a[1], a[2]);
+                points.emplace_back(0.5f * (a[0] + b[0]), 0.5f * (a[1] + b[1]), 0.5f * (a[2] + b[2]));
+            }
+        }
+    }
+
+    engine::NavAgent* agent = AddAgent("Walker", {0.0f, GroundY, -15.0f});
+    int onMesh = 0;
+    for (const glm::vec3& p : points) {
+        SCOPED_TRACE(testing::Message() << p.x << ", " << p.y << ", " << p.z);
+        const std::optional<glm::vec3> placed = search(p, {2.0f, 4.0f, 2.0f});
+        EXPECT_EQ(World().SamplePosition(p), placed);
+        const std::optional<glm::vec3> aimed = search(p, {4.0f, 6.0f, 4.0f});
+        ASSERT_EQ(agent->SetDestination(p), aimed.has_value());
+        if (aimed) {
+            EXPECT_EQ(agent->Destination(), *aimed);
+        }
+        onMesh += placed.has_value() ? 1 : 0;
+    }
+    EXPECT_GT(onMesh, static_cast<int>(points.size()) / 2);
 }
 
 TEST_F(NavFixture, AgentWalksAroundAnObstacleComponent) {
