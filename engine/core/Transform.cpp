@@ -20,24 +20,23 @@ glm::vec3 SafeDivide(glm::vec3 value, glm::vec3 by) {
 
 }  // namespace
 
-void Transform::MarkWorldDirty() {
-    if (_worldDirty) {
+void Transform::MarkTreeDirty() {
+    _worldDirty = true;
+    if (!_cleanChild) {
         return;
     }
-    _worldDirty = true;
+    _cleanChild = false;
     for (Transform* child : _children) {
         child->MarkWorldDirty();
     }
 }
 
-void Transform::UpdateWorld() const {
-    if (!_worldDirty) {
-        return;
-    }
+void Transform::RebuildWorld() const {
     const bool flat = _localScale.x == 0.0f || _localScale.y == 0.0f || _localScale.z == 0.0f;
     if (_parent != nullptr) {
         const Transform& parent = *_parent;
         parent.UpdateWorld();
+        parent._cleanChild = true;
         // Under an unskewed parent a point is turned and scaled as the parent's own pose says;
         // only a skewed one needs its whole matrix.
         if (parent._skewFree) {
@@ -87,37 +86,13 @@ void Transform::UpdateLinear() const {
     _linearDirty = false;
 }
 
-glm::vec3 Transform::Position() const {
-    if (_parent == nullptr) {
-        return _localPosition;
-    }
-    UpdateWorld();
-    return _worldPosition;
-}
-
 void Transform::SetPosition(glm::vec3 position) {
     SetLocalPosition(_parent != nullptr ? _parent->InverseTransformPoint(position) : position);
-}
-
-glm::quat Transform::Rotation() const {
-    if (_parent == nullptr) {
-        return _localRotation;
-    }
-    UpdateWorld();
-    return _worldRotation;
 }
 
 void Transform::SetRotation(glm::quat rotation) {
     SetLocalRotation(
         glm::normalize(_parent != nullptr ? glm::inverse(_parent->Rotation()) * rotation : rotation));
-}
-
-glm::vec3 Transform::LossyScale() const {
-    if (_parent == nullptr) {
-        return _localScale;
-    }
-    UpdateWorld();
-    return _lossyScale;
 }
 
 void Transform::SetPositionAndRotation(glm::vec3 position, glm::quat rotation) {

@@ -35,12 +35,31 @@ public:
         }
     }
 
-    glm::vec3 Position() const;
+    // The world pose is read far more often than it changes, so a clean one is read in place.
+    glm::vec3 Position() const {
+        if (_parent == nullptr) {
+            return _localPosition;
+        }
+        UpdateWorld();
+        return _worldPosition;
+    }
     void SetPosition(glm::vec3 position);
-    glm::quat Rotation() const;
+    glm::quat Rotation() const {
+        if (_parent == nullptr) {
+            return _localRotation;
+        }
+        UpdateWorld();
+        return _worldRotation;
+    }
     void SetRotation(glm::quat rotation);
     // The world scale, ignoring the skew that rotated, non-uniformly scaled parents make.
-    glm::vec3 LossyScale() const;
+    glm::vec3 LossyScale() const {
+        if (_parent == nullptr) {
+            return _localScale;
+        }
+        UpdateWorld();
+        return _lossyScale;
+    }
     void SetPositionAndRotation(glm::vec3 position, glm::quat rotation);
 
     glm::mat4 LocalToWorld() const;
@@ -91,9 +110,19 @@ private:
     std::vector<Transform*>& Siblings() const;
     // The world pose below a changed transform is stale. A dirty transform has only dirty
     // descendants (a pose is brought up to date parent first), so the walk stops at the first one.
-    void MarkWorldDirty();
+    void MarkWorldDirty() {
+        if (!_worldDirty) {
+            MarkTreeDirty();
+        }
+    }
+    void MarkTreeDirty();
     // Brings the cached world position, rotation and scale up to date, parents first.
-    void UpdateWorld() const;
+    void UpdateWorld() const {
+        if (_worldDirty) {
+            RebuildWorld();
+        }
+    }
+    void RebuildWorld() const;
     // The same, and the world map's linear part, which only children and point maps need.
     void UpdateLinear() const;
     // The exact inverse walk up the chain, which maps a zero-scaled axis to 0 instead of dividing.
@@ -118,6 +147,9 @@ private:
     mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 _lossyScale{1.0f};
     mutable bool _worldDirty = true;
+    // Some child may have a clean world pose. A bone re-posed every frame under one whose children
+    // nobody reads then marks nothing below it.
+    mutable bool _cleanChild = false;
     mutable bool _linearDirty = true;
     mutable bool _inverseDirty = true;
     // No parent above scales unevenly under a turn, so the world map is the world rotation times

@@ -156,6 +156,38 @@ TEST_F(TransformTest, ChildWorldPoseFollowsEveryChangeAbove) {
     ExpectNear(glm::vec3(viaMatrix), child.TransformPoint({0, 0, 1}));
 }
 
+// A change marks only the poses that were read since the last one; the others stay stale until
+// read, whichever of them were read in between and in whatever order.
+TEST_F(TransformTest, PosesReadInAnyOrderFollowRepeatedChanges) {
+    engine::Transform& root = Make("root");
+    engine::Transform& hull = Make("hull", &root);
+    engine::Transform& turret = Make("turret", &hull);
+    engine::Transform& barrel = Make("barrel", &turret);
+    engine::Transform& side = Make("side", &hull);
+    turret.SetLocalPosition({0, 1, 0});
+    barrel.SetLocalPosition({0, 0, 2});
+    side.SetLocalPosition({1, 0, 0});
+    ExpectNear(barrel.Position(), {0, 1, 2});
+
+    // The barrel under the turret turned a quarter more each frame; odd frames read only the
+    // middle of the chain, leaving the barrel and the side stale.
+    const glm::vec3 barrelAt[] = {{}, {}, {4, 1, 0}, {}, {2, 1, 0}};
+    for (int frame = 1; frame <= 4; ++frame) {
+        const float x = static_cast<float>(frame);
+        hull.SetLocalPosition({x, 0, 0});
+        ExpectNear(turret.Position(), {x, 1, 0});
+        if (frame % 2 == 0) {
+            ExpectNear(barrel.Position(), barrelAt[frame]);
+        }
+        turret.SetLocalRotation(engine::AngleAxis(90.0f * x, {0, 1, 0}));
+    }
+    ExpectNear(barrel.Position(), {4, 1, 2});  // four quarter turns
+    ExpectNear(side.Position(), {5, 0, 0});
+    root.SetPosition({0, 10, 0});
+    ExpectNear(side.Position(), {5, 10, 0});
+    ExpectNear(barrel.Position(), {4, 11, 2});
+}
+
 // Under an uneven scale a turned child is skewed: its world map is no longer a turn and a scale,
 // and points must still go through the whole chain, both ways.
 TEST_F(TransformTest, SkewedChainMapsPointsThroughTheWholeChain) {
