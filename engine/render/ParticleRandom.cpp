@@ -44,13 +44,24 @@ void ParticleRandom::SeedThrough(int index) {
     }
     // Kept in locals: the stores into the state would otherwise make the compiler reload them.
     auto next = static_cast<std::uint32_t>(_seeded);
-    const auto last = static_cast<std::uint32_t>(index);
-    std::uint32_t previous = _state[next - 1];
-    // Each word needs the one before: unrolled, the loop's own upkeep is shared by several words.
-#pragma GCC unroll 8
-    for (; next <= last; ++next) {
+    const auto end = static_cast<std::uint32_t>(index) + 1u;
+    std::uint32_t* word = _state.data() + next;
+    std::uint32_t previous = word[-1];
+    // Each word needs the one before, so only the loop's own upkeep can be saved: four words a
+    // turn, stored through a pointer.
+    for (; next + 4u <= end; next += 4u, word += 4) {
         previous = Multiplier * (previous ^ (previous >> 30)) + next;
-        _state[next] = previous;
+        word[0] = previous;
+        previous = Multiplier * (previous ^ (previous >> 30)) + (next + 1u);
+        word[1] = previous;
+        previous = Multiplier * (previous ^ (previous >> 30)) + (next + 2u);
+        word[2] = previous;
+        previous = Multiplier * (previous ^ (previous >> 30)) + (next + 3u);
+        word[3] = previous;
+    }
+    for (; next < end; ++next, ++word) {
+        previous = Multiplier * (previous ^ (previous >> 30)) + next;
+        *word = previous;
     }
     _seeded = static_cast<int>(next);
 }

@@ -214,7 +214,9 @@ void ParticleSystem::Advance(double now) {
             ++first;
         }
         if (first == count) {
-            Clear();
+            if (count > 0) {  // an empty one waiting out its run has nothing to clear
+                Clear();
+            }
             first = 0;
         }
         _first = first;
@@ -297,17 +299,26 @@ void ParticleSystem::Emit(int count, double now) {
     _store.positionX.insert(_store.positionX.end(), born, origin.x);
     _store.positionY.insert(_store.positionY.end(), born, origin.y);
     _store.positionZ.insert(_store.positionZ.end(), born, origin.z);
+    // Written through plain pointers, so the loop keeps the generator and the settings in registers.
+    const std::size_t at = _store.velocityX.size();
+    _store.velocityX.resize(at + born);
+    _store.velocityY.resize(at + born);
+    _store.velocityZ.resize(at + born);
+    float* const vx = _store.velocityX.data() + at;
+    float* const vy = _store.velocityY.data() + at;
+    float* const vz = _store.velocityZ.data() + at;
+    const float speed = _settings.startSpeed;
     _random.Prepare(2 * count);
-    for (int i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < born; ++i) {
         // Uniform over the cap of the sphere around local +y.
         const float cosTheta = _random.Range(minCos, 1.0f);
         const float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
         const float phi = _random.Range(0.0f, 2.0f * kPi);
         const glm::vec3 local(sinTheta * std::cos(phi), cosTheta, sinTheta * std::sin(phi));
-        const glm::vec3 velocity = rotation * local * _settings.startSpeed;
-        _store.velocityX.push_back(velocity.x);
-        _store.velocityY.push_back(velocity.y);
-        _store.velocityZ.push_back(velocity.z);
+        const glm::vec3 velocity = rotation * local * speed;
+        vx[i] = velocity.x;
+        vy[i] = velocity.y;
+        vz[i] = velocity.z;
     }
 }
 
