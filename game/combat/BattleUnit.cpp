@@ -1,6 +1,7 @@
 #include "game/combat/BattleUnit.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/nav/NavAgent.h"
@@ -163,12 +164,31 @@ void BattleUnit::TurnTowards(glm::vec3 point, float factor) {
         _facing = engine::LookRotation(direction, engine::kUp);
         _hasFacing = true;
     }
-    transform.SetRotation(engine::Lerp(transform.Rotation(), _facing, t));
     _turnDirection = direction;
     _turnStep = t;
     _turnParent = parentTurn;
+    const glm::quat heading = transform.Rotation();
+    // The blend only ever closes in on the heading, so near it every frame would trade one rounding
+    // error for the next and move the model, its bar and its shadow by nothing anyone can see: a
+    // fighter that close already faces its target, and stays put until something changes.
+    if (Faces(heading, _facing)) {
+        _turnLocal = before;
+        _turnSettled = true;
+        return;
+    }
+    transform.SetRotation(engine::Lerp(heading, _facing, t));
     _turnLocal = transform.LocalRotation();
     _turnSettled = engine::BitwiseEqual(before, _turnLocal);
+}
+
+bool BattleUnit::Faces(glm::quat heading, glm::quat facing) {
+    // |dot| is the cosine of half the angle between the two; in double, as a float's last bit near
+    // one is already a fiftieth of a degree.
+    const double cosine =
+        std::abs(static_cast<double>(heading.w) * facing.w + static_cast<double>(heading.x) * facing.x +
+                 static_cast<double>(heading.y) * facing.y + static_cast<double>(heading.z) * facing.z);
+    const double halfAngle = FacingTolerance * 0.5 * static_cast<double>(engine::kDeg2Rad);
+    return cosine >= 1.0 - halfAngle * halfAngle * 0.5;
 }
 
 void BattleUnit::StartAttackAnimation() {

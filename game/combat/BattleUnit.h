@@ -20,6 +20,8 @@ class BattleUnit : public MergedUnit {
 public:
     // Seconds of real time between target re-evaluations.
     static constexpr float UpdateTargetTime = 0.5f;
+    // Degrees off its target's heading within which a fighter counts as facing it and stops turning.
+    static constexpr double FacingTolerance = 0.01;
 
     engine::Event<> OnDeath;
 
@@ -55,8 +57,10 @@ protected:
     void SubscribeToDeath();
     // The fighters of the other side, in the battle manager's order (empty without a manager).
     const std::vector<engine::Ref<BattleUnit>>& Opposing() const;
-    // Blends the unit's heading toward the point, about the vertical axis only.
+    // Blends the unit's heading toward the point, about the vertical axis only, until it faces it.
     void TurnTowards(glm::vec3 point, float factor);
+    // Whether the two headings are within FacingTolerance of each other.
+    static bool Faces(glm::quat heading, glm::quat facing);
     // Starts the attack clip; a model without animation data lands its blow at once.
     void StartAttackAnimation();
     bool IsBattleProcess() const;

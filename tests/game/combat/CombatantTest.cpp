@@ -214,7 +214,7 @@ TEST_F(CombatantTest, AttacksStartOnGameTimeAtTheKindsPace) {
 }
 
 // A shooter that has settled on its heading keeps it, and one turned away by something else turns
-// back toward its target.
+// back toward its target and comes to rest facing it.
 TEST_F(CombatantTest, ASettledShooterTurnsBackWhenTurnedAway) {
     LoadEmpty();
     game::BattleUnit* shooter = PlaceAlly(AttackType::Range, 7);
@@ -244,6 +244,25 @@ TEST_F(CombatantTest, ASettledShooterTurnsBackWhenTurnedAway) {
     RunFrames(60);
     ASSERT_TRUE(target->IsAllive());
     EXPECT_LT(facingError(), 1e-4f);
+
+    // Close to its heading the blend would only trade rounding errors frame after frame; the
+    // shooter comes to rest within the tolerance instead, and stays there.
+    glm::quat last = transform.Rotation();
+    const bool still = runner.RunUntil(
+        [&] {
+            const glm::quat now = transform.Rotation();
+            const bool same = engine::BitwiseEqual(now, last);
+            last = now;
+            return same;
+        },
+        600);
+    ASSERT_TRUE(still);
+    glm::vec3 aim = target->Positon() - transform.Position();
+    aim.y = 0.0f;
+    EXPECT_LE(engine::Angle(transform.Rotation(), engine::LookRotation(aim)),
+              game::BattleUnit::FacingTolerance + 1e-4);
+    RunFrames(30);
+    EXPECT_TRUE(engine::BitwiseEqual(transform.Rotation(), last));
 }
 
 }  // namespace
