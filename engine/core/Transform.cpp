@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/math/Lanes.h"
 
 namespace engine {
 
@@ -39,19 +40,21 @@ void Transform::RebuildWorld() const {
         parent._cleanChild = true;
         // Under an unskewed parent a point is turned and scaled as the parent's own pose says;
         // only a skewed one needs its whole matrix.
+        const lanes::F4 turn = lanes::Load(parent._worldRotation);
+        const lanes::F4 scale = lanes::Load(parent._lossyScale);
         if (parent._skewFree) {
-            _worldPosition =
-                parent._worldPosition + parent._worldRotation * (parent._lossyScale * _localPosition);
+            _worldPosition = lanes::ToVec3(lanes::Load(parent._worldPosition) +
+                                           lanes::Rotate(turn, scale * lanes::Load(_localPosition)));
         } else {
             parent.UpdateLinear();
             _worldPosition = parent._worldLinear * _localPosition + parent._worldPosition;
         }
-        _worldRotation = parent._worldRotation * _localRotation;
-        _lossyScale = parent._lossyScale * _localScale;
+        _worldRotation = lanes::ToQuat(lanes::Multiply(turn, lanes::Load(_localRotation)));
+        _lossyScale = lanes::ToVec3(scale * lanes::Load(_localScale));
         _singular = flat || parent._singular;
         // An even scale commutes with any turn below it, and an unturned child adds no skew.
-        const glm::vec3 scale = parent._lossyScale;
-        _skewFree = parent._skewFree && ((scale.x == scale.y && scale.y == scale.z) ||
+        const glm::vec3 parentScale = parent._lossyScale;
+        _skewFree = parent._skewFree && ((parentScale.x == parentScale.y && parentScale.y == parentScale.z) ||
                                          _localRotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     } else {
         _worldPosition = _localPosition;
@@ -91,8 +94,13 @@ void Transform::SetPosition(glm::vec3 position) {
 }
 
 void Transform::SetRotation(glm::quat rotation) {
+    if (_parent == nullptr) {
+        SetLocalRotation(glm::normalize(rotation));
+        return;
+    }
+    const glm::quat inverse = glm::inverse(_parent->Rotation());
     SetLocalRotation(
-        glm::normalize(_parent != nullptr ? glm::inverse(_parent->Rotation()) * rotation : rotation));
+        glm::normalize(lanes::ToQuat(lanes::Multiply(lanes::Load(inverse), lanes::Load(rotation)))));
 }
 
 void Transform::SetPositionAndRotation(glm::vec3 position, glm::quat rotation) {
@@ -114,7 +122,9 @@ glm::mat4 Transform::WorldToLocal() const {
 glm::vec3 Transform::TransformPoint(glm::vec3 localPoint) const {
     UpdateWorld();
     if (_skewFree) {
-        return _worldPosition + _worldRotation * (_lossyScale * localPoint);
+        return lanes::ToVec3(
+            lanes::Load(_worldPosition) +
+            lanes::Rotate(lanes::Load(_worldRotation), lanes::Load(_lossyScale) * lanes::Load(localPoint)));
     }
     UpdateLinear();
     return _worldLinear * localPoint + _worldPosition;
