@@ -174,9 +174,13 @@ NavWorld::NavWorld(Engine& engine, NavCrowdSettings settings) : _engine(engine),
     if (!(_crowdSettings.maxAgentRadius > 0.0f)) {
         _crowdSettings.maxAgentRadius = 2.0f;
     }
-    _walkers.reserve(static_cast<std::size_t>(_crowdSettings.maxAgents));
-    _reaching.reserve(static_cast<std::size_t>(_crowdSettings.maxAgents));
-    _outOfReach.reserve(static_cast<std::size_t>(_crowdSettings.maxAgents));
+    const auto capacity = static_cast<std::size_t>(_crowdSettings.maxAgents);
+    for (std::vector<float>* column : {&_walkerX, &_walkerZ, &_walkerContact, &_walkerRange}) {
+        column->reserve(capacity);
+    }
+    _resting.reserve(capacity);
+    _woken.reserve(capacity);
+    _outOfReach.reserve(capacity);
 }
 
 NavWorld::~NavWorld() {
@@ -638,104 +642,101 @@ void NavWorld::Park(NavAgent& agent, bool parked) {
     }
 }
 
-void NavWorld::LeaveOutOfReach() {
-    // A parked agent is only ever read by the step as a neighbour of an agent the step moves. One
-    // beyond the neighbour range of every such agent is taken out of the step altogether (out of its
-    // neighbour grid and its passes over the agents) and put back right after: the step finds the
-    // same neighbours in the same order without it. That holds while no search is cut short by its
-    // limit and every agent fits the grid's cells, as the crowd was sized for.
-    _reaching.clear();
-    int parked = 0;
-    for (const NavAgent* agent : _agents) {
-        if (agent->_crowdIndex < 0) {
-            continue;
-        }
-        if (agent->_radius > _crowdSettings.maxAgentRadius) {
-            return;
-        }
-        if (agent->_parked) {
-            ++parked;
-            continue;
-        }
-        const dtCrowdAgent* ag = agent->_crowdAgent;
-        const float reach = ag->params.collisionQueryRange + kRangeSlack;
-        _reaching.emplace_back(ag->npos[0], ag->npos[2], reach * reach);
-    }
-    if (parked == 0 || static_cast<int>(_reaching.size()) + parked > kCrowdSearchLimit) {
-        return;
-    }
-    for (NavAgent* agent : _agents) {
-        if (agent->_crowdIndex < 0 || !agent->_parked) {
-            continue;
-        }
-        dtCrowdAgent* ag = agent->_crowdAgent;
-        const bool seen = std::any_of(_reaching.begin(), _reaching.end(), [ag](const glm::vec3& r) {
-            const float dx = r.x - ag->npos[0];
-            const float dz = r.y - ag->npos[2];
-            return dx * dx + dz * dz <= r.z;
-        });
-        if (!seen) {
-            ag->active = false;
-            _outOfReach.push_back(ag);
-        }
-    }
-}
-
 void NavWorld::Update(float deltaTime) {
     if (!_crowd || !(deltaTime > 0.0f)) {
         return;
     }
     // Agents standing still are left out of the crowd's step (its corridor moves, height queries,
     // neighbour searches and avoidance) unless a walker comes near enough to push them this step.
-    _walkers.clear();
+    _walkerX.clear();
+    _walkerZ.clear();
+    _walkerContact.clear();
+    _walkerRange.clear();
+    _resting.clear();
+    int inCrowd = 0;
+    float widest = 0.0f;
     for (NavAgent* agent : _agents) {
         if (agent->_crowdIndex < 0) {
             continue;
         }
-        // A parked agent asked nothing new since is left as it is.
-        if (agent->_parked && !agent->_paramsDirty && !agent->_destinationDirty &&
+        // A parked agent asked nothing new since is left as it is (and still at rest).
+        const bool unchanged =
+            agent->_parked && !agent->_paramsDirty && !agent->_destinationDirty &&
             agent->_stopped == agent->_parkedStopped &&
             agent->_hasDestination == agent->_parkedWithDestination &&
-            SqrDistance(agent->GetTransform().Position(), agent->_lastWritten) <= kMovedSqr) {
-            continue;
-        }
-        Steer(*agent);
-        if (agent->_crowdIndex >= 0 && !AtRest(*agent)) {
-            const float* p = agent->_crowdAgent->npos;
-            _walkers.emplace_back(p[0], p[2],
-                                  agent->_radius + 2.0f * agent->_speed * deltaTime + kContactSlack);
-        }
-    }
-    bool stepping = false;
-    for (NavAgent* agent : _agents) {
-        if (agent->_crowdIndex < 0) {
-            continue;
-        }
-        bool walks = !AtRest(*agent);
-        if (!walks) {
-            const float* p = agent->_crowdAgent->npos;
-            for (const glm::vec3& walker : _walkers) {
-                const float dx = walker.x - p[0];
-                const float dz = walker.y - p[2];
-                const float reach = walker.z + agent->_radius;
-                if (dx * dx + dz * dz < reach * reach) {
-                    walks = true;
-                    break;
-                }
+            SqrDistance(agent->GetTransform().Position(), agent->_lastWritten) <= kMovedSqr;
+        if (!unchanged) {
+            Steer(*agent);
+            if (agent->_crowdIndex < 0) {
+                continue;
             }
         }
-        Park(*agent, !walks);
-        stepping |= walks;
+        ++inCrowd;
+        widest = std::max(widest, agent->_radius);
+        if (unchanged || AtRest(*agent)) {
+            _resting.push_back(agent);
+            continue;
+        }
+        Park(*agent, false);
+        const dtCrowdAgent* ag = agent->_crowdAgent;
+        const float range = ag->params.collisionQueryRange + kRangeSlack;
+        _walkerX.push_back(ag->npos[0]);
+        _walkerZ.push_back(ag->npos[2]);
+        _walkerContact.push_back(agent->_radius + 2.0f * agent->_speed * deltaTime + kContactSlack);
+        _walkerRange.push_back(range * range);
     }
-    if (!stepping) {
+
+    // A parked agent is only ever read by the step as a neighbour of an agent the step moves. One
+    // beyond the neighbour range of every such agent is taken out of the step altogether (out of its
+    // neighbour grid and its passes over the agents) and put back right after: the step finds the
+    // same neighbours in the same order without it. That holds while no search is cut short by its
+    // limit and every agent fits the grid's cells, as the crowd was sized for.
+    _outOfReach.clear();
+    _woken.clear();
+    const std::size_t walkers = _walkerX.size();
+    for (NavAgent* agent : _resting) {
+        const float x = agent->_crowdAgent->npos[0];
+        const float z = agent->_crowdAgent->npos[2];
+        const float radius = agent->_radius;
+        int near = 0;
+        int seen = 0;
+        for (std::size_t i = 0; i < walkers; ++i) {
+            const float dx = _walkerX[i] - x;
+            const float dz = _walkerZ[i] - z;
+            const float distanceSqr = dx * dx + dz * dz;
+            const float reach = _walkerContact[i] + radius;
+            near |= distanceSqr < reach * reach ? 1 : 0;
+            seen |= distanceSqr <= _walkerRange[i] ? 1 : 0;
+        }
+        Park(*agent, near == 0);
+        if (near != 0) {
+            const float range = agent->_crowdAgent->params.collisionQueryRange + kRangeSlack;
+            _woken.emplace_back(x, z, range * range);
+        } else if (seen == 0) {
+            _outOfReach.push_back(agent->_crowdAgent);
+        }
+    }
+    if (walkers == 0) {
         return;
     }
-    LeaveOutOfReach();
+    if (widest > _crowdSettings.maxAgentRadius || inCrowd > kCrowdSearchLimit) {
+        _outOfReach.clear();
+    }
+    // Pushed agents step too, and see their own neighbours.
+    std::erase_if(_outOfReach, [this](const dtCrowdAgent* ag) {
+        return std::any_of(_woken.begin(), _woken.end(), [ag](const glm::vec3& w) {
+            const float dx = w.x - ag->npos[0];
+            const float dz = w.y - ag->npos[2];
+            return dx * dx + dz * dz <= w.z;
+        });
+    });
+    for (dtCrowdAgent* ag : _outOfReach) {
+        ag->active = false;
+    }
     _crowd->update(deltaTime, nullptr);
     for (dtCrowdAgent* ag : _outOfReach) {
         ag->active = true;
     }
-    _outOfReach.clear();
     for (NavAgent* agent : _agents) {
         if (agent->_crowdIndex >= 0 && !agent->_parked) {
             WriteBack(*agent, deltaTime);

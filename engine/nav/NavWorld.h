@@ -100,8 +100,6 @@ private:
     // Standing still with nothing to walk to: the crowd's step would leave it where it is.
     static bool AtRest(const NavAgent& agent);
     void Park(NavAgent& agent, bool parked);
-    // Takes the parked agents no stepping agent can find as a neighbour out of the coming step.
-    void LeaveOutOfReach();
 
     // Every number a bake depends on, so an identical request can reuse the mesh it made.
     static std::vector<float> BakeInput(const NavMeshGeometry& geometry, const NavBakeSettings& settings);
@@ -123,12 +121,17 @@ private:
     std::uint32_t _meshVersion = 0;
     std::string _lastBakeError;
     std::vector<NavAgent*> _agents;  // enabled, in the order they were enabled
-    // This step's moving agents (x, z, reach within which they may touch a resting agent); sized
-    // for a full crowd up front so a step never allocates.
-    std::vector<glm::vec3> _walkers;
-    // This step's stepping agents (x, z, squared neighbour range), and the parked agents left out of
-    // the step because none of them reaches that far.
-    std::vector<glm::vec3> _reaching;
+    // This step's moving agents, a column per figure: where they stand (x, z), the reach within
+    // which they may touch a resting agent (before its radius), and their squared neighbour range.
+    // Then the agents at rest, those a walker pushes (x, z, squared neighbour range), and the parked
+    // ones no moving agent can find, left out of the step. All sized for a full crowd up front so a
+    // step never allocates.
+    std::vector<float> _walkerX;
+    std::vector<float> _walkerZ;
+    std::vector<float> _walkerContact;
+    std::vector<float> _walkerRange;
+    std::vector<NavAgent*> _resting;
+    std::vector<glm::vec3> _woken;
     std::vector<dtCrowdAgent*> _outOfReach;
     std::vector<NavMeshSurface*> _surfaces;
     bool _installed = false;
