@@ -43,10 +43,11 @@ void ArcArrow::Calculate() {
 }
 
 void ArcArrow::ValidateShoot() {
-    if (!_target) {
+    engine::Transform* const target = _target.Get();
+    if (target == nullptr) {
         return;
     }
-    const glm::vec3 destination = Destination();
+    const glm::vec3 destination = DestinationOf(target);
     _elapsedTime += GetEngine().GetTime().FrameTime();
     // Frame times summed in floats miss the curve's end by a rounding error; that close counts as there.
     const bool finished = _elapsedTime >= _finishTime - FinishTolerance;
@@ -61,7 +62,7 @@ void ArcArrow::ValidateShoot() {
         transform.SetRotation(engine::LookRotation(direction, engine::kUp));
     }
     transform.SetPosition(next);
-    if (!_target->GetGameObject().ActiveInHierarchy()) {
+    if (!target->GetGameObject().ActiveInHierarchy()) {
         SwitchOff();
     }
     if (engine::SqrDistance(transform.Position(), destination) < ArrivalSqrDistance) {

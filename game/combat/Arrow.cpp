@@ -1,5 +1,7 @@
 #include "game/combat/Arrow.h"
 
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/render/TrailRenderer.h"
@@ -89,7 +91,11 @@ glm::vec3 Arrow::GenerateRandom() {
 }
 
 glm::vec3 Arrow::Destination() const {
-    glm::vec3 destination = _target ? _target->Position() : _targetVector3;
+    return DestinationOf(_target.Get());
+}
+
+glm::vec3 Arrow::DestinationOf(const engine::Transform* target) const {
+    glm::vec3 destination = target != nullptr ? target->Position() : _targetVector3;
     if (_needRandomise) {
         destination += _randomV;
     }
@@ -108,18 +114,25 @@ void Arrow::Rotate(glm::vec3 point) {
 }
 
 void Arrow::ValidateShoot() {
-    const glm::vec3 destination = Destination();
-    if (!_target && engine::SqrMagnitude(_targetVector3) < ArrivalSqrDistance) {
+    // Looked up once: the target cannot go away during the step, only its object switch off.
+    engine::Transform* const target = _target.Get();
+    if (target == nullptr && engine::SqrMagnitude(_targetVector3) < ArrivalSqrDistance) {
         return;  // never launched
     }
+    const glm::vec3 destination = DestinationOf(target);
     engine::Transform& transform = GetTransform();
     const float step = _speed * GetEngine().GetTime().FrameTime();
     const glm::vec3 position = transform.Position();
-    transform.SetPosition(engine::Distance(position, destination) <= step
-                              ? destination
-                              : engine::MoveTowards(position, destination, step));
+    // The landing test's distance and a MoveTowards step with the very same sums, the distance
+    // worked out once for both.
+    const glm::vec3 toTarget = destination - position;
+    const float sqrDistance = engine::SqrMagnitude(toTarget);
+    const float distance = std::sqrt(sqrDistance);
+    const bool lands =
+        distance <= step || sqrDistance == 0.0f || (step >= 0.0f && sqrDistance <= step * step);
+    transform.SetPosition(lands ? destination : position + toTarget / distance * step);
     Rotate(destination);
-    if (_target && !_target->GetGameObject().ActiveInHierarchy()) {
+    if (target != nullptr && !target->GetGameObject().ActiveInHierarchy()) {
         SwitchOff();
     }
     // The target's place has not changed since the step above; no need to work it out again.

@@ -71,6 +71,9 @@ protected:
     // Set when the pool that kept it let go while it was in flight.
     bool _destroyWhenSpent = false;
 
+    // Destination() for the target already looked up.
+    glm::vec3 DestinationOf(const engine::Transform* target) const;
+
 private:
     glm::vec3 GenerateRandom();
 };
