@@ -28,7 +28,17 @@ std::vector<RotationSpan> PrepareSpans(const std::vector<AnimationKey>& rotation
             }
         }
         if (moving > 1 || std::fabs(change[axis == 3 ? 0 : axis]) >= 180.0f) {
-            continue;  // several axes at once, or a long swing: the angles are interpolated
+            // Several axes at once, or a long swing: the angles are interpolated. An angle that does
+            // not change interpolates to the same value at every moment of the span, the one it has
+            // at its start.
+            const glm::vec3 start = LerpUnclamped(from, to, 0.0f);
+            for (int a = 0; a < 3; ++a) {
+                if (BitwiseEqual(change[a], 0.0f) && std::isfinite(from[a])) {
+                    span.steadyAxes = static_cast<std::uint8_t>(span.steadyAxes | (1u << a));
+                    keys::HalfTurn(start[a], span.steadySin[a], span.steadyCos[a]);
+                }
+            }
+            continue;
         }
         span.axis = axis;
         // Euler(x, y, z) = yaw(y) * pitch(x) * roll(z).

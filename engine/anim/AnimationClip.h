@@ -38,6 +38,11 @@ struct RotationSpan {
     float changeDegrees = 0.0f;
     bool turnsBefore = false;
     bool turnsAfter = false;
+    // For interpolated angles: the axes whose angle holds over the span (bit a for axis a), with the
+    // sine and cosine of their half angles, worked out once (a rotor spins about y alone).
+    std::uint8_t steadyAxes = 0;
+    float steadySin[3] = {0.0f, 0.0f, 0.0f};
+    float steadyCos[3] = {1.0f, 1.0f, 1.0f};
 };
 
 // A named moment of the clip, delivered to the animator's listeners when the playhead passes it.

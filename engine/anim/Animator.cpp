@@ -67,6 +67,7 @@ void Animator::SetOverrides(std::shared_ptr<const AnimatorOverrideSet> overrides
 
 void Animator::Resolve() {
     _plans.clear();
+    _planCount = 0;
     _leaving.clear();
     if (!_controller) {
         return;
@@ -101,6 +102,7 @@ void Animator::Resolve() {
         plan.transitionCount = static_cast<std::uint32_t>(_leaving.size()) - plan.firstTransition;
         _plans.push_back(plan);
     }
+    _planCount = static_cast<std::uint32_t>(_plans.size());
 }
 
 void Animator::SetAvatar(std::shared_ptr<const SkeletonDefinition> avatar) {
@@ -267,10 +269,12 @@ bool Animator::TryTransition() {
     const float normalized = CurrentNormalizedTime();
     const StatePlan& plan = _plans[_state];
     float waitingUntil = std::numeric_limits<float>::infinity();
+    bool exitTimeAhead = false;
     for (std::uint32_t i = 0; i < plan.transitionCount; ++i) {
         const AnimatorTransition& transition = *_leaving[plan.firstTransition + i];
         if (transition.exitTime && normalized < *transition.exitTime) {
             waitingUntil = std::min(waitingUntil, *transition.exitTime);
+            exitTimeAhead = true;
             continue;
         }
         if (!ConditionsHold(transition)) {
@@ -285,6 +289,7 @@ bool Animator::TryTransition() {
         return true;
     }
     _settled = true;
+    _exitTimeAhead = exitTimeAhead;
     _settledUntil = waitingUntil;
     return false;
 }

@@ -101,7 +101,7 @@ private:
     };
 
     // Whether a state of the running controller plays (the plans are there exactly when it runs).
-    bool HasState() const { return static_cast<std::size_t>(_state) < _plans.size(); }
+    bool HasState() const { return static_cast<std::uint32_t>(_state) < _planCount; }
     const AnimatorState* CurrentState() const;
     int ParameterIndex(int id, AnimatorParameterType type, bool isTriggerOrBool) const;
     void Warn(int id, const char* what) const;
@@ -110,7 +110,10 @@ private:
     void EnterState(int state, float fadeDuration);
     float CurrentNormalizedTime() const { return _clip != nullptr ? _playhead.NormalizedTime(*_clip) : 0.0f; }
     // Whether a transition could fire now: not all were tried in vain since the last change.
-    bool TransitionDue() const { return !_settled || !(CurrentNormalizedTime() < _settledUntil); }
+    // Settled with no exit time ahead, every transition waits on a parameter change or a new state.
+    bool TransitionDue() const {
+        return !_settled || (_exitTimeAhead && !(CurrentNormalizedTime() < _settledUntil));
+    }
     bool TryTransition();
     bool ConditionsHold(const AnimatorTransition& transition) const;
     void EnsureBound();
@@ -121,12 +124,14 @@ private:
     std::shared_ptr<const SkeletonDefinition> _avatar;
     std::vector<float> _values;
     std::vector<StatePlan> _plans;                    // one per controller state
+    std::uint32_t _planCount = 0;                     // _plans.size(), asked several times a frame
     std::vector<const AnimatorTransition*> _leaving;  // the plans' transitions, state after state
     int _state = -1;
     const AnimationClip* _clip = nullptr;  // the current state's clip, overrides applied
     // No transition can leave the current state before its normalised time reaches `_settledUntil`:
     // they were all tried, and since then no parameter changed and no state was entered.
     bool _settled = false;
+    bool _exitTimeAhead = false;  // some transition waited on an exit time when they were tried
     float _settledUntil = 0.0f;
     ClipPlayhead _playhead;
     std::uint64_t _generation = 0;

@@ -79,20 +79,29 @@ inline glm::quat TurnTimes(int axis, float c, float s, const glm::quat& q) {
     }
 }
 
+// The sine and cosine of half a turn of `degrees`, as the math library's Euler works them out.
+inline void HalfTurn(float degrees, float& s, float& c) {
+    const float half = degrees * kDeg2Rad * 0.5f;
+    s = std::sin(half);
+    c = std::cos(half);
+}
+
 // Euler(degrees) as the math library works it out, yaw(y) * pitch(x) * roll(z), with the products of
-// the turns' zero components left out: the same values.
-inline glm::quat EulerTurn(const glm::vec3& degrees) {
-    const float halfX = degrees.x * kDeg2Rad * 0.5f;
-    const float halfY = degrees.y * kDeg2Rad * 0.5f;
-    const float halfZ = degrees.z * kDeg2Rad * 0.5f;
-    const float sx = std::sin(halfX);
-    const float cx = std::cos(halfX);
-    const float sy = std::sin(halfY);
-    const float cy = std::cos(halfY);
-    const float sz = std::sin(halfZ);
-    const float cz = std::cos(halfZ);
-    const glm::quat yawPitch(cy * cx, cy * sx, sy * cx, -(sy * sx));
-    return TimesTurn(yawPitch, 2, cz, sz);
+// the turns' zero components left out: the same values. The span's steady axes take the half turns
+// it worked out beforehand, which are the ones their angles give.
+inline glm::quat EulerTurn(const glm::vec3& degrees, const RotationSpan& span) {
+    float s[3];
+    float c[3];
+    for (int a = 0; a < 3; ++a) {
+        if ((span.steadyAxes & (1u << a)) != 0) {
+            s[a] = span.steadySin[a];
+            c[a] = span.steadyCos[a];
+        } else {
+            HalfTurn(degrees[a], s[a], c[a]);
+        }
+    }
+    const glm::quat yawPitch(c[1] * c[0], c[1] * s[0], s[1] * c[0], -(s[1] * s[0]));
+    return TimesTurn(yawPitch, 2, c[2], s[2]);
 }
 
 // The rotation keys' turn at `time` through their prepared spans (one per key); `rotation` is not
@@ -118,7 +127,9 @@ inline glm::quat EulerTurn(const glm::vec3& degrees) {
     if (span.axis < 0) {
         const glm::vec3 from = rotation[i].value;
         const glm::vec3 to = i + 1 < rotation.size() ? rotation[i + 1].value : from;
-        return EulerTurn(LerpUnclamped(from, to, t));
+        // A time that is not a number gives no steady angle.
+        return std::isnan(t) ? EulerTurn(LerpUnclamped(from, to, t), RotationSpan{})
+                             : EulerTurn(LerpUnclamped(from, to, t), span);
     }
     const float degrees = span.fromDegrees + span.changeDegrees * t;
     const float half = degrees * kDeg2Rad * 0.5f;

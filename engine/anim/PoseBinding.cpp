@@ -26,6 +26,16 @@ bool HoldsStill(const std::vector<AnimationKey>& keys) {
     });
 }
 
+// engine::Normalize, the very same sums, inline: the call would cost the pose loop as much as the sums,
+// since it has to set aside everything the loop holds in registers around it.
+inline glm::quat NormalizeInline(const glm::quat& q) {
+    const float length = std::sqrt(glm::dot(q, q));
+    if (length < 1e-6f || !std::isfinite(length)) {
+        return Identity();
+    }
+    return q / length;
+}
+
 // All three components +0: turning such an offset by any finite rotation gives +0 again.
 bool IsPositiveZero(const glm::vec3& v) {
     return !std::signbit(v.x) && !std::signbit(v.y) && !std::signbit(v.z) && v.x == 0.0f && v.y == 0.0f &&
@@ -206,9 +216,17 @@ void PoseBinding::Sample(const AnimationClip& clip, float time, Pose& pose) {
 }
 
 inline void PoseBinding::Repose(Bone& bone, Transform& transform) {
-    transform.SetLocalRotation(bone.appliedRotation);
-    transform.SetLocalPosition(bone.appliedPosition);
-    transform.SetLocalScale(bone.appliedScale);
+    // Most often nothing moved the part: reading its values first is cheaper than handing them over
+    // to be compared, and a value written again changes nothing either way.
+    if (!SameBits(transform.LocalRotation(), bone.appliedRotation)) {
+        transform.SetLocalRotation(bone.appliedRotation);
+    }
+    if (!SameBits(transform.LocalPosition(), bone.appliedPosition)) {
+        transform.SetLocalPosition(bone.appliedPosition);
+    }
+    if (!SameBits(transform.LocalScale(), bone.appliedScale)) {
+        transform.SetLocalScale(bone.appliedScale);
+    }
 }
 
 void PoseBinding::PutAtRest(Bone& bone, Transform& transform) {
@@ -230,7 +248,7 @@ void PoseBinding::PutAtRest(Bone& bone, Transform& transform) {
         // Times a rest of (1, 0, 0, 0) every product but one of each component is a zero, which
         // leaves the same values.
         bone.appliedRotation =
-            Normalize(bone.restUnturned ? delta.rotation : delta.rotation * bone.restRotation);
+            NormalizeInline(bone.restUnturned ? delta.rotation : delta.rotation * bone.restRotation);
         if (!bone.pivotAtOrigin) {
             bone.turnedPivot = delta.rotation * bone.pivotOffset;
         }
@@ -294,7 +312,11 @@ void PoseBinding::ApplyBlend(const Pose& from, const Pose& to, float t) {
         const BonePose& a = hasFrom ? from.bones[i] : rest;
         const BonePose& b = hasTo ? to.bones[i] : rest;
         blended.position = Lerp(a.position, b.position, t);
-        blended.rotation = Slerp(a.rotation, b.rotation, t);
+        // Between two rests (parts that only move or scale) the blend is the rest itself: its w is
+        // (1 - t) + t, which rounds to exactly 1 for every t in [0, 1], and its x, y and z stay +0.
+        blended.rotation = SameBits(a.rotation, rest.rotation) && SameBits(b.rotation, rest.rotation)
+                               ? rest.rotation
+                               : Slerp(a.rotation, b.rotation, t);
         blended.scale = Lerp(a.scale, b.scale, t);
         ApplyBone(bone, *transform, blended);
     }

@@ -20,6 +20,7 @@ TEST(AnimationClipTest, PreparedRotationsMatchTheInterpolatedEulerAngles) {
         {"a plain turn about x", {0.0f, 0.0f, 0.0f}, {90.0f, 0.0f, 0.0f}},
         {"a roll under a yaw alone", {0.0f, 45.0f, -30.0f}, {0.0f, 45.0f, 60.0f}},
         {"a rotor's full spin", {0.0f, 0.0f, 0.0f}, {0.0f, 360.0f, 0.0f}},
+        {"a long swing under a fixed pitch and roll", {30.0f, -100.0f, -20.0f}, {30.0f, 200.0f, -20.0f}},
         {"several axes at once", {10.0f, 20.0f, 30.0f}, {-50.0f, 80.0f, -20.0f}},
         {"a held pose", {12.0f, -34.0f, 56.0f}, {12.0f, -34.0f, 56.0f}},
     };
@@ -28,11 +29,19 @@ TEST(AnimationClipTest, PreparedRotationsMatchTheInterpolatedEulerAngles) {
         clip.length = 1.0f;
         clip.tracks.push_back({"arm", {}, {{0.0f, c.from}, {0.6f, c.to}, {1.0f, c.from}}, {}});
         clip.Prepare();
+        // The half turns of the angles that hold over a span, worked out beforehand, are the ones
+        // working them out on every sample gives.
+        engine::AnimationClip unsteady = clip;
+        for (engine::RotationSpan& span : unsteady.rotationSpans[0]) {
+            span.steadyAxes = 0;
+        }
         for (float time : {-0.1f, 0.0f, 0.15f, 0.3f, 0.45f, 0.6f, 0.8f, 1.0f, 1.2f}) {
             const glm::quat prepared = clip.SampleTrack(0, time).rotation;
             const glm::quat converted = engine::AnimationClip::Sample(clip.tracks[0], time).rotation;
             // q and -q are the same turn.
             EXPECT_NEAR(std::fabs(glm::dot(prepared, converted)), 1.0f, 1e-5f) << c.what << " at " << time;
+            EXPECT_TRUE(engine::BitwiseEqual(prepared, unsteady.SampleTrack(0, time).rotation))
+                << c.what << " at " << time;
         }
     }
 }
