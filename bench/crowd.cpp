@@ -1,5 +1,6 @@
-// One crowd step of 30 melee fighters (15 a side, soldiers and a few vehicles) chasing each other
-// across the battlefield, each re-aimed at its moving target every frame as the fighters do.
+// Crowd steps of 30 melee fighters (15 a side, soldiers and a few vehicles) chasing each other across
+// the battlefield, each re-aimed at its moving target every frame as the fighters do, and of the
+// battle's own mix of resting ranged fighters and walking melee.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -67,6 +68,62 @@ void CrowdUpdate(benchmark::State& state) {
     state.counters["agents"] = static_cast<double>(world.CrowdAgentCount());
 }
 BENCHMARK(CrowdUpdate)->Unit(benchmark::kMicrosecond);
+
+// The battle's own shape: on each side ten ranged fighters stand in their cells and never walk,
+// while five melee fighters walk through them to the other side's melee. Most of the crowd rests;
+// the step is the walkers' and whatever stands near them.
+void CrowdUpdateAmongResting(benchmark::State& state) {
+    engine::Engine engine;
+    engine::NavWorld& world = engine::NavWorld::Of(engine);
+    engine::NavMeshGeometry ground;
+    ground.AddQuad(glm::vec3(0.0f, GroundY, 0.0f), glm::vec2(40.0f, 60.0f));
+    if (!world.Bake(ground)) {
+        state.SkipWithError("bake failed");
+        return;
+    }
+    auto cell = [](int side, int index) {
+        const float x = -7.0f + 3.5f * static_cast<float>(index % 5);
+        const float z =
+            (side == 0 ? -8.0f : 8.0f) + 3.5f * static_cast<float>(index / 5) * (side == 0 ? -1 : 1);
+        return glm::vec3(x, GroundY, z);
+    };
+    std::vector<engine::NavAgent*> walkers;
+    for (int side = 0; side < 2; ++side) {
+        for (int index = 0; index < 15; ++index) {
+            engine::GameObject* object = engine.GetScene().CreateGameObject("Fighter");
+            object->GetTransform().SetPosition(cell(side, index));
+            auto* agent = object->AddComponent<engine::NavAgent>();
+            agent->SetRadius(0.3f);
+            if (index >= 10) {  // the back row walks
+                agent->SetSpeed(3.0f + 0.3f * static_cast<float>(index % 5));
+                agent->SetStoppingDistance(1.5f);
+                agent->SetObstacleAvoidance(engine::NavAvoidance::Low);
+                walkers.push_back(agent);
+            } else {
+                agent->SetObstacleAvoidance(engine::NavAvoidance::None);
+            }
+        }
+    }
+    const float dt = 1.0f / 60.0f;
+    const std::size_t half = walkers.size() / 2;
+    std::size_t frame = 0;
+    for (auto _ : state) {
+        // Restart the walk before the lines meet and settle, so nearly every step has them walking.
+        if (++frame % 240 == 0) {
+            state.PauseTiming();
+            for (std::size_t i = 0; i < walkers.size(); ++i) {
+                walkers[i]->Warp(cell(i < half ? 0 : 1, 10 + static_cast<int>(i % half)));
+            }
+            state.ResumeTiming();
+        }
+        for (std::size_t i = 0; i < walkers.size(); ++i) {
+            walkers[i]->SetDestination(walkers[(i + half) % walkers.size()]->GetTransform().Position());
+        }
+        world.Update(dt);
+    }
+    state.counters["agents"] = static_cast<double>(world.CrowdAgentCount());
+}
+BENCHMARK(CrowdUpdateAmongResting)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
