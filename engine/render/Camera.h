@@ -28,9 +28,6 @@ struct ScreenProjection {
     glm::vec2 size{1.0f};
 
     glm::vec3 WorldToScreenPoint(glm::vec3 world) const;
-    // The map WorldToScreenPoint uses, for many points of the same frame; stale once the camera moves,
-    // turns or changes its view, or the screen changes size.
-    ScreenProjection Projection() const;
 };
 
 class Camera final : public Component {

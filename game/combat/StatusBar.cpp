@@ -120,6 +120,10 @@ void StatusBar::ShowFills() {
     if (_image) {
         _image->SetSize({InnerWidth * Fill(), InnerHeight});
     }
+    ShowSlowFill();
+}
+
+void StatusBar::ShowSlowFill() {
     if (_slowBar) {
         _slowBar->SetSize({InnerWidth * SlowFill(), InnerHeight});
     }
@@ -171,11 +175,12 @@ void StatusBar::OnUpdate() {
         _heldParentRotation = parentRotation;
         _heldLocalRotation = transform.LocalRotation();
     }
-    // Once the trailing bar has caught up, the fills stand as the last refresh or step left them.
+    // Between refreshes only the trailing bar moves, and once it has caught up it stands as the last
+    // step left it.
     const float before = _prevValue;
     _prevValue += (_value - _prevValue) * engine::Clamp01(GetEngine().GetTime().FrameTime());
     if (!engine::BitwiseEqual(before, _prevValue)) {
-        ShowFills();
+        ShowSlowFill();
     }
 }
 

@@ -68,6 +68,7 @@ protected:
 private:
     void EnsureLayers();
     void ShowFills();
+    void ShowSlowFill();
 
     engine::Ref<engine::SpriteRenderer> _background;
     engine::Ref<engine::SpriteRenderer> _image;
