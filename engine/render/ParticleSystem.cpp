@@ -183,30 +183,11 @@ void ParticleSystem::Advance(double now) {
     const double previous = _lastTime;
     const double last = std::max(_lastTime, _playTime);
     _lastTime = now;
-    const auto tolerance = static_cast<float>(engine::Time::DeadlineTolerance);
     if (_mixedLifetimes) {
-        // One pass closes up over the dead, keeping the order, then the living move.
-        CatchUp();
-        DropDead();
-        const std::size_t count = _store.births.size();
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < count; ++i) {
-            const auto age = static_cast<float>(now - _store.births[i]);
-            if (age >= _store.lifetimes[i] - tolerance) {
-                continue;  // its life is over
-            }
-            if (kept != i) {
-                _store.ForEachColumn([kept, i](auto& column) { column[kept] = column[i]; });
-            }
-            ++kept;
-        }
-        _store.ForEachColumn([kept](auto& column) { column.resize(kept); });
-        if (kept == 0) {
-            _mixedLifetimes = false;
-        }
-        Move(0, kept, now, false, _settings.gravityModifier);
+        AdvanceMixed(now);
     } else {
         // One lifetime for all and births in order: the dead are the oldest, at the front.
+        const auto tolerance = static_cast<float>(engine::Time::DeadlineTolerance);
         const std::size_t count = _store.births.size();
         std::size_t first = _first;
         while (first < count &&
@@ -230,38 +211,70 @@ void ParticleSystem::Advance(double now) {
     _viewStale = true;
 
     if (_emitting) {
-        const double duration = _settings.duration;
         const double run = now - _playTime;
-        if (_settings.looping && duration > 0.0) {
-            // Each new cycle opens with its burst.
-            const auto cycle = static_cast<long long>(std::floor(run / duration));
-            if (cycle > _cycle) {
-                _cycle = cycle;
-                Emit(_settings.burstCount, now);
-            }
+        // A burst-only effect owes nothing more: what is left of the debt never reaches a whole
+        // particle.
+        if (_settings.looping || _settings.rateOverTime != 0.0f) {
+            EmitOverTime(now, last, run);
         }
-        // A burst-only effect owes nothing: what is left of the debt never reaches a whole particle.
-        if (_settings.rateOverTime != 0.0f) {
-            double from = last - _playTime;
-            double to = run;
-            if (!_settings.looping) {
-                from = std::min(from, duration);
-                to = std::min(to, duration);
-            }
-            _emitDebt += static_cast<double>(_settings.rateOverTime) * std::max(0.0, to - from);
-            // A hair of slack, so 20 a second over a second of float frames makes 20.
-            const double count = std::floor(_emitDebt + 1e-4);
-            _emitDebt -= count;
-            if (count > 0.0) {
-                Emit(static_cast<int>(count), now);
-            }
-        }
-        if (!_settings.looping && run >= duration - engine::Time::DeadlineTolerance) {
+        if (!_settings.looping &&
+            run >= static_cast<double>(_settings.duration) - engine::Time::DeadlineTolerance) {
             _emitting = false;
         }
     }
     if (!_emitting && ParticleCount() == 0) {
         _playing = false;
+    }
+}
+
+void ParticleSystem::AdvanceMixed(double now) {
+    // One pass closes up over the dead, keeping the order, then the living move.
+    const auto tolerance = static_cast<float>(engine::Time::DeadlineTolerance);
+    CatchUp();
+    DropDead();
+    const std::size_t count = _store.births.size();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto age = static_cast<float>(now - _store.births[i]);
+        if (age >= _store.lifetimes[i] - tolerance) {
+            continue;  // its life is over
+        }
+        if (kept != i) {
+            _store.ForEachColumn([kept, i](auto& column) { column[kept] = column[i]; });
+        }
+        ++kept;
+    }
+    _store.ForEachColumn([kept](auto& column) { column.resize(kept); });
+    if (kept == 0) {
+        _mixedLifetimes = false;
+    }
+    Move(0, kept, now, false, _settings.gravityModifier);
+}
+
+void ParticleSystem::EmitOverTime(double now, double last, double run) {
+    const double duration = _settings.duration;
+    if (_settings.looping && duration > 0.0) {
+        // Each new cycle opens with its burst.
+        const auto cycle = static_cast<long long>(std::floor(run / duration));
+        if (cycle > _cycle) {
+            _cycle = cycle;
+            Emit(_settings.burstCount, now);
+        }
+    }
+    if (_settings.rateOverTime != 0.0f) {
+        double from = last - _playTime;
+        double to = run;
+        if (!_settings.looping) {
+            from = std::min(from, duration);
+            to = std::min(to, duration);
+        }
+        _emitDebt += static_cast<double>(_settings.rateOverTime) * std::max(0.0, to - from);
+        // A hair of slack, so 20 a second over a second of float frames makes 20.
+        const double count = std::floor(_emitDebt + 1e-4);
+        _emitDebt -= count;
+        if (count > 0.0) {
+            Emit(static_cast<int>(count), now);
+        }
     }
 }
 

@@ -58,6 +58,10 @@ private:
     // they started, so a Play during a frame counts from that frame and one between frames from the
     // last.
     void Advance(double now);
+    // The rarer parts of a frame, kept out of the common one: dropping the dead when lifetimes are
+    // mixed, and emitting over the run (a rate, or a loop's bursts).
+    void AdvanceMixed(double now);
+    void EmitOverTime(double now, double last, double run);
     void Emit(int count, double now);
     // Drops the dead that wait at the front.
     void DropDead();
