@@ -54,8 +54,10 @@ Arrow* ProjectilePool::Spawn(engine::Scene& scene, const ProjectileTemplate& pro
         if (object.ActiveSelf() || object.IsDestroyPending()) {
             continue;  // still flying, or on its way out
         }
+        engine::TrailRenderer* const trail = entry.trail.Get();
         engine::RetireIdentity(object);
         entry.arrow = arrow;
+        entry.trail = trail;
         // Everything set while it is still switched off, so it comes on as a new copy does: the trail
         // starts afresh where the copy now is.
         object.GetTransform().SetPositionAndRotation(position, rotation);
@@ -67,12 +69,10 @@ Arrow* ProjectilePool::Spawn(engine::Scene& scene, const ProjectileTemplate& pro
         if (projectile.model != nullptr) {
             ResetParts(object.GetTransform(), -1, *projectile.model);
         }
-        if (projectile.trail) {
-            if (auto* trail = object.GetComponent<engine::TrailRenderer>()) {
-                trail->SetColor(glm::vec4(projectile.trail->color, 1.0f));
-                trail->SetWidth(projectile.trail->width);
-                trail->SetTime(projectile.trail->time);
-            }
+        if (projectile.trail && trail != nullptr) {
+            trail->SetColor(glm::vec4(projectile.trail->color, 1.0f));
+            trail->SetWidth(projectile.trail->width);
+            trail->SetTime(projectile.trail->time);
         }
         object.SetActive(true);
         return arrow;
@@ -81,7 +81,9 @@ Arrow* ProjectilePool::Spawn(engine::Scene& scene, const ProjectileTemplate& pro
         std::erase_if(_entries, [](const Entry& entry) { return !entry.arrow; });
     }
     Arrow* arrow = Arrow::Spawn(scene, projectile, assetsManager, position, rotation);
-    _entries.push_back(Entry{&projectile, engine::Ref<Arrow>(arrow)});
+    _entries.push_back(Entry{
+        &projectile, engine::Ref<Arrow>(arrow),
+        engine::Ref<engine::TrailRenderer>(arrow->GetGameObject().GetComponent<engine::TrailRenderer>())});
     return arrow;
 }
 

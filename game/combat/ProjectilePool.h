@@ -11,7 +11,8 @@
 
 namespace engine {
 class Scene;
-}
+class TrailRenderer;
+}  // namespace engine
 
 namespace game {
 
@@ -42,6 +43,8 @@ private:
     struct Entry {
         const ProjectileTemplate* projectile = nullptr;
         engine::Ref<Arrow> arrow;
+        // Found once when the copy is made, so a reuse does not search the copy's components.
+        engine::Ref<engine::TrailRenderer> trail;
     };
 
     std::vector<Entry> _entries;

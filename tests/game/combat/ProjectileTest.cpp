@@ -192,9 +192,13 @@ TEST_F(ProjectileTest, ASpentCopyFliesAgainExactlyAsAFreshOneAndOldRefsReadNone)
         ASSERT_EQ(firstCalls, 1);
         ASSERT_FALSE(first->GetGameObject().ActiveSelf());
         const engine::Ref<game::Arrow> spent(first);
-        // Something showed a wreck part meanwhile; a new copy never shows one.
+        // Something showed a wreck part and retinted the trail meanwhile; a new copy never shows
+        // one and has the template's trail.
         auto parts = first->GetGameObject().GetComponentsInChildren<engine::MeshRenderer>(true);
         parts[2]->GetGameObject().SetActive(true);
+        auto* spentTrail = first->GetGameObject().GetComponent<engine::TrailRenderer>();
+        spentTrail->SetColor({0.0f, 0.0f, 1.0f, 1.0f});
+        spentTrail->SetWidth(0.5f);
 
         const glm::vec3 from{-2.0f, 2.0f, 1.0f};
         const glm::quat turned = engine::Euler(-90.0f, 0.0f, 0.0f);
@@ -210,6 +214,8 @@ TEST_F(ProjectileTest, ASpentCopyFliesAgainExactlyAsAFreshOneAndOldRefsReadNone)
         const auto* trail = reused->GetGameObject().GetComponent<engine::TrailRenderer>();
         ASSERT_EQ(trail->Points().size(), 1u);
         EXPECT_EQ(trail->Points().front().position, from);
+        EXPECT_EQ(trail->Color(), glm::vec4(1.0f, 0.9f, 0.5f, 1.0f));
+        EXPECT_EQ(trail->Width(), 0.05f);
         parts = reused->GetGameObject().GetComponentsInChildren<engine::MeshRenderer>(true);
         EXPECT_TRUE(parts[0]->IsVisible());
         EXPECT_TRUE(parts[1]->IsVisible());
@@ -231,6 +237,11 @@ TEST_F(ProjectileTest, ASpentCopyFliesAgainExactlyAsAFreshOneAndOldRefsReadNone)
         EXPECT_EQ(reusedCalls, 1);
         EXPECT_EQ(firstCalls, 1);  // the earlier shot's callback went with it
         EXPECT_FALSE(reused->GetGameObject().ActiveSelf());
+
+        // Taken up once more, it is set up afresh again.
+        spentTrail->SetWidth(0.5f);
+        ASSERT_EQ(pool.Spawn(GetScene(), projectile, nullptr, from, turned), first);
+        EXPECT_EQ(trail->Width(), 0.05f);
     }
 }
 
