@@ -109,6 +109,7 @@ void AnimationClip::Prepare() {
     for (const AnimationTrack& track : tracks) {
         rotationSpans.push_back(PrepareSpans(track.rotation));
     }
+    sharedSamples.assign(tracks.size(), SharedSample{});
 }
 
 float AnimationClip::ClipTime(float playTime) const {

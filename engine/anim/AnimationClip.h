@@ -68,6 +68,13 @@ struct TrackCursor {
     std::uint32_t scale = 0;
 };
 
+// A track's pose as the last model to sample it found it, and the clip time it was found at.
+struct SharedSample {
+    bool valid = false;
+    float time = 0.0f;
+    BonePose pose;
+};
+
 class AnimationClip {
 public:
     std::string name;
@@ -77,6 +84,10 @@ public:
     std::vector<AnimationEvent> events;  // sorted by time
     // Per track, one span per rotation key (the last one holds the last key's turn), from Prepare.
     std::vector<std::vector<RotationSpan>> rotationSpans;
+    // Per track, from Prepare: the pose the last model posed by the clip sampled, kept for the next
+    // one. Models that play the clip in step (a line marching, rotors spun up together) work each
+    // moment out once. Only the pose loop reads and writes it, on the game's thread.
+    mutable std::vector<SharedSample> sharedSamples;
 
     // The pose of one track at `time` seconds (looped or held at the ends by the caller's choice of time).
     static BonePose Sample(const AnimationTrack& track, float time);
@@ -85,7 +96,8 @@ public:
     void SampleTrack(std::size_t index, float time, BonePose& pose) const;
     // The same, starting the key search where `cursor` says and leaving it at the spans found.
     void SampleTrack(std::size_t index, float time, BonePose& pose, TrackCursor& cursor) const;
-    // Works out the rotation spans of every track; call again after changing rotation keys.
+    // Works out the rotation spans of every track and clears the shared samples; call again after
+    // changing keys.
     void Prepare();
     // A clip time for `playTime` seconds of play: wrapped for a looping clip, held at the end otherwise.
     float ClipTime(float playTime) const;

@@ -321,23 +321,10 @@ void Animator::Advance(float deltaSeconds) {
             }
             // Playing backwards is not supported: events would run in reverse.
             float seconds = std::max(0.0f, speed) * deltaSeconds;
-            struct Watch {
-                bool alive;
-                std::uint64_t generation;
-            } watch{true, _generation};
-            _playhead.Advance(*clip, seconds, [this, &watch](const AnimationEvent& event) {
-                // Only a frame that passes an event pays for watching over this animator.
-                const Ref<Animator> self(this);
-                _onEvent.Invoke(event);
-                if (!self) {
-                    watch.alive = false;
-                    return false;
-                }
-                // A listener that switched the state, the controller, or this animator off ends the
-                // clip's part of this frame.
-                return _generation == watch.generation && IsActiveAndEnabled();
-            });
-            if (!watch.alive) {
+            if (clip->events.empty()) {
+                // Nothing to deliver, so nothing can change what plays while the clip moves on.
+                _playhead.Advance(*clip, seconds, [](const AnimationEvent&) { return true; });
+            } else if (!AdvanceWithEvents(*clip, seconds)) {
                 return;
             }
         }
@@ -355,6 +342,26 @@ void Animator::Advance(float deltaSeconds) {
     if (_poseDirty) {
         ApplyPose();
     }
+}
+
+bool Animator::AdvanceWithEvents(const AnimationClip& clip, float seconds) {
+    struct Watch {
+        bool alive;
+        std::uint64_t generation;
+    } watch{true, _generation};
+    _playhead.Advance(clip, seconds, [this, &watch](const AnimationEvent& event) {
+        // Only a frame that passes an event pays for watching over this animator.
+        const Ref<Animator> self(this);
+        _onEvent.Invoke(event);
+        if (!self) {
+            watch.alive = false;
+            return false;
+        }
+        // A listener that switched the state, the controller, or this animator off ends the
+        // clip's part of this frame.
+        return _generation == watch.generation && IsActiveAndEnabled();
+    });
+    return watch.alive;
 }
 
 void Animator::ApplyPose() {

@@ -117,6 +117,9 @@ private:
     bool TryTransition();
     bool ConditionsHold(const AnimatorTransition& transition) const;
     void EnsureBound();
+    // Moves the clip on by `seconds`, delivering its events; false when a listener destroyed this
+    // animator, which then must not be touched again.
+    bool AdvanceWithEvents(const AnimationClip& clip, float seconds);
     void ApplyPose();
 
     std::shared_ptr<const AnimatorController> _controller;

@@ -166,4 +166,23 @@ inline glm::quat EulerTurn(const glm::vec3& degrees, const RotationSpan& span) {
     pose.scale = track.scale.empty() ? glm::vec3(1.0f) : SampleKeys(track.scale, time, cursor.scale);
 }
 
+// SampleTrack through the clip's shared samples: a moment another model sampled last is taken from
+// there, which is the pose sampling it again gives.
+[[gnu::always_inline]] inline void SampleTrackShared(const AnimationClip& clip, std::size_t index, float time,
+                                                     BonePose& pose, TrackCursor& cursor) {
+    if (index >= clip.sharedSamples.size()) {
+        SampleTrack(clip, index, time, pose, cursor);
+        return;
+    }
+    SharedSample& shared = clip.sharedSamples[index];
+    if (shared.valid && BitwiseEqual(shared.time, time)) {
+        pose = shared.pose;
+        return;
+    }
+    SampleTrack(clip, index, time, pose, cursor);
+    shared.valid = true;
+    shared.time = time;
+    shared.pose = pose;
+}
+
 }  // namespace engine::keys

@@ -209,7 +209,7 @@ void PoseBinding::Sample(const AnimationClip& clip, float time, Pose& pose) {
     const std::size_t tracks = clip.tracks.size();
     for (std::size_t i = 0; i < tracks; ++i) {
         if (const int slot = slots[i]; slot >= 0) {
-            keys::SampleTrack(clip, i, time, pose.bones[slot], binding.cursors[i]);
+            keys::SampleTrackShared(clip, i, time, pose.bones[slot], binding.cursors[i]);
             pose.active[slot] = 1;
         }
     }
@@ -351,7 +351,7 @@ void PoseBinding::ApplyClip(const AnimationClip& clip, float time) {
                         Repose(bone, *transform);
                         continue;
                     }
-                    keys::SampleTrack(clip, i, time, delta, binding.cursors[i]);
+                    keys::SampleTrackShared(clip, i, time, delta, binding.cursors[i]);
                     ApplyBone(bone, *transform, delta);
                 }
             }
@@ -374,7 +374,7 @@ void PoseBinding::ApplyClip(const AnimationClip& clip, float time) {
         bone.touched = _applyCount;
         if (Transform* transform = bone.transform.Get()) {
             // A later track of the same bone wins, as it does in a sampled pose.
-            keys::SampleTrack(clip, i, time, delta, binding.cursors[i]);
+            keys::SampleTrackShared(clip, i, time, delta, binding.cursors[i]);
             ApplyBone(bone, *transform, delta);
         }
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/anim/KeySampling.h"
 
 namespace {
 
@@ -84,4 +85,19 @@ TEST(AnimationClipTest, SamplingFromTheLastSpanMatchesAFreshSearch) {
     clip.tracks[0].position.resize(2);  // keys changed under a cursor left further on
     clip.SampleTrack(0, 0.1f, odd, cursor);
     EXPECT_TRUE(engine::BitwiseEqual(odd.position, clip.SampleTrack(0, 0.1f).position));
+}
+
+// A clip prepared again after its keys changed shares no pose sampled from the old keys.
+TEST(AnimationClipTest, PreparingAgainForgetsTheSharedSamples) {
+    engine::AnimationClip clip;
+    clip.tracks.push_back({"arm", {{0.0f, {0.0f, 0.0f, 0.0f}}, {1.0f, {0.0f, 2.0f, 0.0f}}}, {}, {}});
+    clip.Prepare();
+    engine::TrackCursor cursor;
+    engine::BonePose pose;
+    engine::keys::SampleTrackShared(clip, 0, 0.5f, pose, cursor);
+    EXPECT_EQ(pose.position, glm::vec3(0.0f, 1.0f, 0.0f));
+    clip.tracks[0].position.back().value = {0.0f, 4.0f, 0.0f};
+    clip.Prepare();
+    engine::keys::SampleTrackShared(clip, 0, 0.5f, pose, cursor);
+    EXPECT_EQ(pose.position, glm::vec3(0.0f, 2.0f, 0.0f));
 }

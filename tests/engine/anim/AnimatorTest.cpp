@@ -299,6 +299,48 @@ TEST_F(AnimatorTest, APartMovingUnderAHeldTurnKeepsItsPivotInPlace) {
     EXPECT_TRUE(engine::ApproximatelyEqual(part.LocalRotation(), engine::Euler(90.0f, 0.0f, 0.0f), 0.5f));
 }
 
+// Models playing one clip share what it samples: each still takes the pose of its own moment, and
+// models in step take the same one.
+TEST_F(AnimatorTest, ModelsPlayingOneClipEachTakeThePoseOfTheirOwnMoment) {
+    auto bobbing = engine::ParseAnimationLibrary({{"bob.json", R"({
+      "clips": [{"name": "Bob", "length": 1.0, "loop": true, "tracks": {"armPart": {
+        "position": [[0, [0, 0, 0]], [0.5, [0, 1, 0]], [1, [0, 0, 0]]],
+        "rotation": [[0, [0, 0, 0]], [0.5, [0, 40, 0]], [1, [0, 0, 0]]]}}}],
+      "controllers": [{"name": "Bob", "defaultState": "bob", "states": [{"name": "bob", "clip": "Bob"}]}]})"}});
+    ASSERT_TRUE(bobbing.Ok()) << bobbing.error;
+    const auto controller = bobbing.library->FindController("Bob");
+    const engine::AnimationClip& clip = *controller->states[0].clip;
+    auto addModel = [this, &controller](const char* name) {
+        engine::GameObject* object = GetScene().CreateGameObject(name);
+        engine::GameObject* part = GetScene().CreateGameObject("armPart", &object->GetTransform());
+        object->AddComponent<Animator>()->SetController(controller);
+        return &part->GetTransform();
+    };
+    animator->SetAvatar(nullptr);
+    animator->SetController(controller);
+    const engine::Transform* first = &arm->GetTransform();
+    Step(10);
+    const engine::Transform* late = addModel("late");
+    const engine::Transform* alongside = addModel("alongside");
+    for (int frame = 1; frame <= 70; ++frame) {
+        Step();
+        const float firstTime = clip.ClipTime(static_cast<float>(frame + 10) / 60.0f);
+        const float lateTime = clip.ClipTime(static_cast<float>(frame) / 60.0f);
+        const engine::BonePose firstPose = clip.SampleTrack(0, firstTime);
+        const engine::BonePose latePose = clip.SampleTrack(0, lateTime);
+        EXPECT_LT(engine::Distance(first->LocalPosition(), glm::vec3(1.0f, 2.0f, 3.0f) + firstPose.position),
+                  1e-4f)
+            << "frame " << frame;
+        EXPECT_TRUE(engine::ApproximatelyEqual(first->LocalRotation(), firstPose.rotation, 0.01f))
+            << "frame " << frame;
+        EXPECT_LT(engine::Distance(late->LocalPosition(), latePose.position), 1e-4f) << "frame " << frame;
+        EXPECT_TRUE(engine::ApproximatelyEqual(late->LocalRotation(), latePose.rotation, 0.01f))
+            << "frame " << frame;
+        EXPECT_EQ(alongside->LocalPosition(), late->LocalPosition()) << "frame " << frame;
+        EXPECT_EQ(alongside->LocalRotation(), late->LocalRotation()) << "frame " << frame;
+    }
+}
+
 TEST_F(AnimatorTest, ACrossFadeStartsFromThePoseTheBonesHold) {
     auto faded = engine::ParseAnimationLibrary({{"fade.json", R"({
       "clips": [{"name": "Raise", "length": 1.0, "tracks": {"armPart": {"rotation": [[0, [0, 0, 0]], [1, [90, 0, 0]]]}}},
