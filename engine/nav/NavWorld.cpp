@@ -174,11 +174,12 @@ NavWorld::NavWorld(Engine& engine, NavCrowdSettings settings) : _engine(engine),
     if (!(_crowdSettings.maxAgentRadius > 0.0f)) {
         _crowdSettings.maxAgentRadius = 2.0f;
     }
+    // Only agents in the crowd are sorted into these, so they never hold more than it does.
     const auto capacity = static_cast<std::size_t>(_crowdSettings.maxAgents);
     for (std::vector<float>* column : {&_walkerX, &_walkerZ, &_walkerContact, &_walkerRange}) {
-        column->reserve(capacity);
+        column->resize(capacity);
     }
-    _resting.reserve(capacity);
+    _resting.resize(capacity);
     _woken.reserve(capacity);
     _outOfReach.reserve(capacity);
 }
@@ -648,11 +649,8 @@ void NavWorld::Update(float deltaTime) {
     }
     // Agents standing still are left out of the crowd's step (its corridor moves, height queries,
     // neighbour searches and avoidance) unless a walker comes near enough to push them this step.
-    _walkerX.clear();
-    _walkerZ.clear();
-    _walkerContact.clear();
-    _walkerRange.clear();
-    _resting.clear();
+    std::size_t walkers = 0;
+    std::size_t resting = 0;
     int inCrowd = 0;
     float widest = 0.0f;
     for (NavAgent* agent : _agents) {
@@ -674,16 +672,17 @@ void NavWorld::Update(float deltaTime) {
         ++inCrowd;
         widest = std::max(widest, agent->_radius);
         if (unchanged || AtRest(*agent)) {
-            _resting.push_back(agent);
+            _resting[resting++] = agent;
             continue;
         }
         Park(*agent, false);
         const dtCrowdAgent* ag = agent->_crowdAgent;
         const float range = ag->params.collisionQueryRange + kRangeSlack;
-        _walkerX.push_back(ag->npos[0]);
-        _walkerZ.push_back(ag->npos[2]);
-        _walkerContact.push_back(agent->_radius + 2.0f * agent->_speed * deltaTime + kContactSlack);
-        _walkerRange.push_back(range * range);
+        _walkerX[walkers] = ag->npos[0];
+        _walkerZ[walkers] = ag->npos[2];
+        _walkerContact[walkers] = agent->_radius + 2.0f * agent->_speed * deltaTime + kContactSlack;
+        _walkerRange[walkers] = range * range;
+        ++walkers;
     }
 
     // A parked agent is only ever read by the step as a neighbour of an agent the step moves. One
@@ -693,8 +692,8 @@ void NavWorld::Update(float deltaTime) {
     // limit and every agent fits the grid's cells, as the crowd was sized for.
     _outOfReach.clear();
     _woken.clear();
-    const std::size_t walkers = _walkerX.size();
-    for (NavAgent* agent : _resting) {
+    for (std::size_t r = 0; r < resting; ++r) {
+        NavAgent* agent = _resting[r];
         const float x = agent->_crowdAgent->npos[0];
         const float z = agent->_crowdAgent->npos[2];
         const float radius = agent->_radius;

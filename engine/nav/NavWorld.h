@@ -125,7 +125,7 @@ private:
     // which they may touch a resting agent (before its radius), and their squared neighbour range.
     // Then the agents at rest, those a walker pushes (x, z, squared neighbour range), and the parked
     // ones no moving agent can find, left out of the step. All sized for a full crowd up front so a
-    // step never allocates.
+    // step never allocates; the columns and the resting agents are filled by count.
     std::vector<float> _walkerX;
     std::vector<float> _walkerZ;
     std::vector<float> _walkerContact;
