@@ -152,7 +152,10 @@ void Scene::RefreshActive(GameObject& object, bool parentActive) {
     }
     if (!now) {
         for (std::size_t i = 1; i < object._components.size(); ++i) {
-            _engine.GetRoutines().StopAll(*object._components[i]);
+            // Most components run no routines; they need no search of the scheduler.
+            if (object._components[i]->RoutineCount() > 0) {
+                _engine.GetRoutines().StopAll(*object._components[i]);
+            }
         }
     }
     const auto& children = object.GetTransform()._children;
@@ -204,9 +207,15 @@ void Scene::RunStartSteps() {
 
 void Scene::SetActiveFlag(Component& component, bool active) {
     component._active = active;
-    SyncFrameList(_updating, component, &Component::_inUpdating, active && !component._hasNoUpdate);
-    SyncFrameList(_lateUpdating, component, &Component::_inLateUpdating,
-                  active && !component._hasNoLateUpdate);
+    // Most switches leave a list as it is (a renderer is in neither); only a change searches it.
+    const bool updating = active && !component._hasNoUpdate;
+    if (component._inUpdating != updating) {
+        SyncFrameList(_updating, component, &Component::_inUpdating, updating);
+    }
+    const bool lateUpdating = active && !component._hasNoLateUpdate;
+    if (component._inLateUpdating != lateUpdating) {
+        SyncFrameList(_lateUpdating, component, &Component::_inLateUpdating, lateUpdating);
+    }
 }
 
 void Scene::SyncFrameList(std::vector<Component*>& list, Component& component, bool Component::*listed,
