@@ -182,8 +182,8 @@ void BattleUnit::TurnTowards(glm::vec3 point, float factor) {
 }
 
 bool BattleUnit::Faces(glm::quat heading, glm::quat facing) {
-    // |dot| is the cosine of half the angle between the two; in double, as a float's last bit near
-    // one is already a fiftieth of a degree.
+    // |dot| is the cosine of half the angle between the two; in double, as a float's last bit below
+    // one already stands for some four hundredths of a degree.
     const double cosine =
         std::abs(static_cast<double>(heading.w) * facing.w + static_cast<double>(heading.x) * facing.x +
                  static_cast<double>(heading.y) * facing.y + static_cast<double>(heading.z) * facing.z);
