@@ -23,13 +23,24 @@ glm::vec3 SafeDivide(glm::vec3 value, glm::vec3 by) {
 
 void Transform::MarkTreeDirty() {
     _worldDirty = true;
-    if (!_cleanChild) {
-        return;
+    // A clean pose was built under the parent it has now (a transform leaves its parent dirty).
+    if (_parent != nullptr) {
+        --_parent->_cleanChildren;
     }
-    _cleanChild = false;
+    if (_cleanChildren > 0) {
+        MarkChildrenDirty();
+    }
+}
+
+void Transform::MarkChildrenDirty() {
     for (Transform* child : _children) {
+        if (_cleanChildren <= 0) {
+            break;
+        }
         child->MarkWorldDirty();
     }
+    // Every child is dirty now, including any a count left over from a child taken away clean.
+    _cleanChildren = 0;
 }
 
 void Transform::RebuildWorld() const {
@@ -37,7 +48,7 @@ void Transform::RebuildWorld() const {
     if (_parent != nullptr) {
         const Transform& parent = *_parent;
         parent.UpdateWorld();
-        parent._cleanChild = true;
+        ++parent._cleanChildren;
         // Under an unskewed parent a point is turned and scaled as the parent's own pose says;
         // only a skewed one needs its whole matrix.
         const lanes::F4 turn = lanes::Load(parent._worldRotation);
@@ -204,10 +215,11 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const glm::quat rotation = Rotation();
     const glm::vec3 scale = LossyScale();
 
+    // Marked while still under the old parent, which counts its clean children.
+    MarkWorldDirty();
     std::erase(Siblings(), this);
     _parent = parent;
     Siblings().push_back(this);
-    MarkWorldDirty();
 
     if (worldPositionStays) {
         SetPosition(position);

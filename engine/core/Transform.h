@@ -116,6 +116,8 @@ private:
         }
     }
     void MarkTreeDirty();
+    // Kept out of line so that marking a transform with no clean child costs only the check.
+    [[gnu::noinline]] void MarkChildrenDirty();
     // Brings the cached world position, rotation and scale up to date, parents first.
     void UpdateWorld() const {
         if (_worldDirty) {
@@ -147,9 +149,10 @@ private:
     mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 _lossyScale{1.0f};
     mutable bool _worldDirty = true;
-    // Some child may have a clean world pose. A bone re-posed every frame under one whose children
-    // nobody reads then marks nothing below it.
-    mutable bool _cleanChild = false;
+    // How many children may have a clean world pose (never fewer than do): marking stops once it
+    // has found them all, so a bone re-posed every frame under one whose children nobody reads
+    // marks nothing below it, and one with a single clean child looks no further than that child.
+    mutable int _cleanChildren = 0;
     mutable bool _linearDirty = true;
     mutable bool _inverseDirty = true;
     // No parent above scales unevenly under a turn, so the world map is the world rotation times
