@@ -301,6 +301,32 @@ void Animator::EnsureBound() {
     }
 }
 
+// Inlined into Advance, which calls it for every model every frame.
+[[gnu::always_inline]] inline void Animator::ApplyPose() {
+    _poseDirty = false;
+    const AnimationClip* clip = CurrentClip();
+    if (IsInTransition()) {
+        ApplyFade(clip);
+        return;
+    }
+    _fadeDuration = 0.0f;
+    if (clip != nullptr) {
+        _binding.ApplyClip(*clip, _playhead.SampleTime(*clip));
+    } else {
+        _binding.ApplyRest();
+    }
+}
+
+void Animator::ApplyFade(const AnimationClip* clip) {
+    // The pose buffers are kept from frame to frame: sampling and blending reuse their storage.
+    if (clip != nullptr) {
+        _binding.Sample(*clip, _playhead.SampleTime(*clip), _sampled);
+    } else {
+        _sampled.Clear(_binding.BoneCount());
+    }
+    _binding.ApplyBlend(_fadeFrom, _sampled, _fadeElapsed / _fadeDuration);
+}
+
 void Animator::Advance(float deltaSeconds) {
     if (!HasState()) {
         return;
@@ -362,27 +388,6 @@ bool Animator::AdvanceWithEvents(const AnimationClip& clip, float seconds) {
         return _generation == watch.generation && IsActiveAndEnabled();
     });
     return watch.alive;
-}
-
-void Animator::ApplyPose() {
-    _poseDirty = false;
-    const AnimationClip* clip = CurrentClip();
-    if (IsInTransition()) {
-        // The pose buffers are kept from frame to frame: sampling and blending reuse their storage.
-        if (clip != nullptr) {
-            _binding.Sample(*clip, _playhead.SampleTime(*clip), _sampled);
-        } else {
-            _sampled.Clear(_binding.BoneCount());
-        }
-        _binding.ApplyBlend(_fadeFrom, _sampled, _fadeElapsed / _fadeDuration);
-        return;
-    }
-    _fadeDuration = 0.0f;
-    if (clip != nullptr) {
-        _binding.ApplyClip(*clip, _playhead.SampleTime(*clip));
-    } else {
-        _binding.ApplyRest();
-    }
 }
 
 }  // namespace engine

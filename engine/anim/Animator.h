@@ -121,6 +121,8 @@ private:
     // animator, which then must not be touched again.
     bool AdvanceWithEvents(const AnimationClip& clip, float seconds);
     void ApplyPose();
+    // The pose of a cross-fade: from the pose held when it began toward the clip's.
+    void ApplyFade(const AnimationClip* clip);
 
     std::shared_ptr<const AnimatorController> _controller;
     std::shared_ptr<const AnimatorOverrideSet> _overrides;
