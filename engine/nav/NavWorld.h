@@ -82,6 +82,7 @@ private:
     struct QueryDeleter {
         void operator()(dtNavMeshQuery* query) const;
     };
+    class PolygonGrid;
 
     void Register(NavAgent& agent);
     void Unregister(NavAgent& agent);
@@ -117,6 +118,8 @@ private:
     int _recastBakeCount = 0;
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> _query;
     std::unique_ptr<dtCrowd, CrowdDeleter> _crowd;
+    // Finds the polygons under a point of the mesh for snapping (none for a mesh of several tiles).
+    std::unique_ptr<PolygonGrid> _polygonGrid;
     int _polygonCount = 0;
     std::uint32_t _meshVersion = 0;
     std::string _lastBakeError;

@@ -134,6 +134,10 @@ TEST_F(NavFixture, SnappingAgreesWithAFullSearchOfTheBox) {
         SCOPED_TRACE(testing::Message() << p.x << ", " << p.y << ", " << p.z);
         const std::optional<glm::vec3> placed = search(p, {2.0f, 4.0f, 2.0f});
         EXPECT_EQ(World().SamplePosition(p), placed);
+        // Boxes flatter than a climb, or barely wider than the point.
+        for (const glm::vec3& box : {glm::vec3(1.0f, 0.05f, 1.0f), glm::vec3(0.2f, 0.5f, 0.2f)}) {
+            EXPECT_EQ(World().SamplePosition(p, box), search(p, box));
+        }
         const std::optional<glm::vec3> aimed = search(p, {4.0f, 6.0f, 4.0f});
         ASSERT_EQ(agent->SetDestination(p), aimed.has_value());
         if (aimed) {
