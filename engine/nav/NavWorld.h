@@ -2,9 +2,9 @@
 // The scene's navigation: the baked mesh, queries on it, and the one crowd that steers every enabled
 // NavAgent, stepped once per frame in the navigation phase with the frame's game time (a time scale
 // of 0 freezes every agent). Agents at rest sit out the crowd's step as obstacles the walkers still
-// avoid and push; with nobody walking the step is skipped. A reload of the same battlefield reuses
-// the last mesh; across runs a mesh is kept only through a NavMeshCache installed as an engine
-// service.
+// avoid and push, and drop out of it altogether while no walker's neighbour range reaches them; with
+// nobody walking the step is skipped. A reload of the same battlefield reuses the last mesh; across
+// runs a mesh is kept only through a NavMeshCache installed as an engine service.
 
 #include <cstdint>
 #include <memory>
