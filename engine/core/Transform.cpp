@@ -44,7 +44,7 @@ void Transform::MarkChildrenDirty() {
 }
 
 void Transform::RebuildWorld() const {
-    const bool flat = _localScale.x == 0.0f || _localScale.y == 0.0f || _localScale.z == 0.0f;
+    const bool flat = _flat;
     if (_parent != nullptr) {
         const Transform& parent = *_parent;
         parent.UpdateWorld();
@@ -52,25 +52,26 @@ void Transform::RebuildWorld() const {
         // Under an unskewed parent a point is turned and scaled as the parent's own pose says;
         // only a skewed one needs its whole matrix.
         const lanes::F4 turn = lanes::Load(parent._worldRotation);
-        const lanes::F4 scale = lanes::Load(parent._lossyScale);
+        const lanes::F4 scale = parent._lossyScale;
         if (parent._skewFree) {
-            _worldPosition = lanes::ToVec3(lanes::Load(parent._worldPosition) +
-                                           lanes::Rotate(turn, scale * lanes::Load(_localPosition)));
+            _worldPosition = parent._worldPosition + lanes::Rotate(turn, scale * lanes::Load(_localPosition));
         } else {
             parent.UpdateLinear();
-            _worldPosition = parent._worldLinear * _localPosition + parent._worldPosition;
+            _worldPosition =
+                lanes::Load(parent._worldLinear * _localPosition + lanes::ToVec3(parent._worldPosition));
         }
         _worldRotation = lanes::ToQuat(lanes::Multiply(turn, lanes::Load(_localRotation)));
-        _lossyScale = lanes::ToVec3(scale * lanes::Load(_localScale));
+        _lossyScale = scale * lanes::Load(_localScale);
         _singular = flat || parent._singular;
         // An even scale commutes with any turn below it, and an unturned child adds no skew.
-        const glm::vec3 parentScale = parent._lossyScale;
-        _skewFree = parent._skewFree && ((parentScale.x == parentScale.y && parentScale.y == parentScale.z) ||
-                                         _localRotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        const lanes::F4 parentScale = parent._lossyScale;
+        _skewFree =
+            parent._skewFree && ((parentScale[0] == parentScale[1] && parentScale[1] == parentScale[2]) ||
+                                 _localRotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     } else {
-        _worldPosition = _localPosition;
+        _worldPosition = lanes::Load(_localPosition);
         _worldRotation = _localRotation;
-        _lossyScale = _localScale;
+        _lossyScale = lanes::Load(_localScale);
         _singular = flat;
         _skewFree = true;
     }
@@ -86,7 +87,7 @@ void Transform::UpdateLinear() const {
     }
     const bool chained = _parent != nullptr && !_skewFree;
     glm::mat3 linear = glm::mat3_cast(chained ? _localRotation : _worldRotation);
-    const glm::vec3 scale = chained ? _localScale : _lossyScale;
+    const glm::vec3 scale = chained ? _localScale : lanes::ToVec3(_lossyScale);
     linear[0] *= scale.x;
     linear[1] *= scale.y;
     linear[2] *= scale.z;
@@ -122,7 +123,7 @@ void Transform::SetPositionAndRotation(glm::vec3 position, glm::quat rotation) {
 glm::mat4 Transform::LocalToWorld() const {
     UpdateLinear();
     glm::mat4 matrix(_worldLinear);
-    matrix[3] = glm::vec4(_worldPosition, 1.0f);
+    matrix[3] = glm::vec4(lanes::ToVec3(_worldPosition), 1.0f);
     return matrix;
 }
 
@@ -133,12 +134,11 @@ glm::mat4 Transform::WorldToLocal() const {
 glm::vec3 Transform::TransformPoint(glm::vec3 localPoint) const {
     UpdateWorld();
     if (_skewFree) {
-        return lanes::ToVec3(
-            lanes::Load(_worldPosition) +
-            lanes::Rotate(lanes::Load(_worldRotation), lanes::Load(_lossyScale) * lanes::Load(localPoint)));
+        return lanes::ToVec3(_worldPosition + lanes::Rotate(lanes::Load(_worldRotation),
+                                                            _lossyScale * lanes::Load(localPoint)));
     }
     UpdateLinear();
-    return _worldLinear * localPoint + _worldPosition;
+    return _worldLinear * localPoint + lanes::ToVec3(_worldPosition);
 }
 
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 worldPoint) const {
@@ -153,7 +153,7 @@ glm::vec3 Transform::InverseTransformPoint(glm::vec3 worldPoint) const {
             // The inverse of a turn and a scale: the turn transposed, each row divided by its scale.
             _worldInverse = glm::transpose(glm::mat3_cast(_worldRotation));
             for (int column = 0; column < 3; ++column) {
-                _worldInverse[column] /= _lossyScale;
+                _worldInverse[column] /= lanes::ToVec3(_lossyScale);
             }
         } else {
             UpdateLinear();
@@ -161,7 +161,7 @@ glm::vec3 Transform::InverseTransformPoint(glm::vec3 worldPoint) const {
         }
         _inverseDirty = false;
     }
-    return _worldInverse * (worldPoint - _worldPosition);
+    return _worldInverse * (worldPoint - lanes::ToVec3(_worldPosition));
 }
 
 glm::vec3 Transform::InverseTransformPointByChain(glm::vec3 worldPoint) const {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/math/Lanes.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -31,6 +32,7 @@ public:
     void SetLocalScale(glm::vec3 scale) {
         if (!SameBits(_localScale, scale)) {
             _localScale = scale;
+            _flat = scale.x == 0.0f || scale.y == 0.0f || scale.z == 0.0f;
             MarkWorldDirty();
         }
     }
@@ -41,7 +43,7 @@ public:
             return _localPosition;
         }
         UpdateWorld();
-        return _worldPosition;
+        return lanes::ToVec3(_worldPosition);
     }
     void SetPosition(glm::vec3 position);
     glm::quat Rotation() const {
@@ -58,7 +60,7 @@ public:
             return _localScale;
         }
         UpdateWorld();
-        return _lossyScale;
+        return lanes::ToVec3(_lossyScale);
     }
     void SetPositionAndRotation(glm::vec3 position, glm::quat rotation);
 
@@ -145,10 +147,14 @@ private:
     // scale are the products down the chain.
     mutable glm::mat3 _worldLinear{1.0f};
     mutable glm::mat3 _worldInverse{1.0f};
-    mutable glm::vec3 _worldPosition{0.0f};
+    // The position and the scale fill three lanes of four, so that a chain composes them without
+    // unpacking.
+    mutable lanes::F4 _worldPosition{0.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    mutable glm::vec3 _lossyScale{1.0f};
+    mutable lanes::F4 _lossyScale{1.0f, 1.0f, 1.0f, 0.0f};
     mutable bool _worldDirty = true;
+    // Some axis of the local scale is zero; kept with the scale, which seldom changes.
+    bool _flat = false;
     // How many children may have a clean world pose (never fewer than do): marking stops once it
     // has found them all, so a bone re-posed every frame under one whose children nobody reads
     // marks nothing below it, and one with a single clean child looks no further than that child.
