@@ -22,13 +22,21 @@ namespace {
 
 constexpr float GroundY = 3.0f;
 
-void CrowdUpdate(benchmark::State& state) {
-    engine::Engine engine;
-    engine::NavWorld& world = engine::NavWorld::Of(engine);
+// A flat 40 x 60 field, the size of the battlefield; false (and the benchmark skipped) if it did not bake.
+bool BakeField(engine::NavWorld& world, benchmark::State& state) {
     engine::NavMeshGeometry ground;
     ground.AddQuad(glm::vec3(0.0f, GroundY, 0.0f), glm::vec2(40.0f, 60.0f));
     if (!world.Bake(ground)) {
         state.SkipWithError("bake failed");
+        return false;
+    }
+    return true;
+}
+
+void CrowdUpdate(benchmark::State& state) {
+    engine::Engine engine;
+    engine::NavWorld& world = engine::NavWorld::Of(engine);
+    if (!BakeField(world, state)) {
         return;
     }
     std::vector<engine::NavAgent*> agents;
@@ -75,10 +83,7 @@ BENCHMARK(CrowdUpdate)->Unit(benchmark::kMicrosecond);
 void CrowdUpdateAmongResting(benchmark::State& state) {
     engine::Engine engine;
     engine::NavWorld& world = engine::NavWorld::Of(engine);
-    engine::NavMeshGeometry ground;
-    ground.AddQuad(glm::vec3(0.0f, GroundY, 0.0f), glm::vec2(40.0f, 60.0f));
-    if (!world.Bake(ground)) {
-        state.SkipWithError("bake failed");
+    if (!BakeField(world, state)) {
         return;
     }
     auto cell = [](int side, int index) {
