@@ -6,7 +6,6 @@
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -19,6 +18,7 @@
 #include "engine/nav/NavMeshCache.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavMeshSurface.h"
+#include "engine/nav/NavPolygonGrid.h"
 
 namespace engine {
 
@@ -47,213 +47,6 @@ constexpr float kContactSlack = 0.25f;
 constexpr float kRangeSlack = 0.05f;
 // The most agents one neighbour search of the crowd collects before it stops looking.
 constexpr int kCrowdSearchLimit = 32;
-
-// Snapping first looks only at the polygons within this half width around the point: a polygon
-// there that the point stands on (closer than kNarrowAcceptSqr) is what the search over the whole
-// box picks as well, since every polygon it alone would see lies at least that width away.
-constexpr float kNarrowHalfWidth = 0.01f;
-constexpr float kNarrowAcceptSqr = 0.25f * kNarrowHalfWidth * kNarrowHalfWidth;
-
-// The nearest polygon among those a search is handed, chosen the way Detour's own nearest-polygon
-// search chooses (the same distances, the same order, the first of equals), so that both agree
-// wherever they see the same polygons.
-class NearestPolyQuery final : public dtPolyQuery {
-public:
-    NearestPolyQuery(const dtNavMeshQuery& query, const float* center) : _query(query), _center(center) {
-        dtVcopy(_nearest, center);
-    }
-
-    void process(const dtMeshTile* tile, dtPoly** /*polys*/, dtPolyRef* refs, int count) override {
-        for (int i = 0; i < count; ++i) {
-            float closest[3];
-            bool overPoly = false;
-            _query.closestPointOnPoly(refs[i], _center, closest, &overPoly);
-            float diff[3];
-            dtVsub(diff, _center, closest);
-            float d = 0.0f;
-            if (overPoly) {
-                // Standing over a polygon within climbing height counts as on it.
-                d = dtAbs(diff[1]) - tile->header->walkableClimb;
-                d = d > 0.0f ? d * d : 0.0f;
-            } else {
-                d = dtVlenSqr(diff);
-            }
-            if (d < _distanceSqr) {
-                dtVcopy(_nearest, closest);
-                _distanceSqr = d;
-                _ref = refs[i];
-            }
-        }
-    }
-
-    dtPolyRef Ref() const { return _ref; }
-    const float* Nearest() const { return _nearest; }
-    float DistanceSqr() const { return _distanceSqr; }
-
-private:
-    const dtNavMeshQuery& _query;
-    const float* _center;
-    float _nearest[3];
-    float _distanceSqr = FLT_MAX;
-    dtPolyRef _ref = 0;
-};
-
-}  // namespace
-
-// The polygons of a one-tile mesh listed by square of ground they may touch, each list in the order
-// of the tile's bounding-volume tree, so that a point's polygons are found without walking the tree.
-// A polygon is listed with its tree box widened by two quantisation steps (how far the tree's own
-// rounding of a search box can reach) and a hair more: every polygon the tree's search of a narrow
-// box would hand over is among those listed there, in the same order, and the few extra ones lie so
-// far off that they cannot be the nearest. That last holds for searches reaching further up and down
-// than an agent climbs: an extra polygon outside such a search's height lies well out of climbing
-// height.
-class NavWorld::PolygonGrid {
-public:
-    static std::unique_ptr<PolygonGrid> Of(const dtNavMesh& mesh) {
-        const dtMeshTile* only = nullptr;
-        for (int i = 0; i < mesh.getMaxTiles(); ++i) {
-            const dtMeshTile* tile = mesh.getTile(i);
-            if (tile != nullptr && tile->header != nullptr) {
-                if (only != nullptr) {
-                    return nullptr;
-                }
-                only = tile;
-            }
-        }
-        if (only == nullptr || only->bvTree == nullptr || only->header->bvNodeCount <= 0 ||
-            !(only->header->bvQuantFactor > 0.0f)) {
-            return nullptr;
-        }
-        auto grid = std::make_unique<PolygonGrid>();
-        grid->Fill(mesh, *only);
-        return grid;
-    }
-
-    // Hands the polygons the point's narrow box may touch to `query`; false when the point is off
-    // the grid or the search too flat, and the tree has to be searched.
-    bool Search(const float* center, float halfHeight, const dtQueryFilter& filter,
-                dtPolyQuery& query) const {
-        if (!(halfHeight > _lowestHalfHeight)) {
-            return false;
-        }
-        const float column = std::floor((center[0] - _originX) / kCell);
-        const float row = std::floor((center[2] - _originZ) / kCell);
-        if (!(column >= 0.0f && row >= 0.0f && column < static_cast<float>(_columns) &&
-              row < static_cast<float>(_rows))) {
-            return false;
-        }
-        const auto cell = static_cast<std::size_t>(row) * static_cast<std::size_t>(_columns) +
-                          static_cast<std::size_t>(column);
-        constexpr int kBatch = 32;
-        dtPolyRef refs[kBatch];
-        dtPoly* polys[kBatch];
-        int count = 0;
-        for (std::uint32_t i = _starts[cell]; i < _starts[cell + 1]; ++i) {
-            const Entry& entry = _entries[i];
-            if (entry.maxX < center[0] - kNarrowHalfWidth || entry.minX > center[0] + kNarrowHalfWidth ||
-                entry.maxZ < center[2] - kNarrowHalfWidth || entry.minZ > center[2] + kNarrowHalfWidth ||
-                entry.maxY < center[1] - halfHeight || entry.minY > center[1] + halfHeight) {
-                continue;
-            }
-            dtPoly* poly = &_tile->polys[entry.index];
-            const dtPolyRef ref = _base | static_cast<dtPolyRef>(entry.index);
-            // What the query filter lets through (its own test is not exported by the library).
-            if ((poly->flags & filter.getIncludeFlags()) == 0 ||
-                (poly->flags & filter.getExcludeFlags()) != 0) {
-                continue;
-            }
-            refs[count] = ref;
-            polys[count] = poly;
-            if (++count == kBatch) {
-                query.process(_tile, polys, refs, count);
-                count = 0;
-            }
-        }
-        if (count > 0) {
-            query.process(_tile, polys, refs, count);
-        }
-        return true;
-    }
-
-private:
-    static constexpr float kCell = 1.0f;
-
-    struct Entry {
-        float minX, maxX, minY, maxY, minZ, maxZ;
-        int index;  // of the polygon in the tile
-    };
-
-    void Fill(const dtNavMesh& mesh, const dtMeshTile& tile) {
-        _tile = &tile;
-        _base = mesh.getPolyRefBase(&tile);
-        const dtMeshHeader& header = *tile.header;
-        const float step = 1.0f / header.bvQuantFactor;
-        const float widen = 2.0f * step + 0.01f;
-        _lowestHalfHeight = header.walkableClimb + 0.1f;
-        _originX = header.bmin[0] - widen - kNarrowHalfWidth;
-        _originZ = header.bmin[2] - widen - kNarrowHalfWidth;
-        const float spanX = header.bmax[0] + widen + kNarrowHalfWidth - _originX;
-        const float spanZ = header.bmax[2] + widen + kNarrowHalfWidth - _originZ;
-        _columns = std::max(1, static_cast<int>(std::ceil(spanX / kCell)));
-        _rows = std::max(1, static_cast<int>(std::ceil(spanZ / kCell)));
-        std::vector<Entry> leaves;
-        for (int n = 0; n < header.bvNodeCount; ++n) {
-            const dtBVNode& node = tile.bvTree[n];
-            if (node.i < 0) {
-                continue;
-            }
-            auto at = [&](int axis, unsigned short q) {
-                return header.bmin[axis] + static_cast<float>(q) * step;
-            };
-            leaves.push_back({at(0, node.bmin[0]) - widen, at(0, node.bmax[0]) + widen,
-                              at(1, node.bmin[1]) - widen, at(1, node.bmax[1]) + widen,
-                              at(2, node.bmin[2]) - widen, at(2, node.bmax[2]) + widen, node.i});
-        }
-        // Listed in every cell their box reaches, once the narrow half width is added.
-        auto span = [&](const Entry& e, auto&& visit) {
-            const int c0 =
-                std::max(0, static_cast<int>(std::floor((e.minX - kNarrowHalfWidth - _originX) / kCell)));
-            const int c1 = std::min(
-                _columns - 1, static_cast<int>(std::floor((e.maxX + kNarrowHalfWidth - _originX) / kCell)));
-            const int r0 =
-                std::max(0, static_cast<int>(std::floor((e.minZ - kNarrowHalfWidth - _originZ) / kCell)));
-            const int r1 = std::min(
-                _rows - 1, static_cast<int>(std::floor((e.maxZ + kNarrowHalfWidth - _originZ) / kCell)));
-            for (int r = r0; r <= r1; ++r) {
-                for (int c = c0; c <= c1; ++c) {
-                    visit(static_cast<std::size_t>(r) * static_cast<std::size_t>(_columns) +
-                          static_cast<std::size_t>(c));
-                }
-            }
-        };
-        const std::size_t cells = static_cast<std::size_t>(_columns) * static_cast<std::size_t>(_rows);
-        _starts.assign(cells + 1, 0);
-        for (const Entry& e : leaves) {
-            span(e, [&](std::size_t cell) { ++_starts[cell + 1]; });
-        }
-        for (std::size_t cell = 0; cell < cells; ++cell) {
-            _starts[cell + 1] += _starts[cell];
-        }
-        _entries.resize(_starts[cells]);
-        std::vector<std::uint32_t> next(_starts.begin(), _starts.end() - 1);
-        for (const Entry& e : leaves) {
-            span(e, [&](std::size_t cell) { _entries[next[cell]++] = e; });
-        }
-    }
-
-    const dtMeshTile* _tile = nullptr;
-    dtPolyRef _base = 0;
-    float _originX = 0.0f;
-    float _originZ = 0.0f;
-    int _columns = 0;
-    int _rows = 0;
-    float _lowestHalfHeight = 0.0f;
-    std::vector<std::uint32_t> _starts;
-    std::vector<Entry> _entries;
-};
-
-namespace {
 
 glm::vec3 ToVec(const float* v) {
     return {v[0], v[1], v[2]};
@@ -440,7 +233,7 @@ bool NavWorld::Bake(const NavMeshGeometry& geometry, const NavBakeSettings& sett
         return false;
     }
     SetAvoidanceLevels(*_crowd);
-    _polygonGrid = PolygonGrid::Of(*_mesh);
+    _polygonGrid = NavPolygonGrid::Of(*_mesh);
     for (NavAgent* agent : _agents) {
         agent->_placeWarned = false;
         Place(*agent, agent->GetTransform().Position());
@@ -515,12 +308,12 @@ bool NavWorld::Snap(const glm::vec3& position, const glm::vec3& halfExtents, glm
     const dtQueryFilter* filter = _crowd->getFilter(0);
     // Points asked for are mostly on the mesh already (where another agent stands): the polygon
     // under them is found without testing every polygon in the box.
-    if (halfExtents.x > kNarrowHalfWidth && halfExtents.z > kNarrowHalfWidth) {
-        const float narrow[3] = {kNarrowHalfWidth, halfExtents.y, kNarrowHalfWidth};
+    if (halfExtents.x > NarrowHalfWidth && halfExtents.z > NarrowHalfWidth) {
+        const float narrow[3] = {NarrowHalfWidth, halfExtents.y, NarrowHalfWidth};
         NearestPolyQuery near(*_query, center);
         const bool searched = (_polygonGrid && _polygonGrid->Search(center, halfExtents.y, *filter, near)) ||
                               dtStatusSucceed(_query->queryPolygons(center, narrow, filter, &near));
-        if (searched && near.Ref() != 0 && near.DistanceSqr() <= kNarrowAcceptSqr) {
+        if (searched && near.Ref() != 0 && near.DistanceSqr() <= NarrowAcceptSqr) {
             onMesh = ToVec(near.Nearest());
             ref = near.Ref();
             return true;

@@ -27,6 +27,7 @@ namespace engine {
 class Engine;
 class NavAgent;
 class NavMeshSurface;
+class NavPolygonGrid;
 
 struct NavCrowdSettings {
     int maxAgents = 64;
@@ -82,7 +83,6 @@ private:
     struct QueryDeleter {
         void operator()(dtNavMeshQuery* query) const;
     };
-    class PolygonGrid;
 
     void Register(NavAgent& agent);
     void Unregister(NavAgent& agent);
@@ -119,7 +119,7 @@ private:
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> _query;
     std::unique_ptr<dtCrowd, CrowdDeleter> _crowd;
     // Finds the polygons under a point of the mesh for snapping (none for a mesh of several tiles).
-    std::unique_ptr<PolygonGrid> _polygonGrid;
+    std::unique_ptr<NavPolygonGrid> _polygonGrid;
     int _polygonCount = 0;
     std::uint32_t _meshVersion = 0;
     std::string _lastBakeError;

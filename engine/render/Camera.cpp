@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -82,8 +81,7 @@ glm::vec3 ScreenProjection::WorldToScreenPoint(glm::vec3 world) const {
 
 ScreenProjection Camera::Projection() const {
     const Transform& transform = GetTransform();
-    if (const glm::quat rotation = transform.Rotation();
-        std::memcmp(&rotation, &_seenRotation, sizeof(glm::quat)) != 0) {
+    if (const glm::quat rotation = transform.Rotation(); !BitwiseEqual(rotation, _seenRotation)) {
         _seenRotation = rotation;
         _inverseRotation = glm::inverse(rotation);
     }
