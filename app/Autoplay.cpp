@@ -1,9 +1,12 @@
 #include "app/Autoplay.h"
 
 #include <algorithm>
+#include <cmath>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 #include "app/DesktopLook.h"
 #include "app/GameData.h"
@@ -23,9 +26,12 @@
 #include "engine/render/Camera.h"
 #include "engine/storage/MemoryPreferenceStore.h"
 #include "engine/storage/PreferenceCommitSystem.h"
+#include "engine/storage/PreferenceValues.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/HouseAdView.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UITween.h"
 #include "game/board/GridController.h"
 #include "game/combat/BattleUnit.h"
 #include "game/combat/MeleeUnit.h"
@@ -57,21 +63,76 @@ constexpr long MaxBattleFrames = 600L * 60L * 4L;
 // Up to this many frames of watching the wheel before the claim tap.
 constexpr unsigned ClaimWaitFrames = 60;
 
-// Pop-ups a player answers before touching the board, by the names of their buttons: the free unit
-// and the drone upgrade are taken, a newly opened kind's reveal is closed. When taking plays no video,
-// the offer is declined once its decline button shows.
-struct Offer {
+// Frames the bot waits for a window to finish opening or closing before it gives up on a tap.
+constexpr int MaxOpeningFrames = 600;
+
+// Pop-ups a player answers before touching the board, by the names of their buttons and how the
+// answer is recorded: the free unit is taken (its pop-up has no other way out), a newly opened kind's
+// reveal is closed, the drone upgrade and the bonus are taken or declined as the player type says.
+}  // namespace
+
+struct Autoplay::Offer {
     const char* take;
     const char* decline;
+    const char* record;
+    OfferKind kind;
 };
-constexpr Offer Offers[] = {{"FreeUnitClaimButton", nullptr},
-                            {"NewUnitCloseButton", nullptr},
-                            {"BayraktarClaimButton", "BayraktarNoThxButton"}};
+
+namespace {
+
+constexpr Autoplay::Offer Offers[] = {
+    {"FreeUnitClaimButton", nullptr, "free_unit", Autoplay::OfferKind::FreeUnit},
+    {"NewUnitCloseButton", nullptr, nullptr, Autoplay::OfferKind::Reveal},
+    {"BayraktarClaimButton", "BayraktarNoThxButton", "drone_upgrade", Autoplay::OfferKind::Video},
+    {"BonusClaimButton", "BonusNoThanksButton", "bonus", Autoplay::OfferKind::Bonus}};
+
+// Whether a tween over the control (on it or on a parent) is still moving it: a window that scales
+// in from nothing does not take taps until it has opened.
+bool IsMoving(const engine::Transform& control) {
+    for (const engine::Transform* at = &control; at != nullptr; at = at->Parent()) {
+        const auto* tween = at->GetGameObject().GetComponent<engine::UITween>();
+        if (tween != nullptr && tween->IsPlaying()) {
+            return true;
+        }
+    }
+    return false;
+}
 
 std::string Format(const char* format, double a, double b = 0.0, double c = 0.0) {
     char buffer[160];
     std::snprintf(buffer, sizeof(buffer), format, a, b, c);
     return buffer;
+}
+
+// Fills a fresh store from a JSON object of saved values (a level record's "start"): whole numbers as
+// ints, other numbers as floats, text as strings.
+bool LoadStartState(const std::string& path, engine::MemoryPreferenceStore& store) {
+    std::ifstream file(path);
+    nlohmann::json state;
+    try {
+        if (!file) {
+            throw std::runtime_error("cannot be read");
+        }
+        state = nlohmann::json::parse(file);
+        if (!state.is_object()) {
+            throw std::runtime_error("is not a JSON object of saved values");
+        }
+        for (const auto& [key, value] : state.items()) {
+            if (value.is_number_integer()) {
+                store.SetInt(key, value.get<int>());
+            } else if (value.is_number()) {
+                store.SetFloat(key, value.get<float>());
+            } else if (value.is_string()) {
+                store.SetString(key, value.get<std::string>());
+            } else {
+                throw std::runtime_error(key + ": neither a number nor a text");
+            }
+        }
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "mergefront: %s: %s\n", path.c_str(), error.what());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -82,10 +143,15 @@ int RunAutoplay(const Options& options, std::vector<AutoplayLevel>* results, std
     if (!data) {
         return 2;
     }
-    // Only a named save folder is played in; otherwise a fresh player's game kept in memory.
-    ProfileBinding profile = options.profileGiven
-                                 ? ProfileBinding::InSaveFolder(options)
-                                 : ProfileBinding(std::make_unique<engine::MemoryPreferenceStore>());
+    // Only a named save folder is played in; otherwise a fresh player's game kept in memory, or the
+    // game a record's start state holds.
+    auto memory = std::make_unique<engine::MemoryPreferenceStore>();
+    const engine::MemoryPreferenceStore* inMemory = options.profileGiven ? nullptr : memory.get();
+    if (!options.startState.empty() && !LoadStartState(options.startState, *memory)) {
+        return 2;
+    }
+    ProfileBinding profile =
+        options.profileGiven ? ProfileBinding::InSaveFolder(options) : ProfileBinding(std::move(memory));
     engine::Engine engine(EngineSettingsFor(options));
     engine.AddService(std::move(data->animations));
     std::unique_ptr<engine::PreferenceCommitSystem> commits;
@@ -117,6 +183,7 @@ int RunAutoplay(const Options& options, std::vector<AutoplayLevel>* results, std
     const BotPlayer* player = BotPlayer::Find(options.bot);
     Autoplay bot(engine, pointer, runner, options.seed, player != nullptr ? *player : BotPlayer::Default());
     bot.SetStops({options.throughLevel, options.maxTries});
+    bot.SetStartStore(inMemory);
     // The bot counts the videos the game reports; with a save folder the events still reach its file.
     engine.AddService<engine::IAnalytics>(bot.Tally().CountingAnalytics(
         options.profileGiven ? std::make_unique<engine::LocalAnalytics>(options.profileDir) : nullptr));
@@ -204,18 +271,43 @@ bool Autoplay::IsShown(std::string_view control) const {
     return events != nullptr && events->FindControl(control) != nullptr;
 }
 
+bool Autoplay::WaitUntilOpen(std::string_view control) {
+    for (int frame = 0; frame < MaxOpeningFrames; ++frame) {
+        engine::EventSystem* events = Events();
+        engine::RectTransform* rect = events != nullptr ? events->FindControl(control) : nullptr;
+        if (rect == nullptr) {
+            return false;
+        }
+        if (!IsMoving(rect->GetTransform())) {
+            return true;
+        }
+        Frames(1);
+    }
+    return false;
+}
+
 bool Autoplay::Tap(std::string_view control) {
+    if (!WaitUntilOpen(control)) {
+        return false;
+    }
     engine::EventSystem* events = Events();
     engine::RectTransform* rect = events != nullptr ? events->FindControl(control) : nullptr;
     // Besides the level's own, the ad overlay may have an event system: taps count when one takes them.
     if (rect == nullptr || engine::EventSystem::Current(_engine) == nullptr) {
         return false;
     }
+    const engine::Ref<engine::Button> button(rect->GetGameObject().GetComponent<engine::Button>());
+    const int clicks = button ? button->ClickCount() : 0;
     _pointer.Press(rect->ScreenRect().Center());
     Frames(1);
     _pointer.Release();
     Frames(1);
-    return true;
+    // A button that did not count the click did not take the tap (switched off, covered, or gone).
+    return !button || button->ClickCount() > clicks;
+}
+
+void Autoplay::Answered(const char* offer, const char* answer) {
+    _level.offers.emplace_back(offer, answer);
 }
 
 bool Autoplay::WaitForLobby() {
@@ -239,19 +331,48 @@ void Autoplay::AnswerOffers() {
             Frames(1);
         }
     }
-    for (const Offer& offer : Offers) {
-        // A pop-up may switch the UI's taps off while it slides in: wait that out, then answer it.
-        // A player who watches no videos declines at once what a video would pay for.
-        bool taken = offer.decline != nullptr && !_player.watchesOffers;
+    // An answer may bring the next pop-up (a taken drone upgrade shows the new drone's reveal).
+    for (int pass = 0, answered = 1; pass < 8 && answered > 0; ++pass) {
+        answered = 0;
+        for (const Offer& offer : Offers) {
+            if (IsShown(offer.take)) {
+                Answer(offer);
+                ++answered;
+            }
+        }
+    }
+}
+
+void Autoplay::Answer(const Offer& offer) {
+    {
+        const bool wants = offer.kind == Autoplay::OfferKind::Video   ? _player.watchesOffers
+                           : offer.kind == Autoplay::OfferKind::Bonus ? _player.takesBonus
+                                                                      : true;
+        const int videos = _tally.Videos();
+        const float balance = game::User::Balance();
+        // A pop-up may switch the UI's taps off while it opens: Tap waits that out. A claim whose
+        // video did not play leaves the pop-up up, and the player declines it then.
+        bool tapped = false;
         for (int frame = 0; frame < MaxResultFrames && IsShown(offer.take); ++frame) {
-            if ((!taken || offer.decline == nullptr) && Tap(offer.take)) {
-                taken = true;
+            if (wants && !tapped && Tap(offer.take)) {
+                tapped = true;
                 Frames(LandingFrames);
-            } else if (taken && offer.decline != nullptr && Tap(offer.decline)) {
+            } else if ((!wants || tapped) && offer.decline != nullptr && Tap(offer.decline)) {
                 Frames(LandingFrames);
             } else {
                 Frames(1);
             }
+        }
+        if (offer.record == nullptr) {
+            return;
+        }
+        const bool taken = tapped && (offer.kind != Autoplay::OfferKind::Video || _tally.Videos() > videos);
+        Answered(offer.record, taken ? "taken" : (wants ? "failed" : "declined"));
+        if (taken && offer.kind == Autoplay::OfferKind::FreeUnit) {
+            ++_level.freeUnits;
+        }
+        if (taken && offer.kind == Autoplay::OfferKind::Bonus) {
+            _level.coinsBonus += std::max(0.0f, game::User::Balance() - balance);
         }
     }
 }
@@ -281,15 +402,19 @@ bool Autoplay::Buy() {
             return bought;
         }
         const int before = AllyCount();
+        const char* button =
+            wantRange ? game::MainSceneUi::BuyRangeButton : game::MainSceneUi::BuyMeleeButton;
         // The lobby hides both buy buttons once no cell is free.
-        if (!Tap(wantRange ? game::MainSceneUi::BuyRangeButton : game::MainSceneUi::BuyMeleeButton)) {
+        if (!IsShown(button)) {
             return bought;
         }
-        if (AllyCount() > before) {
+        if (Tap(button) && AllyCount() > before) {
             bought = true;
             continue;
         }
-        Frames(LandingFrames);  // a unit still flying makes the buttons ignore taps
+        // A unit still flying makes the buttons ignore taps; a pop-up may have come up over them.
+        Frames(LandingFrames);
+        AnswerOffers();
     }
     return bought;
 }
@@ -461,6 +586,10 @@ bool Autoplay::FightAndTakeResult(AutoplayLevel& level) {
         end = _engine.GetTime().PreciseGameTime();
     }
     level.battleSeconds = static_cast<float>(end - start);
+    if (manager) {
+        level.healthLeft = HealthLeft(manager->GetAlly());
+        level.enemyHealthLeft = HealthLeft(manager->GetEnemies());
+    }
     for (const game::MeleeUnit* fighter : _engine.GetScene().FindObjectsOfType<game::MeleeUnit>(true)) {
         level.longestIdleOutsideReach =
             std::max(level.longestIdleOutsideReach, fighter->LongestIdleOutsideReach());
@@ -499,9 +628,16 @@ bool Autoplay::FightAndTakeResult(AutoplayLevel& level) {
     const game::AdsManager* ads = game::AdsManager::Instance();
     const int watched = ads != nullptr ? ads->RewardedCompletions() : 0;
     bool tapped = false;
-    if (_player.ClaimsWheel(_choices)) {
+    const bool claims = _player.ClaimsWheel(_choices);
+    if (claims && WaitUntilOpen(game::MainSceneUi::ClaimButton)) {
+        // The player watches the opened wheel a while; a tap the window did not take is tapped again.
         Frames(static_cast<int>(_choices() % ClaimWaitFrames));
-        tapped = Tap(game::MainSceneUi::ClaimButton);
+        for (int frame = 0; !tapped && frame < MaxResultFrames && result && result->IsShowing(); ++frame) {
+            tapped = Tap(game::MainSceneUi::ClaimButton);
+            if (!tapped) {
+                Frames(1);
+            }
+        }
     }
     for (int frame = 0; frame < MaxResultFrames && result && result->IsShowing(); ++frame) {
         if (!Tap(game::MainSceneUi::NoThanksButton)) {
@@ -515,6 +651,8 @@ bool Autoplay::FightAndTakeResult(AutoplayLevel& level) {
     level.claimed = tapped && ads != nullptr && ads->RewardedCompletions() > watched;
     paid.Reset();
     level.coins += extra;
+    level.coinsWheel = extra;
+    Answered("wheel", level.claimed ? "taken" : (claims ? "failed" : "declined"));
     return true;
 }
 
@@ -526,6 +664,28 @@ void Autoplay::StrikeWhenCharged() {
         drone->CurrentRocketCount() >= drone->MaxRocketCount()) {
         Tap(game::DroneScene::ButtonName);
     }
+}
+
+float Autoplay::HealthLeft(const std::vector<engine::Ref<game::BattleUnit>>& side) {
+    double full = 0.0;
+    double left = 0.0;
+    for (const auto& ref : side) {
+        if (const game::BattleUnit* unit = ref.Get()) {
+            full += unit->data->health;
+            left += std::max(0.0f, unit->Health());
+        }
+    }
+    return full > 0.0 ? static_cast<float>(std::min(1.0, left / full)) : 0.0f;
+}
+
+nlohmann::ordered_json Autoplay::StartState() const {
+    nlohmann::ordered_json state = nlohmann::ordered_json::object();
+    if (_startStore != nullptr) {
+        for (const auto& [key, value] : _startStore->Values()) {
+            std::visit([&state, &key](const auto& v) { state[key] = v; }, value);
+        }
+    }
+    return state;
 }
 
 int Autoplay::TopStage() const {
@@ -560,7 +720,8 @@ bool Autoplay::Play(int levels, std::FILE* out) {
     int attempt = 0;
     int lastNumber = 0;
     for (int played = 0; played < levels; ++played) {
-        AutoplayLevel level;
+        _level = AutoplayLevel{};
+        AutoplayLevel& level = _level;
         level.number = game::User::LvlCounter();
         if (!WaitForLobby()) {
             return Stuck(level, "lobby", "the level did not come up", out);
@@ -572,6 +733,20 @@ bool Autoplay::Play(int levels, std::FILE* out) {
         level.attempt = attempt;
         _tally.Reset();
         _merges = 0;
+        level.start = StartState();
+        level.balanceStart = game::User::Balance();
+        const double opened = _engine.GetTime().PreciseGameTime();
+        // In the lobby the balance falls by what the units cost and rises by what sold units pay
+        // back; the bonus's coins are counted by its answer.
+        float lobbyBalance = level.balanceStart;
+        bool inLobby = true;
+        engine::Subscription lobby = game::User::OnBalanceUpdated.Subscribe([&] {
+            const float now = game::User::Balance();
+            if (inLobby) {
+                (now < lobbyBalance ? level.spent : level.coinsSales) += std::abs(now - lobbyBalance);
+            }
+            lobbyBalance = now;
+        });
         const int stage = game::User::TutorStage();
         if (!PlayLobby()) {
             return Stuck(level, "lobby",
@@ -579,7 +754,12 @@ bool Autoplay::Play(int levels, std::FILE* out) {
                              ": the lobby offers nothing to tap at tutorial stage " + std::to_string(stage),
                          out);
         }
-        if (!FightAndTakeResult(level)) {
+        inLobby = false;
+        const bool fought = FightAndTakeResult(level);
+        lobby.Reset();
+        level.coinsSales = std::max(0.0f, level.coinsSales - level.coinsBonus);
+        level.levelSeconds = static_cast<float>(_engine.GetTime().PreciseGameTime() - opened);
+        if (!fought) {
             if (level.stuck) {
                 _results.push_back(level);
             }

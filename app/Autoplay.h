@@ -13,6 +13,7 @@
 
 #include "app/AutoplayRecords.h"
 #include "app/BotPlayer.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -20,12 +21,14 @@ class DesktopPlatform;
 class Engine;
 class EventSystem;
 class IPreferenceStore;
+class MemoryPreferenceStore;
 class Runner;
 class ScriptedPointer;
 }  // namespace engine
 
 namespace game {
 class BattleManager;
+class BattleUnit;
 class MergedUnit;
 }  // namespace game
 
@@ -66,6 +69,22 @@ struct AutoplayLevel {
     int topStage = 0;      // the highest unit stage on the board when the battle started
     int droneStrikes = 0;  // strikes the drone flew in the battle
     int videos = 0;        // rewarded videos watched to the end in this level
+    // What was left of each side's health when the battle ended, as a share of what it started with.
+    float healthLeft = 0.0f;
+    float enemyHealthLeft = 0.0f;
+    float balanceStart = 0.0f;  // the balance the lobby opened with (after a level's override)
+    float spent = 0.0f;         // coins paid for units in the lobby
+    float coinsSales = 0.0f;    // coins paid back for units sold
+    float coinsBonus = 0.0f;    // coins of the bonus pop-up
+    float coinsWheel = 0.0f;    // the wheel's extra (part of `coins`)
+    int freeUnits = 0;          // free units taken
+    float levelSeconds = 0.0f;  // game time from the lobby's opening to the result window's close
+    // Each offer the level made and the answer: "taken", "declined", or "failed" (a video that did not
+    // play); keyed "free_unit", "drone_upgrade", "bonus", "wheel".
+    std::vector<std::pair<std::string, std::string>> offers;
+    // The profile as the level's lobby opened (a fresh player's in-memory game only), so the level can
+    // be played again from the very same board.
+    nlohmann::ordered_json start;
 };
 
 // When a run stops early, besides after the levels it was asked to play.
@@ -76,6 +95,10 @@ struct AutoplayStops {
 
 class Autoplay {
 public:
+    // A pop-up's buttons and how its answer is recorded.
+    enum class OfferKind { FreeUnit, Reveal, Video, Bonus };
+    struct Offer;
+
     // A battle that has not ended after this much game time counts as stuck and stops the run.
     static constexpr float MaxBattleSeconds = 600.0f;
 
@@ -87,6 +110,8 @@ public:
     void SetStops(AutoplayStops stops) { _stops = stops; }
     // Where the machine-readable record of every level goes besides the lines (none by default).
     void SetRecords(const AutoplayRecords* records) { _records = records; }
+    // The in-memory profile whose state at each level's start goes into the records (none by default).
+    void SetStartStore(const engine::MemoryPreferenceStore* store) { _startStore = store; }
     // What the game reports during a level; its analytics service counts the videos watched.
     const AutoplayTally& Tally() const { return _tally; }
 
@@ -119,8 +144,12 @@ public:
     engine::ScriptedPointer& Pointer() { return _pointer; }
     // Where the main camera shows a world point, in pixels; none without a camera.
     std::optional<glm::vec2> ScreenPoint(glm::vec3 world) const;
-    // Taps the centre of the named control when it is on screen and the UI takes taps; false otherwise.
+    // Taps the centre of the named control once its window has finished opening, when it is on
+    // screen and the UI takes taps; true when the tap reached it (a button counted the click).
     bool Tap(std::string_view control);
+    // Waits while the window holding the named control is still opening or closing; false when the
+    // control is not on screen.
+    bool WaitUntilOpen(std::string_view control);
     bool IsShown(std::string_view control) const;
     game::BattleManager* Battle() const;
     void Frames(int count);
@@ -132,6 +161,9 @@ private:
     // Calls the drone's strike with its button once it is fully charged and allowed to fly.
     void StrikeWhenCharged();
     int TopStage() const;
+    // The share of a side's starting health its fighters still have.
+    static float HealthLeft(const std::vector<engine::Ref<game::BattleUnit>>& side);
+    nlohmann::ordered_json StartState() const;
     // Ends a run the game stopped answering in: the line, the record, false.
     bool Stuck(const AutoplayLevel& level, const char* where, const std::string& line, std::FILE* out);
 
@@ -143,8 +175,15 @@ private:
     AutoplayStops _stops;
     const AutoplayRecords* _records = nullptr;
     AutoplayTally _tally;
-    // Merges made in the level being played.
+    // Answers one pop-up that is shown, as the player type would.
+    void Answer(const Offer& offer);
+    // Records an answer to an offer of the level being played.
+    void Answered(const char* offer, const char* answer);
+
+    const engine::MemoryPreferenceStore* _startStore = nullptr;
+    // Merges made in the level being played, and its offers' answers and coins.
     int _merges = 0;
+    AutoplayLevel _level;
     // Where the last level stopped answering, when it did.
     const char* _stuckAt = "";
     std::vector<AutoplayLevel> _results;

@@ -31,6 +31,11 @@ double Round2(double value) {
     return std::round(value * 100.0) / 100.0;
 }
 
+// Shares to a thousandth.
+double Round3(double value) {
+    return std::round(value * 1000.0) / 1000.0;
+}
+
 class VideoCountingAnalytics final : public engine::IAnalytics {
 public:
     VideoCountingAnalytics(std::shared_ptr<AutoplayTally::Counts> counts,
@@ -91,8 +96,28 @@ void AutoplayRecords::Level(const AutoplayLevel& level) const {
         {"videos", level.videos},
         {"claimed", level.claimed},
         {"claim_tapped", level.claimTapped},
+        {"health_left", Round3(level.healthLeft)},
+        {"enemy_health_left", Round3(level.enemyHealthLeft)},
+        {"balance_start", Round2(level.balanceStart)},
+        {"spent", Round2(level.spent)},
+        {"coins_hits", Round2(level.coins - level.coinsWheel)},
+        {"coins_wheel", Round2(level.coinsWheel)},
+        {"coins_bonus", Round2(level.coinsBonus)},
+        {"coins_sales", Round2(level.coinsSales)},
+        {"free_units", level.freeUnits},
+        {"level_s", Round2(level.levelSeconds)},
     };
-    Write("level", fields);
+    nlohmann::ordered_json line = fields;
+    nlohmann::ordered_json offers = nlohmann::ordered_json::object();
+    for (const auto& [offer, answer] : level.offers) {
+        // A pop-up offered twice in one level (after a failed video) keeps its last answer.
+        offers[offer] = answer;
+    }
+    line["offers"] = offers;
+    if (!level.start.empty()) {
+        line["start"] = level.start;
+    }
+    Write("level", line);
 }
 
 void AutoplayRecords::Stuck(int number, int attempt, const char* where, float battleSeconds) const {

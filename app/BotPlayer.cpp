@@ -7,13 +7,13 @@ namespace app {
 namespace {
 
 constexpr std::array<BotPlayer, 5> Players{{
-    {"default", "merges every pair, claims the wheel one time in three", true, BotPlayer::Buys::Cheaper, true,
-     3},
-    {"no-merge", "never merges", false, BotPlayer::Buys::Cheaper, true, 3},
-    {"one-kind", "buys melee units only", true, BotPlayer::Buys::MeleeOnly, true, 3},
+    {"default", "merges every pair, takes the drone upgrade, claims the wheel one time in three", true,
+     BotPlayer::Buys::Cheaper, true, 3, true},
+    {"no-merge", "never merges", false, BotPlayer::Buys::Cheaper, true, 3, true},
+    {"one-kind", "buys melee units only", true, BotPlayer::Buys::MeleeOnly, true, 3, true},
     {"no-videos", "never watches a video: declines the drone upgrade and the wheel", true,
-     BotPlayer::Buys::Cheaper, false, 0},
-    {"always-claim", "claims the wheel every time", true, BotPlayer::Buys::Cheaper, true, 1},
+     BotPlayer::Buys::Cheaper, false, 0, true},
+    {"always-claim", "claims the wheel every time", true, BotPlayer::Buys::Cheaper, true, 1, true},
 }};
 
 }  // namespace

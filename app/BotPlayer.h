@@ -20,6 +20,9 @@ struct BotPlayer {
     bool watchesOffers = true;
     // Claims the wheel's video once in this many result windows on average; 0 never, 1 always.
     unsigned claimOneIn = 3;
+    // Claims the bonus pop-up's coins (they pay without a video). A free unit is always taken: its
+    // pop-up can only be left by claiming.
+    bool takesBonus = true;
 
     // Whether to claim the wheel this time; draws from `choices` only for a player who sometimes claims.
     bool ClaimsWheel(std::mt19937& choices) const;

@@ -147,6 +147,12 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
                    "Autoplay: give up after losing one level N times in a row (a wall) and stop")
         ->check(CLI::PositiveNumber)
         ->needs(autoplayOption);
+    cli.add_option(
+           "--start-state", options.startState,
+           "Autoplay: start from the saved values in FILE (a level record's \"start\"), kept in memory")
+        ->check(CLI::ExistingFile)
+        ->excludes(profileOption)
+        ->needs(autoplayOption);
 
     try {
         cli.parse(argc, argv);

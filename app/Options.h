@@ -32,6 +32,7 @@ struct Options {
     std::string autoplayJson;     // where the bot writes a JSON line per level ("-": stdout)
     int throughLevel = 0;         // the bot stops once it has won this level number
     int maxTries = 0;             // the bot gives up on a level it lost this many times in a row
+    std::string startState;       // the bot starts from the saved values in this JSON file
     engine::AdFill adFill = engine::AdFill::Ready;  // --ads ready|unavailable: whether house ads have fill
 };
 

@@ -272,6 +272,66 @@ TEST_F(AutoplayRun, StopsAfterTheLastLevelAskedForOrAtAWall) {
     EXPECT_EQ(walled.back()["reason"], "wall");
 }
 
+// The drone upgrade scales in from nothing: a player who wants it waits for its window to open and
+// gets it, one who watches no videos declines it, and the records say which; the wheel's answer too.
+TEST_F(AutoplayRun, OffersAreAnsweredByThePlayerTypeOnceTheirWindowHasOpened) {
+    struct Case {
+        const char* bot;
+        const char* droneUpgrade;
+        const char* wheel;  // the answer every result window gets, or none when it varies
+    };
+    for (const Case& player : {Case{"default", "taken", nullptr}, Case{"no-videos", "declined", "declined"},
+                               Case{"always-claim", "taken", "taken"}}) {
+        const std::vector<nlohmann::json> levels = OfKind(
+            ReadRecords(AutoplayOutput(
+                {"--seed", "4", "--bot", player.bot, "--through-level", "9", "--autoplay-json", "-"}, 30)),
+            "level");
+        std::vector<std::string> upgrades;
+        for (const nlohmann::json& level : levels) {
+            if (level["offers"].contains("drone_upgrade")) {
+                upgrades.push_back(level["offers"]["drone_upgrade"]);
+            }
+            if (player.wheel != nullptr) {
+                EXPECT_EQ(level["offers"]["wheel"], player.wheel) << player.bot << ": " << level;
+            }
+            EXPECT_GE(level["health_left"].get<double>(), 0.0);
+            EXPECT_LE(level["health_left"].get<double>(), 1.0);
+            EXPECT_EQ(level["won"].get<bool>(), level["enemy_health_left"] == 0.0) << level;
+        }
+        ASSERT_FALSE(upgrades.empty()) << player.bot << " was never offered the drone upgrade";
+        EXPECT_EQ(upgrades.front(), player.droneUpgrade) << player.bot;
+        // A taken upgrade is never offered again.
+        if (upgrades.front() == std::string("taken")) {
+            EXPECT_EQ(upgrades.size(), 1u) << player.bot;
+        }
+    }
+}
+
+// A level record's start state plays that level again from the very board the player had.
+TEST_F(AutoplayRun, ALevelsStartStatePlaysTheSameLevelAgain) {
+    const std::vector<nlohmann::json> levels = OfKind(
+        ReadRecords(AutoplayOutput({"--seed", "5", "--through-level", "6", "--autoplay-json", "-"}, 20)),
+        "level");
+    ASSERT_GE(levels.size(), 6u);
+    const nlohmann::json& sixth = levels.back();
+    ASSERT_EQ(sixth["level"], 6);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path state = folder / "start.json";
+    std::ofstream(state) << sixth["start"].dump();
+    const std::vector<nlohmann::json> again =
+        OfKind(ReadRecords(AutoplayOutput(
+                   {"--seed", "5", "--start-state", state.string(), "--autoplay-json", "-"}, 1)),
+               "level");
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0]["level"], 6);
+    EXPECT_EQ(again[0]["index"], sixth["index"]);
+    EXPECT_EQ(again[0]["balance_start"], sixth["balance_start"]);
+    EXPECT_EQ(again[0]["start"], sixth["start"]);
+
+    std::ofstream(state) << "[1, 2]";
+    AutoplayOutput({"--start-state", state.string()}, 1, 2);
+}
+
 TEST_F(AutoplayRun, ABattleThatNeverEndsIsRecordedAsCutOffAndEndsTheRun) {
     // The first level's enemy takes every hit and deals hits that hardly hurt.
     const std::filesystem::path assets = folder / "assets";

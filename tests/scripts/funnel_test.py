@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """scripts/funnel on three players' event files written as the game writes them, one with a damaged line:
-players per level, fail rates, ad shows and failures per placement, resources, and the plot."""
+players per level, fail rates, ads per placement (an interstitial counted as requested, not as shown),
+resources, the coins of the bot's records, and the plot."""
 
 import json
 import os
@@ -50,7 +51,14 @@ class FunnelReport(unittest.TestCase):
                 with open(path, "w") as file:
                     file.write("\n".join(lines) + "\n")
                 files.append(path)
-            result = subprocess.run([FUNNEL, *files, "--out", folder], capture_output=True, text=True)
+            records = os.path.join(folder, "records.jsonl")
+            with open(records, "w") as file:
+                for spent, hits, wheel in ((3.0, 2.5, 2.5), (1.5, 1.0, 0.0)):
+                    file.write(json.dumps({"record": "level", "spent": spent, "coins_hits": hits,
+                                           "coins_wheel": wheel, "coins_bonus": 0.0, "coins_sales": 0.0}) + "\n")
+                file.write(json.dumps({"record": "end", "reason": "levels"}) + "\n")
+            result = subprocess.run([FUNNEL, *files, "--out", folder, "--records", records], capture_output=True,
+                                    text=True)
             self.assertEqual(result.returncode, 0, result.stderr)
             out = result.stdout
             self.assertIn("3 players (1 lines skipped)", out)
@@ -60,8 +68,12 @@ class FunnelReport(unittest.TestCase):
             self.assertEqual(rows[1][1:], ["3", "100%", "3", "0", "0%"])
             self.assertEqual(rows[2][1:], ["2", "67%", "2", "1", "50%"])
             self.assertEqual(rows[3][1:], ["1", "33%", "2", "2", "100%"])
-            self.assertRegex(out, r"rewarded_video\s+FinishScreenWheel\s+2\s+1\s+33%")
-            self.assertRegex(out, r"interstitial\s+LevelEnd\s+1\s+0\s+0%")
+            # requested, shown, failed, failure rate
+            self.assertRegex(out, r"rewarded_video\s+FinishScreenWheel\s+3\s+2\s+1\s+33%")
+            # The interstitial's event is sent at the request: nothing says whether one was shown.
+            self.assertRegex(out, r"interstitial\s+LevelEnd\s+1\s+-\s+-\s+-")
+            self.assertRegex(out, r"sink: units bought\s+4\.50")
+            self.assertRegex(out, r"source: wheel\s+2\.50")
             self.assertRegex(out, r"source MeleeUnit\s+Unit\s+MeleeUnit\s+2\s+2")
             self.assertRegex(out, r"BayraktarActivated LVL\s+1")
             self.assertGreater(os.path.getsize(os.path.join(folder, "funnel.png")), 1000)
