@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/Autoplay.h"
@@ -24,6 +25,7 @@
 #include "engine/render/RenderAssets.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/storage/PreferenceCommitSystem.h"
+#include "engine/storage/SaveFolderLock.h"
 #include "engine/ui/HouseAdPresenter.h"
 #include "game/scene/GameScenes.h"
 #include "game/services/GameTexts.h"
@@ -180,6 +182,36 @@ int RunScreens(const Options& options) {
     return RunGallery(options, *platform);
 }
 
+// Takes the save folder for this process, or says who has it. Only a run that plays in the folder takes
+// it: the gallery and the bot without --profile play saves in memory, and --validate reads no save.
+bool OwnSaveFolder(const Options& options, std::optional<engine::SaveFolderLock>& lock) {
+    if (options.autoplay > 0 && !options.profileGiven) {
+        return true;
+    }
+    lock.emplace(options.profileDir);
+    switch (lock->GetState()) {
+        case engine::SaveFolderLock::State::Owned:
+            if (!lock->Problem().empty()) {
+                engine::Log::Warning("mergefront: " + lock->Problem());
+            }
+            return true;
+        case engine::SaveFolderLock::State::InUse: {
+            const std::string owner =
+                lock->Owner().has_value() ? "process " + std::to_string(*lock->Owner()) : "another process";
+            std::fprintf(stderr,
+                         "mergefront: the save folder %s is in use by %s, another copy of the game; close "
+                         "that one first (or play with another --profile)\n",
+                         std::filesystem::absolute(options.profileDir).c_str(), owner.c_str());
+            return false;
+        }
+        case engine::SaveFolderLock::State::Unavailable:
+            engine::Log::Warning("mergefront: cannot lock the save folder (" + lock->Problem() +
+                                 "); a second copy of the game would not be stopped");
+            return true;
+    }
+    return true;
+}
+
 }  // namespace
 
 int Run(int argc, char** argv) {
@@ -193,6 +225,11 @@ int Run(int argc, char** argv) {
     }
     if (!options.screensDir.empty()) {
         return RunScreens(options);
+    }
+    // Held until the run ends, after the store's last commit.
+    std::optional<engine::SaveFolderLock> saveFolder;
+    if (!OwnSaveFolder(options, saveFolder)) {
+        return SaveFolderInUseStatus;
     }
     if (!options.headless) {
         engine::DesktopSettings desktop;

@@ -3,6 +3,9 @@
 
 namespace app {
 
+// The status of a run stopped because another process plays in its save folder.
+constexpr int SaveFolderInUseStatus = 3;
+
 int Run(int argc, char** argv);
 
 }  // namespace app
