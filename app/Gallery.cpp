@@ -565,7 +565,10 @@ int RunGallery(const Options& options, engine::DesktopPlatform& window) {
         std::fprintf(stderr, "mergefront: screens: cannot make the folder %s\n", options.screensDir.c_str());
         return 1;
     }
-    std::optional<GameData> data = LoadGameData(options);
+    // The bonus runner's screen is reached through the developer panel, so the gallery always has it.
+    Options withPanel = options;
+    withPanel.devTools = true;
+    std::optional<GameData> data = LoadGameData(withPanel);
     if (!data) {
         return 2;
     }

@@ -104,6 +104,10 @@ std::optional<GameData> LoadGameData(const Options& options) {
         std::fprintf(stderr, "mergefront: %s\n", check.errors.front().c_str());
         return std::nullopt;
     }
+    // The panel sets any balance and places any unit: it is a build's decision, never the data's.
+    if (!options.devTools) {
+        check.data->layout.extras.cheatMenu.enabled = false;
+    }
     return std::move(check.data);
 }
 

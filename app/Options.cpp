@@ -154,6 +154,9 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
         ->excludes(profileOption)
         ->needs(autoplayOption);
 
+    cli.add_flag("--dev-tools", options.devTools,
+                 "Let the developer panel open (five quick taps in the top-left corner)");
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -172,6 +175,7 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
     if (maxFpsOption->count() > 0) {
         options.maxFramesPerSecond = maxFramesPerSecond;
     }
+    options.devTools = options.devTools || MF_DEV_TOOLS != 0;
     options.seedGiven = seedOption->count() > 0;
     options.profileGiven = profileOption->count() > 0;
     if (options.profileDir.empty()) {

@@ -34,6 +34,9 @@ struct Options {
     int maxTries = 0;             // the bot gives up on a level it lost this many times in a row
     std::string startState;       // the bot starts from the saved values in this JSON file
     engine::AdFill adFill = engine::AdFill::Ready;  // --ads ready|unavailable: whether house ads have fill
+    // The developer panel may open (--dev-tools, or a build made with MF_DEV_TOOLS). Off, the scene is
+    // built without it, whatever its data says.
+    bool devTools = false;
 };
 
 // Reads "WxH" (for example "540x960"); false when it is not two positive sizes.
