@@ -30,6 +30,15 @@ StatusBar* BattleUnit::HealthBar() const {
 
 void BattleUnit::SetNavigationAgent(engine::NavAgent* agent) {
     _navigationAgent = agent;
+    if (agent != nullptr) {
+        _templateRadius = agent->Radius();
+    }
+}
+
+void BattleUnit::ApplyNavigationRadius() {
+    if (engine::NavAgent* agent = _navigationAgent.Get()) {
+        agent->SetRadius(data != nullptr && data->isMachine ? _templateRadius : SoldierRadius);
+    }
 }
 
 engine::NavAgent* BattleUnit::NavigationAgent() const {

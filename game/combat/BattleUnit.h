@@ -38,8 +38,11 @@ public:
     // Set on the template.
     void SetHealthBar(StatusBar* healthBar);
     StatusBar* HealthBar() const;
+    // The template's agent; its radius is the one a machine keeps, whatever stage the unit had before.
     void SetNavigationAgent(engine::NavAgent* agent);
     engine::NavAgent* NavigationAgent() const;
+    // A soldier's agent radius, of either kind; machines keep their template's.
+    static constexpr float SoldierRadius = 0.3f;
     void SetHitEffects(engine::GameObject* bombFx, engine::GameObject* gibleFx);
     engine::GameObject* BombFx() const { return _bombFx.Get(); }
     engine::GameObject* GibleFx() const { return _gibleFx.Get(); }
@@ -64,8 +67,12 @@ protected:
     // Starts the attack clip; a model without animation data lands its blow at once.
     void StartAttackAnimation();
     bool IsBattleProcess() const;
+    // Gives the agent the radius of the current stage: a soldier's, or the template's for a machine
+    // (a soldier merged into a vehicle gets the vehicle's room back).
+    void ApplyNavigationRadius();
 
     engine::Ref<engine::NavAgent> _navigationAgent;
+    float _templateRadius = SoldierRadius;
     engine::Ref<StatusBar> _healthBar;
     engine::Ref<engine::GameObject> _bombFx;
     engine::Ref<engine::GameObject> _gibleFx;

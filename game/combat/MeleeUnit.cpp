@@ -21,10 +21,8 @@ void MeleeUnit::InitAdditionalData() {
         agent->SetStoppingDistance(StoppingDistance(data->attackRange));
         agent->SetSpeed(data->speed);
         agent->SetAngularSpeed(data->speedRotation);
-        if (!data->isMachine) {
-            agent->SetRadius(SoldierRadius);
-        }
     }
+    ApplyNavigationRadius();
     if (StatusBar* bar = _healthBar.Get()) {
         bar->Setup(*this);
     }

@@ -9,8 +9,6 @@ class MeleeUnit : public BattleUnit {
 public:
     // Turning fraction per second of frame time.
     static constexpr float SpeedRotation = 2.0f;
-    // Navigation radius of soldiers (machines keep the template's).
-    static constexpr float SoldierRadius = 0.3f;
     // The walker stops this far inside its reach (never closer than half of it), so that the crowd's
     // nudges and the agent's arrival tolerance cannot leave it standing just out of reach.
     static constexpr float ReachMargin = 0.5f;

@@ -20,6 +20,8 @@ constexpr int LastCell = 14;
 void RangeUnit::InitAdditionalData() {
     _attackDelay = data->attackSpeed;
     _arrowTemplate = data->arrowTemplate;
+    // A ranged fighter never walks, but the walkers steer around it as around any other unit.
+    ApplyNavigationRadius();
     if (StatusBar* bar = _healthBar.Get()) {
         bar->Setup(*this);
     }

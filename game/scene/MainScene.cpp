@@ -149,7 +149,8 @@ engine::Prefab FighterTemplate(const char* name, const MainSceneLayout& layout, 
     const ParticleTemplate* buy = assets->GetParticle(layout.buyParticle);
     const glm::vec3 center = layout.unitColliderCenter;
     const glm::vec3 size = layout.unitColliderSize;
-    return engine::Prefab(name, [merge, buy, center, size, effects](engine::GameObject& root) {
+    const float radius = layout.unitNavigationRadius;
+    return engine::Prefab(name, [merge, buy, center, size, radius, effects](engine::GameObject& root) {
         engine::Scene& scene = root.GetScene();
         auto* fighter = root.AddComponent<Fighter>();
         // The pick-up looks for the unit on the object its collider is on.
@@ -162,6 +163,7 @@ engine::Prefab FighterTemplate(const char* name, const MainSceneLayout& layout, 
         // The agent joins the crowd only once the battle starts; on the board the unit is dragged.
         auto* agent = root.AddComponent<engine::NavAgent>();
         agent->SetEnabled(false);
+        agent->SetRadius(radius);
         // Ranged fighters never walk, so they plan no way around the others; walkers plan a little.
         agent->SetObstacleAvoidance(std::is_base_of_v<RangeUnit, Fighter> ? engine::NavAvoidance::None
                                                                           : engine::NavAvoidance::Low);

@@ -86,6 +86,11 @@ MainSceneLayout Parse(const json& root) {
     const json& unit = Field(root, "", "unit");
     layout.unitColliderCenter = Vector3(unit, "/unit", "colliderCenter");
     layout.unitColliderSize = Vector3(unit, "/unit", "colliderSize");
+    layout.unitNavigationRadius = Number(unit, "/unit", "navigationRadius");
+    // The crowd keeps agents up to 2 wide apart (its neighbour grid is sized for them).
+    if (layout.unitNavigationRadius <= 0.0f || layout.unitNavigationRadius > 2.0f) {
+        throw Fault("/unit/navigationRadius", "must lie above 0 and at most 2");
+    }
 
     layout.sprites = Strings(Field(root, "", "sprites"), "/sprites");
     layout.materials = Strings(Field(root, "", "materials"), "/materials");

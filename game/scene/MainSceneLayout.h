@@ -60,6 +60,9 @@ struct MainSceneLayout {
     glm::vec2 removalSpriteSize{3.0f, 3.0f};
     glm::vec3 unitColliderCenter{0.0f, 1.0f, 0.0f};
     glm::vec3 unitColliderSize{2.0f};
+    // The fighter templates' navigation radius, the room a machine keeps around itself in battle:
+    // about half a cell, which a vehicle's footprint fills.
+    float unitNavigationRadius = 1.2f;
     std::vector<std::string> sprites;
     std::vector<std::string> materials;
     std::vector<Particle> particles;

@@ -52,10 +52,10 @@ MELEE_LINE = [
     ("BOOMER", "UK", 1.4, 3.2, 4.0, SOLDIER_UI_OFFSET, "SoldierThrow", ("soldier", "grenadier", 0),
      dict(isBomb=True, overrideAnimationIdle=True)),
     ("BADGER", "German", 1.2, 5.0, 6.0, 3.3, "Vehicle", ("car",), dict(needAdditionalAnimation=True)),
-    ("RHINO", "USA", 1.5, 5.5, 5.5, 3.4, "Vehicle", ("tank", 2.0, 4.4, 0.9, (1.5, 0.6, 1.8), 2.4, 0.09), dict(isBomb=True)),
-    ("MAMMOTH", "Tyrkey", 1.8, 6.0, 4.5, 3.6, "Vehicle", ("tank", 2.2, 5.0, 1.0, (1.8, 0.7, 2.2), 3.0, 0.11),
+    ("RHINO", "USA", 1.5, 5.5, 5.5, 3.4, "Vehicle", ("tank", 1.6, 2.0, 0.8, (1.3, 0.6, 1.2), 1.3, 0.09), dict(isBomb=True)),
+    ("MAMMOTH", "Tyrkey", 1.8, 6.0, 4.5, 3.6, "Vehicle", ("tank", 1.7, 2.1, 0.9, (1.45, 0.7, 1.35), 1.5, 0.11),
      dict(isBomb=True)),
-    ("COLOSSUS", "Chine", 2.0, 6.5, 4.0, 3.9, "Vehicle", ("heavy", 2.4, 5.4, 1.1, (2.0, 0.8, 2.5), 3.4, 0.13),
+    ("COLOSSUS", "Chine", 2.0, 6.5, 4.0, 3.9, "Vehicle", ("heavy", 1.8, 2.2, 1.0, (1.6, 0.8, 1.5), 1.6, 0.13),
      dict(isBomb=True, randomiseAttackSpeed=True)),
 ]
 
@@ -221,7 +221,7 @@ def build_units():
             rec = unit_record(name, stage, is_range, nxt, round(dps * atk, 1), health, anim, avatar, atk, rng, speed,
                               turn, proj, ui, machine, nation, flags)
             units.append(rec)
-            models[name] = build_model(name, nation, builder)
+            models[name] = build_model(name, nation, builder, stage)
     d = DRONE_UNIT
     units.append(unit_record(d["name"], 1, True, None, d["damage"], d["health"], "Aircraft", "Aircraft",
                              d["attackSpeed"], 0.0, 0.0, RANGE_VEHICLE_TURN, d["projectile"], d["uiOffset"], True,
@@ -246,10 +246,25 @@ def unit_record(name, lvl, is_range, nxt, damage, health, animator, avatar, atk,
     }
 
 
-def build_model(name, nation, builder):
+# The share of its cell the first vehicle of a line covers; each later stage covers a little more,
+# up to the whole cell at the top of the line.
+FIRST_VEHICLE_FILL = 0.85
+VEHICLE_FILL_STEP = 0.05
+
+
+def build_model(name, nation, builder, stage):
     kind = builder[0]
     if kind == "soldier":
-        return M.soldier(name, nation, builder[1], builder[2])
+        # Soldiers stand on the cell's middle; only a long weapon can make one smaller than the rest.
+        return M.fit_to_cell(M.soldier(name, nation, builder[1], builder[2]), M.HUMANOID_SCALE, centre=False)
+    # Each vehicle is drawn as large as its own cell allows.
+    first_vehicle = 1 + sum(1 for row in MELEE_LINE if row[-2][0] == "soldier")
+    fill = min(1.0, FIRST_VEHICLE_FILL + VEHICLE_FILL_STEP * (stage - first_vehicle))
+    return M.fit_to_cell(build_vehicle(name, nation, builder), M.VEHICLE_SCALE, centre=True, fill=fill)
+
+
+def build_vehicle(name, nation, builder):
+    kind = builder[0]
     if kind == "car":
         return M.armoured_car(name, nation)
     if kind in ("tank", "heavy"):

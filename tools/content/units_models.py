@@ -3,6 +3,8 @@
 Models face +z, y up, metres. Soldiers are about 1.8 m tall; vehicles fit in a 3.5 m cell.
 """
 
+import math
+
 SKIN = ["#E0B48C", "#C68E5E", "#8D5A3B"]
 
 # Uniform colours per nation: (uniform, darker gear/helmet, accent).
@@ -25,6 +27,8 @@ TYRE = "#1E1E1E"
 
 
 HUMANOID_SCALE = 1.5
+# The most a vehicle is drawn at; its cell usually allows less.
+VEHICLE_SCALE = 1.0
 
 def P(name, shape, pos, color, parent=None, group="body", size=None, radius=None, height=None, rot=None):
     part = {"name": name, "shape": shape}
@@ -133,12 +137,12 @@ def wreck_parts(width, length, height):
 
 
 def tracks(width, length, color):
-    off = width / 2 + 0.22
+    off = width / 2 + 0.2
     return [
-        box("wheelsL", [0.45, 0.8, length], [-off, 0.42, 0], TYRE, group="live"),
-        box("wheelsR", [0.45, 0.8, length], [off, 0.42, 0], TYRE, group="live"),
-        box("skirtL", [0.5, 0.2, length * 0.9], [0, 0.45, 0], color, "wheelsL", group="live"),
-        box("skirtR", [0.5, 0.2, length * 0.9], [0, 0.45, 0], color, "wheelsR", group="live"),
+        box("wheelsL", [0.4, 0.8, length], [-off, 0.42, 0], TYRE, group="live"),
+        box("wheelsR", [0.4, 0.8, length], [off, 0.42, 0], TYRE, group="live"),
+        box("skirtL", [0.44, 0.2, length * 0.9], [0, 0.45, 0], color, "wheelsL", group="live"),
+        box("skirtR", [0.44, 0.2, length * 0.9], [0, 0.45, 0], color, "wheelsR", group="live"),
     ]
 
 
@@ -150,7 +154,7 @@ def wheels(width, length, n):
     for side in ("L", "R"):
         for i in range(n):
             z = -length * 0.35 + i * (length * 0.7 / (n - 1))
-            parts.append(cyl(f"wheel{side}{i}", 0.48, 0.36, [0, 0, z], TYRE, "wheels" + side, group="live", rot=[0, 0, 90]))
+            parts.append(cyl(f"wheel{side}{i}", 0.42, 0.34, [0, 0, z], TYRE, "wheels" + side, group="live", rot=[0, 0, 90]))
     return parts
 
 
@@ -176,7 +180,7 @@ def tank(name, nation, width, length, hull_h, turret_size, barrel_len, barrel_r,
         parts += [
             box("armourL", [0.25, hull_h * 0.8, length * 0.7], [-width / 2 - 0.1, 0.1, 0.2], gear, "hull", group="live"),
             box("armourR", [0.25, hull_h * 0.8, length * 0.7], [width / 2 + 0.1, 0.1, 0.2], gear, "hull", group="live"),
-            cyl("coaxGun", 0.06, 1.0, [tw * 0.3, 0.05, tl / 2 + 0.4], GUN, "turret", group="live", rot=[90, 0, 0]),
+            cyl("coaxGun", 0.06, 0.7, [tw * 0.3, 0.05, tl / 2 + 0.25], GUN, "turret", group="live", rot=[90, 0, 0]),
         ]
     top = hull_y + hull_h / 2 + th
     parts += wreck_parts(width, length, hull_y + hull_h / 2)
@@ -188,19 +192,19 @@ def tank(name, nation, width, length, hull_h, turret_size, barrel_len, barrel_r,
 
 def armoured_car(name, nation):
     uni, gear, accent = PALETTE[nation]
-    width, length, hull_h = 2.2, 4.2, 1.1
+    width, length, hull_h = 1.9, 2.5, 1.0
     hull_y = 0.55 + hull_h / 2
     parts = [box("hull", [width, hull_h, length], [0, hull_y, 0], uni, group="live"),
-             box("cab", [width * 0.9, 0.5, 1.2], [0, hull_h / 2 + 0.25, 0.9], uni, "hull", group="live"),
-             box("windscreen", [width * 0.8, 0.3, 0.05], [0, 0.05, 0.61], "#1C2A33", "cab", group="live")]
-    parts += wheels(width, length, 3)
+             box("cab", [width * 0.9, 0.5, 0.9], [0, hull_h / 2 + 0.25, 0.55], uni, "hull", group="live"),
+             box("windscreen", [width * 0.8, 0.3, 0.05], [0, 0.05, 0.46], "#1C2A33", "cab", group="live")]
+    parts += wheels(width, length, 2)
     parts += [
-        cyl("turret", 0.45, 0.4, [0, hull_h / 2 + 0.2, -0.6], gear, "hull", group="live"),
+        cyl("turret", 0.45, 0.4, [0, hull_h / 2 + 0.2, -0.35], gear, "hull", group="live"),
         box("gunner", [0.4, 0.55, 0.35], [0, 0.45, -0.15], PALETTE[nation][0], "turret", group="live"),
         sph("gunnerHead", 0.14, [0, 0.38, 0], "#E0B48C", "gunner", group="live"),
-        cyl("barrel", 0.06, 1.3, [0, 0.5, 0.55], GUN, "turret", group="live", rot=[90, 0, 0]),
-        box("marking", [0.02, 0.4, 1.0], [width / 2 + 0.01, 0, -0.5], accent, "hull", group="live"),
-        cyl("antenna", 0.02, 1.5, [-0.8, hull_h / 2 + 0.75, -1.6], "#222222", "hull", group="battle"),
+        cyl("barrel", 0.06, 1.0, [0, 0.5, 0.45], GUN, "turret", group="live", rot=[90, 0, 0]),
+        box("marking", [0.02, 0.4, 0.8], [width / 2 + 0.01, 0, -0.3], accent, "hull", group="live"),
+        cyl("antenna", 0.02, 1.5, [-0.7, hull_h / 2 + 0.75, -1.0], "#222222", "hull", group="battle"),
     ]
     parts += wreck_parts(width, length, hull_y + hull_h / 2)
     return {"name": name, "skeleton": "Vehicle", "parts": parts,
@@ -210,84 +214,84 @@ def armoured_car(name, nation):
 
 def mortar_carrier(name, nation):
     uni, gear, accent = PALETTE[nation]
-    width, length, hull_h = 2.3, 4.4, 1.1
+    width, length, hull_h = 1.7, 2.5, 1.1
     hull_y = 0.55 + hull_h / 2
     parts = [box("hull", [width, hull_h, length], [0, hull_y, 0], uni, group="live"),
-             box("roofFront", [width, 0.3, 1.4], [0, hull_h / 2 + 0.15, 1.4], gear, "hull", group="live")]
+             box("roofFront", [width, 0.3, 0.9], [0, hull_h / 2 + 0.15, 0.8], gear, "hull", group="live")]
     parts += tracks(width, length, gear)
     parts += [
-        box("turret", [1.2, 0.25, 1.2], [0, hull_h / 2 + 0.12, -0.7], GUN, "hull", group="live"),
+        box("turret", [1.1, 0.25, 1.1], [0, hull_h / 2 + 0.12, -0.4], GUN, "hull", group="live"),
         cyl("barrel", 0.16, 1.6, [0, 0.7, 0.2], STEEL, "turret", group="live", rot=[35, 0, 0]),
-        box("ammoRack", [0.5, 0.4, 0.9], [-0.7, hull_h / 2 + 0.2, -1.4], "#4C5A2E", "hull", group="live"),
-        box("marking", [0.02, 0.45, 1.0], [width / 2 + 0.01, 0, 0.2], accent, "hull", group="live"),
-        cyl("antenna", 0.02, 1.6, [0.8, hull_h / 2 + 0.8, -1.8], "#222222", "hull", group="battle"),
+        box("ammoRack", [0.45, 0.4, 0.7], [-0.6, hull_h / 2 + 0.2, -0.85], "#4C5A2E", "hull", group="live"),
+        box("marking", [0.02, 0.45, 0.8], [width / 2 + 0.01, 0, 0.1], accent, "hull", group="live"),
+        cyl("antenna", 0.02, 1.6, [0.7, hull_h / 2 + 0.8, -1.0], "#222222", "hull", group="battle"),
     ]
     parts += wreck_parts(width, length, hull_y + hull_h / 2)
     return {"name": name, "skeleton": "Vehicle", "parts": parts,
-            "points": {"hit": [0, 1.3, 0], "arrow": [0, 3.1, 0.0]},
+            "points": {"hit": [0, 1.3, 0], "arrow": [0, 3.1, 0.3]},
             "turret": "turret"}
 
 
 def artillery(name, nation):
     uni, gear, accent = PALETTE[nation]
-    model, _ = tank(name, nation, 2.3, 5.0, 1.0, (2.0, 1.1, 2.6), 4.0, 0.14)
+    model, _ = tank(name, nation, 1.6, 2.4, 1.0, (1.5, 0.9, 1.5), 2.6, 0.13)
     # a long-barrelled self-propelled gun: raise the barrel so shells lob
     for part in model["parts"]:
         if part["name"] == "barrel":
             part["rotation"] = [70, 0, 0]
-            part["position"] = [0, 0.9, 2.3]
-    model["points"]["arrow"] = [0, 3.7, 4.0]
+            part["position"] = [0, 0.9, 0.5]
+    model["points"]["arrow"] = [0, 3.4, 1.5]
     return model
 
 
 def rocket_truck(name, nation):
     uni, gear, accent = PALETTE[nation]
-    width, length, hull_h = 2.3, 5.0, 1.0
+    width, length, hull_h = 1.9, 2.7, 1.0
     hull_y = 0.55 + hull_h / 2
     parts = [box("hull", [width, hull_h, length], [0, hull_y, 0], uni, group="live"),
-             box("cab", [width, 0.9, 1.4], [0, hull_h / 2 + 0.45, 1.75], uni, "hull", group="live"),
-             box("windscreen", [width * 0.85, 0.35, 0.05], [0, 0.15, 0.71], "#1C2A33", "cab", group="live")]
-    parts += wheels(width, length, 4)
+             box("cab", [width, 0.9, 0.8], [0, hull_h / 2 + 0.45, 0.95], uni, "hull", group="live"),
+             box("windscreen", [width * 0.85, 0.35, 0.05], [0, 0.15, 0.41], "#1C2A33", "cab", group="live")]
+    parts += wheels(width, length, 3)
     parts += [
-        box("turret", [1.6, 0.3, 1.6], [0, hull_h / 2 + 0.15, -0.9], GUN, "hull", group="live"),
-        box("barrel", [1.8, 0.9, 2.8], [0, 0.7, 0.2], gear, "turret", group="live", rot=[-20, 0, 0]),
-        box("tubeFace", [1.7, 0.8, 0.05], [0, 0, 1.41], "#1A1A1A", "barrel", group="live"),
-        box("marking", [0.02, 0.4, 1.0], [width / 2 + 0.01, 0, 0.0], accent, "hull", group="live"),
-        cyl("antenna", 0.02, 1.6, [-0.9, 1.3, 1.9], "#222222", "hull", group="battle"),
+        box("turret", [1.4, 0.3, 1.4], [0, hull_h / 2 + 0.15, -0.5], GUN, "hull", group="live"),
+        box("barrel", [1.6, 0.8, 1.8], [0, 0.7, 0.1], gear, "turret", group="live", rot=[-20, 0, 0]),
+        box("tubeFace", [1.5, 0.7, 0.05], [0, 0, 0.91], "#1A1A1A", "barrel", group="live"),
+        box("marking", [0.02, 0.4, 0.8], [width / 2 + 0.01, 0, 0.0], accent, "hull", group="live"),
+        cyl("antenna", 0.02, 1.6, [-0.8, 1.3, 1.0], "#222222", "hull", group="battle"),
     ]
     parts += wreck_parts(width, length, hull_y + hull_h / 2)
-    launch = [[x, y, 0.65] for y in (3.05, 2.7) for x in (-0.6, 0.0, 0.6)]
+    launch = [[x, y, 0.3] for y in (2.85, 2.55) for x in (-0.5, 0.0, 0.5)]
     return {"name": name, "skeleton": "Vehicle", "parts": parts,
-            "points": {"hit": [0, 1.3, 0], "arrow": [0, 2.8, 0.9], "launch": launch},
+            "points": {"hit": [0, 1.3, 0], "arrow": [0, 2.6, 0.5], "launch": launch},
             "turret": "turret"}
 
 
 def gunship(name, nation):
     uni, gear, accent = PALETTE[nation]
     parts = [
-        box("body", [1.4, 1.4, 4.2], [0, 3.2, 0], uni, group="live"),
-        sph("canopy", 0.7, [0, 0.45, 1.5], "#1C2A33", "body", group="live"),
-        box("tailBoom", [0.4, 0.4, 3.2], [0, 0.2, -3.4], uni, "body", group="live"),
-        box("fin", [0.1, 1.1, 0.7], [0, 0.5, -1.5], gear, "tailBoom", group="live"),
-        cyl("tailRotor", 0.55, 0.06, [0.15, 0.5, -1.5], "#333333", "tailBoom", group="live", rot=[0, 0, 90]),
-        cyl("mast", 0.12, 0.5, [0, 0.95, 0], GUN, "body", group="live"),
-        box("rotor", [0.25, 0.06, 5.0], [0, 0.3, 0], "#2A2A2A", "mast", group="live"),
-        box("rotor2", [5.0, 0.06, 0.25], [0, 0.0, 0], "#2A2A2A", "rotor", group="live"),
-        box("wingL", [1.6, 0.12, 0.8], [-1.4, -0.2, 0], gear, "body", group="live"),
-        box("wingR", [1.6, 0.12, 0.8], [1.4, -0.2, 0], gear, "body", group="live"),
-        cyl("podL", 0.22, 1.3, [-0.5, -0.3, 0.2], GUN, "wingL", group="live", rot=[90, 0, 0]),
-        cyl("podR", 0.22, 1.3, [0.5, -0.3, 0.2], GUN, "wingR", group="live", rot=[90, 0, 0]),
-        box("chinGun", [0.25, 0.25, 0.9], [0, -0.8, 1.6], GUN, "body", group="live"),
-        box("skidL", [0.1, 0.1, 3.0], [-0.7, -1.1, 0], STEEL, "body", group="live"),
-        box("skidR", [0.1, 0.1, 3.0], [0.7, -1.1, 0], STEEL, "body", group="live"),
-        box("marking", [0.02, 0.5, 0.8], [0.71, 0, -0.6], accent, "body", group="live"),
-        box("wreckBody", [1.3, 1.0, 4.0], [0, 0.5, 0], WRECK, group="wreck", rot=[0, 15, 12]),
-        box("wreckTail", [0.4, 0.4, 3.0], [0.8, 0.3, -3.0], SCORCH, group="wreck", rot=[0, 35, 5]),
-        sph("wreckSmoke", 0.8, [0, 1.6, 0], "#4A4A4A", group="wreck"),
+        box("body", [1.3, 1.3, 2.4], [0, 3.2, 0.3], uni, group="live"),
+        sph("canopy", 0.65, [0, 0.4, 0.9], "#1C2A33", "body", group="live"),
+        box("tailBoom", [0.35, 0.35, 1.2], [0, 0.2, -1.5], uni, "body", group="live"),
+        box("fin", [0.1, 0.8, 0.45], [0, 0.4, -0.5], gear, "tailBoom", group="live"),
+        cyl("tailRotor", 0.4, 0.06, [0.12, 0.4, -0.5], "#333333", "tailBoom", group="live", rot=[0, 0, 90]),
+        cyl("mast", 0.12, 0.5, [0, 0.9, 0], GUN, "body", group="live"),
+        box("rotor", [0.22, 0.06, 2.7], [0, 0.3, 0], "#2A2A2A", "mast", group="live"),
+        box("rotor2", [2.7, 0.06, 0.22], [0, 0.0, 0], "#2A2A2A", "rotor", group="live"),
+        box("wingL", [0.9, 0.12, 0.6], [-1.05, -0.2, 0], gear, "body", group="live"),
+        box("wingR", [0.9, 0.12, 0.6], [1.05, -0.2, 0], gear, "body", group="live"),
+        cyl("podL", 0.2, 0.9, [-0.25, -0.28, 0.1], GUN, "wingL", group="live", rot=[90, 0, 0]),
+        cyl("podR", 0.2, 0.9, [0.25, -0.28, 0.1], GUN, "wingR", group="live", rot=[90, 0, 0]),
+        box("chinGun", [0.22, 0.22, 0.6], [0, -0.75, 1.0], GUN, "body", group="live"),
+        box("skidL", [0.1, 0.1, 2.0], [-0.65, -1.05, 0], STEEL, "body", group="live"),
+        box("skidR", [0.1, 0.1, 2.0], [0.65, -1.05, 0], STEEL, "body", group="live"),
+        box("marking", [0.02, 0.5, 0.6], [0.66, 0, -0.3], accent, "body", group="live"),
+        box("wreckBody", [1.2, 0.9, 2.4], [0, 0.5, 0], WRECK, group="wreck", rot=[0, 15, 12]),
+        box("wreckTail", [0.35, 0.35, 1.5], [0.6, 0.3, -1.6], SCORCH, group="wreck", rot=[0, 35, 5]),
+        sph("wreckSmoke", 0.7, [0, 1.5, 0], "#4A4A4A", group="wreck"),
     ]
     return {"name": name, "skeleton": "Aircraft", "parts": parts,
-            "points": {"hit": [0, 3.2, 0], "arrow": [0, 2.4, 2.2],
-                       "launch": [[-1.9, 2.7, 1.0], [1.9, 2.7, 1.0]]},
+            "points": {"hit": [0, 3.2, 0.3], "arrow": [0, 2.4, 1.4],
+                       "launch": [[-1.3, 2.7, 0.5], [1.3, 2.7, 0.5]]},
             "additionalAnimators": ["rotor", "chinGun"]}
 
 
@@ -346,3 +350,90 @@ def projectile_model(name, kind):
     else:
         raise ValueError(kind)
     return {"name": name, "skeleton": "None", "parts": parts, "points": {"hit": [0, 0, 0], "arrow": [0, 0, 0]}}
+
+
+# ---------------------------------------------------------------- fitting a model to its cell
+
+# The board cell's picture in world units (assets/scene/main.json "sellSpriteSize"), less a rim the
+# unit leaves free: a unit's footprint on the board stays inside this, however big the model is drawn.
+CELL_FOOTPRINT = (2.8, 2.5)
+CELL_RIM = 0.1
+
+
+def _turn(rotation):
+    """The 3x3 turn of Euler degrees as the game composes them: yaw * pitch * roll."""
+    x, y, z = (math.radians(a) for a in rotation)
+    rx = [[1, 0, 0], [0, math.cos(x), -math.sin(x)], [0, math.sin(x), math.cos(x)]]
+    ry = [[math.cos(y), 0, math.sin(y)], [0, 1, 0], [-math.sin(y), 0, math.cos(y)]]
+    rz = [[math.cos(z), -math.sin(z), 0], [math.sin(z), math.cos(z), 0], [0, 0, 1]]
+    return _mul(ry, _mul(rx, rz))
+
+
+def _mul(a, b):
+    return [[sum(a[i][k] * b[k][j] for k in range(3)) for j in range(3)] for i in range(3)]
+
+
+def _apply(m, v):
+    return [sum(m[i][k] * v[k] for k in range(3)) for i in range(3)]
+
+
+def shown_on_board(part):
+    return part["group"] in ("body", "live")
+
+
+def footprint(model):
+    """(min x, max x, min z, max z) of the parts a unit shows on the board, in the model's own units."""
+    placed = {}
+    xs, zs = [], []
+    for part in model["parts"]:
+        parent = placed.get(part["parent"]) if part["parent"] else None
+        turn, origin, shown = parent if parent else ([[1, 0, 0], [0, 1, 0], [0, 0, 1]], [0, 0, 0], True)
+        here = [o + d for o, d in zip(origin, _apply(turn, part["position"]))]
+        own = _mul(turn, _turn(part["rotation"]))
+        shown = shown and shown_on_board(part)
+        placed[part["name"]] = (own, here, shown)
+        if not shown:
+            continue
+        if part["shape"] == "sphere":
+            r = part["radius"]
+            xs += [here[0] - r, here[0] + r]
+            zs += [here[2] - r, here[2] + r]
+            continue
+        if part["shape"] == "box":
+            half = [v / 2 for v in part["size"]]
+        else:  # a cylinder stands along its local y
+            half = [part["radius"], part["height"] / 2, part["radius"]]
+        for sx in (-1, 1):
+            for sy in (-1, 1):
+                for sz in (-1, 1):
+                    corner = _apply(own, [sx * half[0], sy * half[1], sz * half[2]])
+                    xs.append(here[0] + corner[0])
+                    zs.append(here[2] + corner[2])
+    return min(xs), max(xs), min(zs), max(zs)
+
+
+def fit_to_cell(model, largest, centre, fill=1.0):
+    """Draws the model as large as `largest` allows while its footprint stays inside `fill` of a cell.
+
+    A centred model has its parts moved so that its footprint's middle stands on the unit's origin
+    (the cell's middle); otherwise the origin stays where the model's feet are."""
+    x0, x1, z0, z1 = footprint(model)
+    if centre:
+        cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
+        for part in model["parts"]:
+            if not part["parent"]:
+                part["position"] = [round(part["position"][0] - cx, 3), part["position"][1],
+                                    round(part["position"][2] - cz, 3)]
+        points = model["points"]
+        for key in ("hit", "arrow"):
+            points[key] = [round(points[key][0] - cx, 3), points[key][1], round(points[key][2] - cz, 3)]
+        if "launch" in points:
+            points["launch"] = [[round(p[0] - cx, 3), p[1], round(p[2] - cz, 3)] for p in points["launch"]]
+        x0, x1, z0, z1 = x0 - cx, x1 - cx, z0 - cz, z1 - cz
+    half_x = (CELL_FOOTPRINT[0] / 2 - CELL_RIM) * fill
+    half_z = (CELL_FOOTPRINT[1] / 2 - CELL_RIM) * fill
+    # Allies are turned half a turn on the board, so both sides of the origin must fit.
+    scale = min(largest, half_x / max(-x0, x1), half_z / max(-z0, z1))
+    # Rounded down, so the rounding never carries a part over the rim.
+    model["scale"] = math.floor(scale * 1000) / 1000
+    return model
