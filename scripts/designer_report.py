@@ -1,6 +1,7 @@
 """What scripts/balance and scripts/funnel share: matplotlib, small HTML pages, CSV and number helpers."""
 
 import html
+import json
 import math
 import os
 import sys
@@ -72,3 +73,99 @@ def page(title, sections):
 
 def image(name, alt):
     return f"<img src='{html.escape(name)}' alt='{html.escape(alt)}'>"
+
+
+# ------------------------------------------------------------------ statistics
+
+Z95 = 1.959963984540054
+
+
+def wilson(wins, n, z=Z95):
+    """The Wilson score interval of a share: (low, high), none without trials."""
+    if not n:
+        return None, None
+    p = wins / n
+    denominator = 1.0 + z * z / n
+    centre = (p + z * z / (2 * n)) / denominator
+    half = z * math.sqrt(p * (1.0 - p) / n + z * z / (4 * n * n)) / denominator
+    return max(0.0, centre - half), min(1.0, centre + half)
+
+
+def fisher_exact(wins_a, n_a, wins_b, n_b):
+    """Two-sided p-value of Fisher's exact test that two shares are the same (1 when either has no trials)."""
+    if not n_a or not n_b:
+        return 1.0
+    wins, n = wins_a + wins_b, n_a + n_b
+    total = math.comb(n, n_a)
+
+    def probability(k):
+        return math.comb(wins, k) * math.comb(n - wins, n_a - k) / total
+
+    observed = probability(wins_a)
+    low, high = max(0, wins - n_b), min(wins, n_a)
+    return min(1.0, sum(p for p in (probability(k) for k in range(low, high + 1)) if p <= observed * (1 + 1e-9)))
+
+
+def holm(p_values):
+    """Holm's step-down adjustment of a list of p-values (none stays none), in the same order."""
+    order = sorted((p, i) for i, p in enumerate(p_values) if p is not None)
+    adjusted = [None] * len(p_values)
+    running = 0.0
+    for rank, (p, i) in enumerate(order):
+        running = max(running, min(1.0, (len(order) - rank) * p))
+        adjusted[i] = running
+    return adjusted
+
+
+def normal_quantile(q):
+    """The standard normal quantile, by bisection on erfc (precise enough for sample sizes)."""
+    low, high = -10.0, 10.0
+    for _ in range(100):
+        middle = (low + high) / 2
+        if 0.5 * math.erfc(-middle / math.sqrt(2)) < q:
+            low = middle
+        else:
+            high = middle
+    return (low + high) / 2
+
+
+def seeds_to_see(variance, change, tests=1, alpha=0.05, power=0.8):
+    """Players per side that a two-sample comparison needs to see `change` at the given power, with the
+    per-player variance observed and a Bonferroni share of `alpha` for `tests` comparisons."""
+    if change <= 0 or not variance:
+        return None
+    z = normal_quantile(1 - alpha / (2 * max(1, tests))) + normal_quantile(power)
+    return math.ceil(2 * variance * z * z / (change * change))
+
+
+def stdev(values):
+    values = [v for v in values if v is not None]
+    if len(values) < 2:
+        return None
+    m = sum(values) / len(values)
+    return math.sqrt(sum((v - m) ** 2 for v in values) / (len(values) - 1))
+
+
+# ------------------------------------------------------------------ the target curve
+
+
+def load_target(path):
+    """A target curve: {"tolerance": t, "levels": [{"level": n, "kind": "normal"|"boss"|..., "tolerance": t,
+    "first_try_win_rate": {bot: rate}}], "max_mean_tries": {bot: tries}}. Returns {(level, bot): (low,
+    target, high)} and the whole file; exits naming the file and the field on a fault."""
+    try:
+        with open(path) as file:
+            curve = json.load(file)
+        bands = {}
+        default = float(curve.get("tolerance", 0.1))
+        for i, entry in enumerate(curve["levels"]):
+            level = int(entry["level"])
+            tolerance = float(entry.get("tolerance", default))
+            for bot, rate in entry["first_try_win_rate"].items():
+                rate = float(rate)
+                if not 0.0 <= rate <= 1.0:
+                    raise ValueError(f"levels[{i}].first_try_win_rate.{bot}: {rate} is not a share")
+                bands[(level, bot)] = (max(0.0, rate - tolerance), rate, min(1.0, rate + tolerance))
+        return bands, curve
+    except (OSError, ValueError, KeyError, TypeError, json.JSONDecodeError) as error:
+        sys.exit(f"{os.path.basename(sys.argv[0])}: target curve {path}: {error}")

@@ -58,6 +58,11 @@ def bot_records(assets, bot, seed):
     return [json.loads(line) for line in result.stdout.splitlines()]
 
 
+def read_records(path):
+    with open(path) as file:
+        return [json.loads(line) for line in file]
+
+
 def read_csv(path):
     with open(path, newline="") as file:
         return list(csv.DictReader(file))
@@ -129,7 +134,29 @@ class BalanceReport(unittest.TestCase):
             self.assertEqual(int(self.row(3, bot)["games"]), 0)
         self.assertEqual({(r["level"], r["bot"]) for r in self.rows[:len(BOTS)]}, {("2", bot) for bot in BOTS})
         self.assertIn("wall: level 2", self.printed.splitlines()[1])
-        self.assertIn("moved: level 2", self.printed)
+        # Two players a side cannot tell even a wall from the noise.
+        self.assertEqual({r["moved"] for r in self.rows}, {"no"})
+        broken = self.row(2, BOTS[0])
+        self.assertEqual((broken["first_tries"], broken["first_try_low"]), (str(SEEDS), "0"))
+        self.assertLess(float(broken["first_try_high"]), 0.75)
+
+    def test_a_level_on_its_own_is_played_from_every_recorded_start(self):
+        out = os.path.join(self.folder, "alone")
+        records = os.path.join(self.out, "records", "against")
+        result = subprocess.run([BALANCE, "--level", "3", "--from-records", records, "--seeds", "2", "--bots",
+                                 ",".join(BOTS), "--max-tries", str(TRIES), "--assets", self.original, "--out", out,
+                                 "--game", GAME], capture_output=True, text=True)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        rows = read_csv(os.path.join(out, "levels.csv"))
+        self.assertEqual([(r["level"], r["bot"]) for r in rows], [("3", bot) for bot in BOTS])
+        for row in rows:
+            reached = sum(1 for name in os.listdir(records) if name.startswith(row["bot"] + "-") and any(
+                r["record"] == "level" and r["level"] == 3 for r in read_records(os.path.join(records, name))))
+            self.assertEqual(int(row["games"]), 2 * reached)
+        for name in os.listdir(os.path.join(out, "records", "assets")):
+            levels = {r["level"] for r in read_records(os.path.join(out, "records", "assets", name))
+                      if r["record"] == "level"}
+            self.assertEqual(levels, {3}, name)
 
     def test_report_shows_its_plots(self):
         with open(os.path.join(self.out, "report.html")) as file:
@@ -137,6 +164,52 @@ class BalanceReport(unittest.TestCase):
         for plot in ("win_rate.png", "balance.png", "battle.png", "change.png"):
             self.assertIn(f"src='{plot}'", page)
             self.assertGreater(os.path.getsize(os.path.join(self.out, plot)), 1000, plot)
+
+
+class MovedBeyondTheNoise(unittest.TestCase):
+    """An A/A comparison (the same content, other players) marks no level as moved; a level made a wall
+    is marked, alone, with its content diff."""
+
+    SEEDS = 12
+    LEVELS = 4
+
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp(prefix="mergefront-moved-")
+        cls.original = os.path.join(cls.folder, "assets")
+        cls.broken = os.path.join(cls.folder, "broken")
+        shutil.copytree(os.path.join(SOURCE, "assets"), cls.original)
+        shutil.copytree(cls.original, cls.broken)
+        break_level(cls.broken, 3)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.folder)
+
+    def compare(self, assets, against, *extra):
+        out = os.path.join(self.folder, os.path.basename(assets) + "-report" + "".join(extra))
+        result = subprocess.run(
+            [BALANCE, "--seeds", str(self.SEEDS), "--levels", str(self.LEVELS), "--max-tries", "2",
+             "--assets", assets, "--against", against, "--out", out, "--game", GAME, *extra],
+            capture_output=True, text=True)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        with open(os.path.join(out, "report.html")) as file:
+            return read_csv(os.path.join(out, "levels.csv")), result.stdout, file.read()
+
+    def test_other_players_on_the_same_content_move_nothing(self):
+        rows, printed, _ = self.compare(self.original, self.original, "--against-first-seed", "1001")
+        self.assertEqual([r["level"] for r in rows if r["moved"] == "yes"], [])
+        self.assertIn("moved: no level beyond the noise", printed)
+        # Other players did play: the rates are compared, not the same games twice.
+        self.assertTrue(all(r["p_value"] != "" for r in rows if r["first_tries"] != "0"))
+        self.assertRegex(printed, r"noise \(default\): \d+ seeds per side")
+
+    def test_a_wall_is_the_only_level_moved_and_its_diff_is_shown(self):
+        rows, printed, page = self.compare(self.broken, self.original)
+        self.assertEqual([r["level"] for r in rows if r["moved"] == "yes"], ["3"])
+        self.assertIn("moved: level 3", printed)
+        self.assertRegex(printed, r"enemies: .*_X10@")
+        self.assertIn("health", page[page.index("<h3>Level 3"):])
 
 
 class StuckGame(unittest.TestCase):
