@@ -1,4 +1,4 @@
-// The data loaders (content and models, animation, scene, window layout) against any file contents:
+// The data loaders (content, models and art, animation, scene, window layout) against any file contents:
 // the input's first line names the data file it replaces, the rest is that file; the loader of that
 // file's kind then reads its folder. The content is the small test fixture, so each run is quick.
 // Whatever the bytes, each loader must end with a result, never a crash or a hang.
@@ -34,6 +34,7 @@ Assets& Copy() {
         const fs::path fixture = fs::path(MF_SOURCE_DIR) / "tests/fixtures/content-small";
         fs::copy(fixture / "content", made.folder / "content", fs::copy_options::recursive);
         fs::copy(fixture / "models", made.folder / "models", fs::copy_options::recursive);
+        fs::copy(fs::path(MF_ASSETS_DIR) / "art", made.folder / "art", fs::copy_options::recursive);
         fs::copy(fs::path(MF_ASSETS_DIR) / "anim", made.folder / "anim", fs::copy_options::recursive);
         fs::copy(fs::path(MF_ASSETS_DIR) / "scene", made.folder / "scene", fs::copy_options::recursive);
         for (const auto& entry : fs::recursive_directory_iterator(made.folder)) {
@@ -72,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fs::path file = assets.folder / name;
     const std::string original = ReadAll(file);
     WriteAll(file, contents);
-    if (name.starts_with("content/") || name.starts_with("models/")) {
+    if (name.starts_with("content/") || name.starts_with("models/") || name.starts_with("art/")) {
         game::ContentValidation validation = game::ValidateContent(assets.folder);
         // Content that passes is handed over whole; content with faults is not handed over at all.
         if (validation.Ok() != (validation.content != nullptr) || validation.files.empty()) {

@@ -183,6 +183,37 @@ std::optional<std::string> JsonReader::OptionalName(const Json& object, const st
     return String(object, path, key);
 }
 
+std::vector<float> JsonReader::Floats(const Json& value, const std::string& path, std::size_t count) const {
+    if (!value.is_array() || value.size() != count) {
+        Fail(path, "expected " + std::to_string(count) + " numbers, found " +
+                       (value.is_array() ? std::to_string(value.size()) : JsonDescribe(value)));
+    }
+    std::vector<float> numbers;
+    numbers.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        numbers.push_back(Float(value[i], JsonIndex(path, i)));
+    }
+    return numbers;
+}
+
+glm::vec2 JsonReader::Vec2(const Json& value, const std::string& path) const {
+    const std::vector<float> v = Floats(value, path, 2);
+    return {v[0], v[1]};
+}
+
+glm::vec2 JsonReader::Vec2(const Json& object, const std::string& path, const char* key) const {
+    return Vec2(Field(object, path, key), JsonJoin(path, key));
+}
+
+glm::vec4 JsonReader::Vec4(const Json& value, const std::string& path) const {
+    const std::vector<float> v = Floats(value, path, 4);
+    return {v[0], v[1], v[2], v[3]};
+}
+
+glm::vec4 JsonReader::Vec4(const Json& object, const std::string& path, const char* key) const {
+    return Vec4(Field(object, path, key), JsonJoin(path, key));
+}
+
 glm::vec3 JsonReader::Vec3(const Json& value, const std::string& path) const {
     if (!value.is_array() || value.size() != 3) {
         Fail(path, "expected [x, y, z], found " +

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/math/Math.h"
 
@@ -70,7 +71,13 @@ public:
     // An optional field that may be absent, null or a name.
     std::optional<std::string> OptionalName(const Json& object, const std::string& path,
                                             const char* key) const;
-    // [x, y, z].
+    // Exactly `count` numbers.
+    std::vector<float> Floats(const Json& value, const std::string& path, std::size_t count) const;
+    // [x, y], [x, y, z], [x, y, z, w].
+    glm::vec2 Vec2(const Json& value, const std::string& path) const;
+    glm::vec2 Vec2(const Json& object, const std::string& path, const char* key) const;
+    glm::vec4 Vec4(const Json& value, const std::string& path) const;
+    glm::vec4 Vec4(const Json& object, const std::string& path, const char* key) const;
     glm::vec3 Vec3(const Json& value, const std::string& path) const;
     glm::vec3 Vec3(const Json& object, const std::string& path, const char* key) const;
     // "#RRGGBB", each channel from 0 to 1.

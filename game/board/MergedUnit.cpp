@@ -8,8 +8,8 @@
 #include "game/board/ParticleManager.h"
 #include "game/combat/BattleUnit.h"
 #include "game/combat/GameUnit.h"
-#include "game/combat/SideColors.h"
 #include "game/combat/UnitAnimator.h"
+#include "game/content/ArtPalette.h"
 #include "game/profile/User.h"
 #include "game/services/AudioManager.h"
 #include "game/services/IBattleManager.h"
@@ -52,7 +52,7 @@ void MergedUnit::UpdateUnitData() {
     GameUnit* model = GameUnit::Build(GetScene(), *data, *parent);
     _gameUnit = model;
     _unitAnimator = model->GetUnitAnimator();
-    model->MarkSide(SideColors::For(IsEnemy));
+    model->MarkSide(ArtPalette::Of(GetEngine()).Side(IsEnemy));
     if (UnitAnimator* animator = _unitAnimator.Get()) {
         animator->SetAnimatorParams(data->animator, data->avatar);
         animator->SetAttackSpeed(1.0f);

@@ -11,7 +11,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TweenManager.h"
 #include "game/board/MergedUnit.h"
-#include "game/combat/SideColors.h"
+#include "game/content/ArtPalette.h"
 #include "game/content/Unit.h"
 #include "game/content/UnitModel.h"
 
@@ -132,7 +132,7 @@ void StatusBar::ShowSlowFill() {
 void StatusBar::Setup(const MergedUnit& unit) {
     EnsureLayers();
     Refresh(100.0f, 100.0f);
-    _tint = SideColors::For(unit.IsEnemy);
+    _tint = ArtPalette::Of(GetEngine()).Side(unit.IsEnemy);
     _image->SetColor(_tint);
     _stage = unit.data != nullptr ? std::clamp(unit.data->lvl, 1, BadgeStages) : 0;
     _badge->SetSprite(

@@ -14,6 +14,7 @@
 
 #include "engine/core/JsonFile.h"
 #include "engine/core/JsonReader.h"
+#include "game/content/ArtReader.h"
 
 namespace game {
 
@@ -276,6 +277,28 @@ private:
              {},
              {},
              [this](const Json& root, const Reader& reader) { return ReadNations(root, reader); }});
+        auto art = [&](const char* name) { return _assetsDir / "art" / name; };
+        std::string palette = Display(art("palette.json"));
+        stages.push_back(
+            {palette, art("palette.json"), palette, {}, {}, [this](const Json& root, const Reader& reader) {
+                 return ArtReader::ReadPalette(root, reader, _content->_art);
+             }});
+        stages.push_back({Display(art("materials.json")),
+                          art("materials.json"),
+                          "materials",
+                          {},
+                          {},
+                          [this](const Json& root, const Reader& reader) {
+                              return ArtReader::ReadMaterials(root, reader, _content->_art);
+                          }});
+        stages.push_back({Display(art("sprites.json")),
+                          art("sprites.json"),
+                          "sprites",
+                          {palette},
+                          {},
+                          [this](const Json& root, const Reader& reader) {
+                              return ArtReader::ReadSprites(root, reader, _content->_art);
+                          }});
         return stages;
     }
 

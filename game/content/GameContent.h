@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/content/ArtData.h"
 #include "game/content/GameConfig.h"
 #include "game/content/LevelsData.h"
 #include "game/content/Nation.h"
@@ -25,6 +26,8 @@ public:
     const LevelsData& Levels() const { return _levelsData; }
     const GameConfig& Config() const { return _config; }
     const std::vector<Nation>& Nations() const { return _nations; }
+    // The palette, materials and painted pictures (art/).
+    const ArtData& Art() const { return _art; }
 
     // nullptr when nothing has that name or nation.
     const Unit* FindUnit(std::string_view name) const;
@@ -46,6 +49,7 @@ private:
     LevelsData _levelsData;
     GameConfig _config;
     std::vector<Nation> _nations;
+    ArtData _art;
 };
 
 }  // namespace game

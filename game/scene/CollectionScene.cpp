@@ -1,5 +1,6 @@
 #include "game/scene/CollectionScene.h"
 
+#include <optional>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -17,6 +18,7 @@
 #include "game/collection/NewUnitPopup.h"
 #include "game/collection/UICollectionCard.h"
 #include "game/collection/UIControll.h"
+#include "game/content/ArtPalette.h"
 #include "game/scene/CollectionSceneLayout.h"
 #include "game/scene/UiArt.h"
 #include "game/scene/UiStyle.h"
@@ -25,12 +27,9 @@ namespace game {
 
 namespace {
 
-constexpr glm::vec4 Backdrop = UiStyle::Dimmer;
-constexpr glm::vec4 PanelColor = UiStyle::Panel;
-constexpr glm::vec4 CardColor{0.26f, 0.31f, 0.38f, 1.0f};
-constexpr glm::vec4 ButtonColor{0.95f, 0.62f, 0.12f, 1.0f};
-constexpr glm::vec4 LockColor{0.05f, 0.05f, 0.07f, 0.35f};
-constexpr glm::vec4 TextColor{1.0f, 1.0f, 1.0f, 1.0f};
+const ArtPalette& Colors(const engine::Scene& scene) {
+    return ArtPalette::Of(scene.GetEngine());
+}
 
 // A UI element in its parent's rect: anchored between the two corners, offset and sized from there.
 engine::GameObject* Element(engine::Scene& scene, const std::string& name, engine::Transform& parent,
@@ -62,14 +61,15 @@ engine::Label* AddLabel(engine::Scene& scene, const std::string& name, engine::T
     auto* label = object->AddComponent<engine::Label>();
     label->SetText(text);
     label->SetFontSize(fontSize);
-    label->SetColor(TextColor);
+    label->SetColor(Colors(scene).cardText);
     return label;
 }
 
 engine::Button* AddButton(engine::Scene& scene, const std::string& name, engine::Transform& parent,
                           const std::string& caption, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
-                          glm::vec4 color = ButtonColor) {
+                          std::optional<glm::vec4> tint = std::nullopt) {
     engine::GameObject* object = Element(scene, name, parent, anchor, anchor, position, size);
+    const glm::vec4 color = tint.value_or(Colors(scene).cardButton);
     UiStyle::AsButton(*AddImage(*object, color), color);
     auto* button = object->AddComponent<engine::Button>();
     if (!caption.empty()) {
@@ -94,13 +94,13 @@ NewUnitPopup* BuildNewUnitPopup(engine::Scene& scene, engine::Transform& canvas,
     // A tap beside the card closes it too. The backdrop dims the whole screen from the first frame;
     // only the card and its button grow in, so the card never shows as a small picture on the field.
     engine::GameObject* back = Fill(scene, CollectionScene::NewUnitBackButtonName, root->GetTransform());
-    AddImage(*back, Backdrop);
+    AddImage(*back, Colors(scene).dimmer);
     links.backButton = back->AddComponent<engine::Button>();
     engine::GameObject* content = Fill(scene, "NewUnitContent", root->GetTransform());
     links.tween = AddTween(*content, layout.popupTweenDuration);
     engine::GameObject* card = Element(scene, "NewUnitCard", content->GetTransform(), {0.5f, 0.5f},
                                        {0.5f, 0.5f}, {0.0f, 40.0f}, {760.0f, 1180.0f});
-    UiStyle::AsPanel(*AddImage(*card, PanelColor));
+    UiStyle::AsPanel(*AddImage(*card, Colors(scene).panel), Colors(scene).panel);
     UiStyle::AsTitle(*AddLabel(scene, "NewUnitHeader", card->GetTransform(), "NEW UNIT!", 120.0f,
                                {0.0f, -90.0f}, {700.0f, 130.0f}, {0.5f, 1.0f}));
     engine::GameObject* backIcon = Element(scene, "NewUnitBackIcon", card->GetTransform(), {0.5f, 0.5f},
@@ -108,7 +108,7 @@ NewUnitPopup* BuildNewUnitPopup(engine::Scene& scene, engine::Transform& canvas,
     links.backIcon = AddImage(*backIcon, {1.0f, 1.0f, 1.0f, 0.5f}, false);
     engine::GameObject* unitImage = Element(scene, "NewUnitImage", card->GetTransform(), {0.5f, 0.5f},
                                             {0.5f, 0.5f}, {0.0f, 130.0f}, {420.0f, 420.0f});
-    links.unitImage = AddImage(*unitImage, TextColor, false);
+    links.unitImage = AddImage(*unitImage, Colors(scene).cardText, false);
     links.titleLabel =
         AddLabel(scene, "NewUnitTitle", card->GetTransform(), "", 72.0f, {0.0f, -160.0f}, {700.0f, 90.0f});
     UiStyle::AsTitle(*links.titleLabel);
@@ -134,7 +134,7 @@ engine::Prefab CardTemplate() {
     return engine::Prefab("UICollectionCard", [](engine::GameObject& root) {
         engine::Scene& scene = root.GetScene();
         engine::RectTransform::Ensure(root);
-        AddImage(root, CardColor, false);
+        AddImage(root, Colors(scene).card, false);
         auto* card = root.AddComponent<UICollectionCard>();
         engine::Transform& parent = root.GetTransform();
         UICollectionCardScene links;
@@ -142,7 +142,7 @@ engine::Prefab CardTemplate() {
         links.bgIcon = AddImage(*bg, {1.0f, 1.0f, 1.0f, 0.45f}, false);
         engine::GameObject* unitImage =
             Element(scene, "UnitImage", parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 20.0f}, {300.0f, 300.0f});
-        links.unitImage = AddImage(*unitImage, TextColor, false);
+        links.unitImage = AddImage(*unitImage, Colors(scene).cardText, false);
         links.nameLabel =
             AddLabel(scene, "Name", parent, "", 36.0f, {0.0f, 40.0f}, {280.0f, 60.0f}, {0.5f, 0.0f});
         engine::GameObject* stats = Fill(scene, "Stats", parent);
@@ -154,7 +154,7 @@ engine::Prefab CardTemplate() {
         stats->SetActive(false);
         // Over a locked kind's silhouette: a light shade and a padlock.
         engine::GameObject* lock = Fill(scene, "LockGroup", parent);
-        AddImage(*lock, LockColor, false);
+        AddImage(*lock, Colors(scene).cardLock, false);
         engine::GameObject* padlock = Element(scene, "LockMark", lock->GetTransform(), {0.5f, 0.5f},
                                               {0.5f, 0.5f}, {0.0f, 40.0f}, {110.0f, 110.0f});
         AddImage(*padlock, {1.0f, 1.0f, 1.0f, 0.9f}, false)->SetSprite(UiArt::Lock);
@@ -169,10 +169,10 @@ CollectionWindow* BuildCollectionWindow(engine::Scene& scene, engine::Transform&
     auto* window = root->AddComponent<CollectionWindow>();
     CollectionWindowScene links;
     links.tween = AddTween(*root, layout.windowTweenDuration);
-    AddImage(*root, Backdrop);
+    AddImage(*root, Colors(scene).dimmer);
     engine::GameObject* panel = Element(scene, "CollectionPanel", root->GetTransform(), {0.04f, 0.06f},
                                         {0.96f, 0.94f}, {0.0f, 0.0f}, {0.0f, 0.0f});
-    UiStyle::AsPanel(*AddImage(*panel, PanelColor));
+    UiStyle::AsPanel(*AddImage(*panel, Colors(scene).panel), Colors(scene).panel);
     engine::Transform& area = panel->GetTransform();
     UiStyle::AsTitle(*AddLabel(scene, "CollectionTitle", area, "COLLECTION", 110.0f, {0.0f, -75.0f},
                                {700.0f, 120.0f}, {0.5f, 1.0f}));
@@ -183,7 +183,7 @@ CollectionWindow* BuildCollectionWindow(engine::Scene& scene, engine::Transform&
     for (float x : {-210.0f, 210.0f}) {
         engine::GameObject* plate = Element(scene, "CollectionTabPlate", area, {0.5f, 1.0f}, {0.5f, 1.0f},
                                             {x, -200.0f}, {400.0f, 110.0f});
-        UiStyle::AsButton(*AddImage(*plate, UiStyle::Ink, false), UiStyle::Ink);
+        UiStyle::AsButton(*AddImage(*plate, Colors(scene).ink, false), Colors(scene).ink);
     }
     links.meleeButton = AddButton(scene, CollectionScene::MeleeTabName, area, "MELEE", {0.5f, 1.0f},
                                   {-210.0f, -200.0f}, {400.0f, 110.0f});
@@ -211,7 +211,7 @@ CollectionWindow* BuildCollectionWindow(engine::Scene& scene, engine::Transform&
     // A chevron at the view's foot while more cards lie below.
     engine::GameObject* cue = Element(scene, "CollectionScrollCue", view->GetTransform(), {0.5f, 0.0f},
                                       {0.5f, 0.0f}, {0.0f, 70.0f}, {110.0f, 110.0f});
-    AddImage(*cue, TextColor, false)->SetSprite(UiArt::ScrollCue);
+    AddImage(*cue, Colors(scene).cardText, false)->SetSprite(UiArt::ScrollCue);
     cue->AddComponent<engine::ScrollCue>()->SetScrollRect(scroll);
     links.cardTemplate = CardTemplate();
     links.grid.columns = layout.cardColumns;
@@ -230,17 +230,18 @@ FreeUnitPopup* BuildFreeUnitPopup(engine::Scene& scene, engine::Transform& canva
     auto* popup = root->AddComponent<FreeUnitPopup>();
     FreeUnitPopupScene links;
     links.tween = AddTween(*root, layout.popupTweenDuration);
-    AddImage(*root, Backdrop);
+    AddImage(*root, Colors(scene).dimmer);
     engine::GameObject* card = Element(scene, "FreeUnitCard", root->GetTransform(), {0.5f, 0.5f},
                                        {0.5f, 0.5f}, {0.0f, 60.0f}, {760.0f, 960.0f});
-    UiStyle::AsPanel(*AddImage(*card, PanelColor));
+    UiStyle::AsPanel(*AddImage(*card, Colors(scene).panel), Colors(scene).panel);
     UiStyle::AsTitle(*AddLabel(scene, "FreeUnitHeader", card->GetTransform(), "FREE UNIT!", 120.0f,
                                {0.0f, -90.0f}, {700.0f, 130.0f}, {0.5f, 1.0f}));
     engine::GameObject* unitImage = Element(scene, "FreeUnitImage", card->GetTransform(), {0.5f, 0.5f},
                                             {0.5f, 0.5f}, {0.0f, 0.0f}, {460.0f, 460.0f});
-    links.unitImage = AddImage(*unitImage, TextColor, false);
-    links.claimButton = AddButton(scene, CollectionScene::FreeUnitClaimButtonName, card->GetTransform(),
-                                  "CLAIM", {0.5f, 0.0f}, {0.0f, 120.0f}, {460.0f, 150.0f}, UiStyle::Accept);
+    links.unitImage = AddImage(*unitImage, Colors(scene).cardText, false);
+    links.claimButton =
+        AddButton(scene, CollectionScene::FreeUnitClaimButtonName, card->GetTransform(), "CLAIM",
+                  {0.5f, 0.0f}, {0.0f, 120.0f}, {460.0f, 150.0f}, Colors(scene).accept);
     links.eventSystem = context.eventSystem;
     popup->SetSceneReferences(links);
     root->SetActive(false);

@@ -14,6 +14,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UITween.h"
+#include "game/content/ArtPalette.h"
 #include "game/scene/ExtrasSceneLayout.h"
 #include "game/scene/UiArt.h"
 #include "game/scene/UiStyle.h"
@@ -30,11 +31,9 @@ namespace game {
 
 namespace {
 
-constexpr glm::vec4 Backdrop = UiStyle::Dimmer;
-constexpr glm::vec4 Panel = UiStyle::Panel;
-constexpr glm::vec4 Accept = UiStyle::Accept;
-constexpr glm::vec4 Plain = UiStyle::Plain;
-constexpr glm::vec4 Track{0.1f, 0.12f, 0.16f, 1.0f};
+const ArtPalette& Colors(const engine::Scene& scene) {
+    return ArtPalette::Of(scene.GetEngine());
+}
 
 engine::RectTransform& Rect(engine::GameObject& object, glm::vec2 anchor, glm::vec2 position,
                             glm::vec2 size) {
@@ -114,7 +113,8 @@ engine::UITween* AddTween(engine::GameObject& object, float duration) {
 ToggleButton* MakeToggle(engine::Scene& scene, const std::string& name, engine::GameObject& parent,
                          glm::vec2 position, const ExtrasSceneLayout::Settings& layout) {
     engine::GameObject* object = Element(scene, name, parent, {0.5f, 0.5f}, position, layout.toggleSize);
-    UiStyle::AsButton(*AddImage(*object, Track), Track);
+    const glm::vec4 track = Colors(scene).toggleTrack;
+    UiStyle::AsButton(*AddImage(*object, track), track);
     object->AddComponent<engine::Button>();
     // The switch says its state in words on the side the dot leaves free.
     engine::Label* state = AddText(scene, *object, "", 48.0f);
@@ -136,7 +136,7 @@ void BuildSettings(engine::Scene& scene, engine::GameObject& canvas, engine::Gam
                    const ExtrasSceneLayout::Settings& layout) {
     // A gear in the HUD's top bar, under every window.
     engine::Button* open = MakeButton(scene, ExtrasScene::SettingsButtonName, hud, layout.buttonAnchor,
-                                      layout.buttonPosition, layout.buttonSize, "", Plain);
+                                      layout.buttonPosition, layout.buttonSize, "", Colors(scene).plain);
     engine::GameObject* gear = Stretched(scene, "SettingsIcon", open->GetGameObject());
     engine::RectTransform::Ensure(*gear).SetSizeDelta(-layout.buttonSize * 0.24f);
     AddImage(*gear, {1.0f, 1.0f, 1.0f, 1.0f})->SetRaycastTarget(false);
@@ -144,10 +144,10 @@ void BuildSettings(engine::Scene& scene, engine::GameObject& canvas, engine::Gam
     open->GetGameObject().AddComponent<HideInBattle>();
     engine::GameObject* window = Stretched(scene, ExtrasScene::SettingsWindowName, canvas);
     // The dim backdrop takes every tap that misses the panel, so nothing below reacts.
-    AddImage(*window, Backdrop);
+    AddImage(*window, Colors(scene).dimmer);
     engine::GameObject* panel =
         Element(scene, "SettingsPanel", *window, {0.5f, 0.5f}, {0.0f, 0.0f}, layout.panelSize);
-    UiStyle::AsPanel(*AddImage(*panel, Panel));
+    UiStyle::AsPanel(*AddImage(*panel, Colors(scene).panel), Colors(scene).panel);
     engine::UITween* tween = AddTween(*panel, layout.tweenDuration);
     engine::GameObject* title =
         Element(scene, "SettingsTitle", *panel, {0.5f, 1.0f}, {0.0f, -80.0f}, {layout.panelSize.x, 120.0f});
@@ -166,9 +166,9 @@ void BuildSettings(engine::Scene& scene, engine::GameObject& canvas, engine::Gam
 
     SettingsWindowScene links;
     links.backButton = MakeButton(scene, "SettingsBackButton", *panel, {0.5f, 0.0f}, {0.0f, 90.0f},
-                                  {360.0f, 110.0f}, "BACK", Accept);
+                                  {360.0f, 110.0f}, "BACK", Colors(scene).accept);
     links.closeButton = MakeButton(scene, "SettingsCloseButton", *panel, {1.0f, 1.0f}, {-60.0f, -60.0f},
-                                   {90.0f, 90.0f}, "X", Plain);
+                                   {90.0f, 90.0f}, "X", Colors(scene).plain);
     links.tween = tween;
     links.soundToggle = soundToggle;
     links.vibrationToggle = vibrationToggle;
@@ -182,10 +182,10 @@ void BuildSettings(engine::Scene& scene, engine::GameObject& canvas, engine::Gam
 BonusPopup* BuildBonusPopup(engine::Scene& scene, engine::GameObject& canvas,
                             const ExtrasSceneLayout::Bonus& layout) {
     engine::GameObject* root = Stretched(scene, ExtrasScene::BonusPopupName, canvas);
-    AddImage(*root, Backdrop);
+    AddImage(*root, Colors(scene).dimmer);
     engine::GameObject* panel =
         Element(scene, "BonusPanel", *root, {0.5f, 0.5f}, {0.0f, 0.0f}, layout.popupSize);
-    UiStyle::AsPanel(*AddImage(*panel, Panel));
+    UiStyle::AsPanel(*AddImage(*panel, Colors(scene).panel), Colors(scene).panel);
     engine::UITween* tween = AddTween(*panel, layout.tweenDuration);
     engine::GameObject* title =
         Element(scene, "BonusTitle", *panel, {0.5f, 1.0f}, {0.0f, -90.0f}, {layout.popupSize.x, 130.0f});
@@ -197,9 +197,9 @@ BonusPopup* BuildBonusPopup(engine::Scene& scene, engine::GameObject& canvas,
     links.rewardValueLabel = AddText(scene, *value, "0", 110.0f);
     UiStyle::AsMoney(*links.rewardValueLabel);
     links.claimButton = MakeButton(scene, "BonusClaimButton", *panel, {0.5f, 0.0f}, {0.0f, 230.0f},
-                                   {420.0f, 130.0f}, "CLAIM", Accept);
+                                   {420.0f, 130.0f}, "CLAIM", Colors(scene).accept);
     links.noTHXButton = MakeButton(scene, "BonusNoThanksButton", *panel, {0.5f, 0.0f}, {0.0f, 90.0f},
-                                   {360.0f, 100.0f}, "NO, THANKS", Plain);
+                                   {360.0f, 100.0f}, "NO, THANKS", Colors(scene).plain);
     auto* popup = root->AddComponent<BonusPopup>();
     popup->SetSceneReferences(links);
     root->SetActive(false);
@@ -263,32 +263,33 @@ void BuildCheatMenu(engine::Scene& scene, BonusDinoControll* runner, const Extra
 
     engine::GameObject* panel = Element(scene, ExtrasScene::CheatMenuName, top->GetGameObject(), {0.5f, 1.0f},
                                         {0.0f, -330.0f}, {1000.0f, 420.0f});
-    AddImage(*panel, {Panel.r, Panel.g, Panel.b, 0.9f});
+    AddImage(*panel, {glm::vec3(Colors(scene).panel), 0.9f});
     const glm::vec2 wide{300.0f, 100.0f};
     CheatMenuControllerScene links;
     links.addAllyUnit = MakeButton(scene, "CheatAddAllyButton", *panel, {0.5f, 0.5f}, {-330.0f, 140.0f}, wide,
-                                   "Add ally", Plain);
+                                   "Add ally", Colors(scene).plain);
     links.addEnemyUnit = MakeButton(scene, "CheatAddEnemyButton", *panel, {0.5f, 0.5f}, {0.0f, 140.0f}, wide,
-                                    "Add enemy", Plain);
+                                    "Add enemy", Colors(scene).plain);
     links.clearAllUnitButton = MakeButton(scene, "CheatClearButton", *panel, {0.5f, 0.5f}, {330.0f, 140.0f},
-                                          wide, "Clear all", Plain);
+                                          wide, "Clear all", Colors(scene).plain);
     links.goldField = MakeField(scene, "CheatGoldField", *panel, {-170.0f, 20.0f}, {620.0f, 100.0f}, "Coins");
     links.goldButton = MakeButton(scene, "CheatGoldButton", *panel, {0.5f, 0.5f}, {330.0f, 20.0f}, wide,
-                                  "Set coins", Accept);
+                                  "Set coins", Colors(scene).accept);
     engine::Button* bonusRun = MakeButton(scene, "CheatBonusRunButton", *panel, {0.5f, 0.5f},
-                                          {-330.0f, -110.0f}, wide, "Bonus run", Plain);
-    engine::Button* close =
-        MakeButton(scene, "CheatCloseButton", *panel, {0.5f, 0.5f}, {330.0f, -110.0f}, wide, "Close", Plain);
+                                          {-330.0f, -110.0f}, wide, "Bonus run", Colors(scene).plain);
+    engine::Button* close = MakeButton(scene, "CheatCloseButton", *panel, {0.5f, 0.5f}, {330.0f, -110.0f},
+                                       wide, "Close", Colors(scene).plain);
 
     engine::GameObject* selectorObject = Element(scene, ExtrasScene::UnitSelectorName, top->GetGameObject(),
                                                  {0.5f, 1.0f}, {0.0f, -680.0f}, {1000.0f, 240.0f});
-    AddImage(*selectorObject, Panel);
+    AddImage(*selectorObject, Colors(scene).panel);
     engine::InputField* name = MakeField(scene, "UnitSelectorField", *selectorObject, {-170.0f, 50.0f},
                                          {620.0f, 100.0f}, "Unit name");
     engine::Button* apply = MakeButton(scene, "UnitSelectorApply", *selectorObject, {0.5f, 0.5f},
-                                       {330.0f, 50.0f}, wide, "Add", Accept);
-    engine::Button* closeSelector = MakeButton(scene, "UnitSelectorClose", *selectorObject, {0.5f, 0.5f},
-                                               {330.0f, -70.0f}, {300.0f, 90.0f}, "Close", Plain);
+                                       {330.0f, 50.0f}, wide, "Add", Colors(scene).accept);
+    engine::Button* closeSelector =
+        MakeButton(scene, "UnitSelectorClose", *selectorObject, {0.5f, 0.5f}, {330.0f, -70.0f},
+                   {300.0f, 90.0f}, "Close", Colors(scene).plain);
     auto* selector = selectorObject->AddComponent<UnitSelector>();
     selector->SetSceneReferences(apply, closeSelector, name);
     links.unitSelector = selector;

@@ -1,6 +1,7 @@
 #pragma once
-// The game's generated pictures, painted from recipes the renderer draws on first use: nation flags,
-// the board's cells and arrow, the unit materials, the level strip's landscapes and the unit portraits.
+// The game's generated pictures, painted from the art data's recipes the renderer draws on first use:
+// every sprite and material of art/, the nation flags, the level strip's landscapes and the unit
+// portraits.
 
 #include <memory>
 #include <vector>
@@ -18,16 +19,14 @@ class GameContent;
 struct UnitModel;
 
 struct GameArt {
-    // Registers every flag, board picture, unit material and environment icon not registered yet.
+    // Registers every sprite and material of the art data, flag and environment icon not registered
+    // yet.
     static void Register(const GameContent& content, engine::RenderAssets& assets);
 
-    // One flag sprite per nation under its sprite name, painted as its stripes and emblem.
+    // One flag sprite per nation under its sprite name, painted as its stripes and emblem in the art
+    // data's frame.
     static void RegisterFlags(const GameContent& content, engine::RenderAssets& assets);
-    // The cells ("activeSell", "inactiveSell", "deletingSell"), the removal arrow and the unit
-    // materials the scene names, plain and outlined.
-    static void RegisterBoardArt(engine::RenderAssets& assets);
-    // One small landscape per environment image the levels name: sky, the variant's ground and its
-    // typical prop.
+    // One small landscape per environment image the levels name, painted as its type's landscape.
     static void RegisterEnvironmentIcons(const GameContent& content, engine::RenderAssets& assets);
 
     // One mesh of a portrait, placed in the model's own space.

@@ -29,6 +29,7 @@
 #include "game/combat/MeleeUnit.h"
 #include "game/combat/RangeUnit.h"
 #include "game/combat/StatusBar.h"
+#include "game/content/ArtPalette.h"
 #include "game/content/GameContent.h"
 #include "game/content/UnitService.h"
 #include "game/flow/BattleManager.h"
@@ -40,7 +41,6 @@
 #include "game/scene/GameArt.h"
 #include "game/scene/MainSceneLayout.h"
 #include "game/scene/MainSceneUi.h"
-#include "game/scene/UiArt.h"
 #include "game/services/AudioManager.h"
 #include "game/ui/BonusDinoControll.h"
 #include "game/ui/TutorialController.h"
@@ -198,8 +198,9 @@ void MainScene::Build(engine::Scene& scene, const GameContent& content, const Ma
 
     engine::GameObject* services = scene.CreateGameObject("Services");
     auto* assets = services->AddComponent<AssetsManager>();
-    // Before the scene looks its sprites and materials up by name.
+    // Before the scene looks its sprites, materials and colours up by name.
     GameArt::Register(content, engine::RenderAssets::Of(scene.GetEngine()));
+    ArtPalette::Install(scene.GetEngine(), content.Art().palette);
     {
         // The scene's sprites by name; the renderer's registry gives them their pictures.
         engine::RenderAssets& registry = engine::RenderAssets::Of(scene.GetEngine());
@@ -243,7 +244,6 @@ void MainScene::Build(engine::Scene& scene, const GameContent& content, const Ma
         "AudioSource", [](engine::GameObject& root) { root.AddComponent<engine::AudioSource>(); }));
     auto* environnementChange = services->AddComponent<EnvironnementChangeControll>();
     auto* tutorial = services->AddComponent<TutorialController>();
-    UiArt::Register(engine::RenderAssets::Of(scene.GetEngine()));
     engine::Transform& hud = MainSceneUi::BuildHudCanvas(scene, layout);
     auto* bonusDino = ExtrasScene::Build(scene, *camera, layout.extras, hud);
     auto* eventSystem = scene.CreateGameObject("EventSystem")->AddComponent<engine::EventSystem>();

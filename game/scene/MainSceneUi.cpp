@@ -11,7 +11,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UITween.h"
-#include "game/combat/SideColors.h"
+#include "game/content/ArtPalette.h"
 #include "game/content/GameContent.h"
 #include "game/scene/MainSceneLayout.h"
 #include "game/scene/UiArt.h"
@@ -30,13 +30,6 @@
 namespace game {
 
 namespace {
-
-const glm::vec4 Dim{0.0f, 0.0f, 0.0f, 0.65f};
-const glm::vec4 Green = UiStyle::Accept;
-const glm::vec4 Blue{0.2f, 0.45f, 0.85f, 1.0f};
-const glm::vec4 Grey = UiStyle::Plain;
-const glm::vec4 TopBarColor{0.05f, 0.07f, 0.11f, 0.8f};
-const glm::vec4 PlateColor{0.0f, 0.0f, 0.0f, 0.55f};
 
 engine::GameObject* Stretch(engine::Scene& scene, const char* name, engine::Transform& parent) {
     engine::GameObject* object = scene.CreateGameObject(name, &parent);
@@ -106,7 +99,7 @@ engine::Transform& MainSceneUi::BuildHudCanvas(engine::Scene& scene, const MainS
     rect.SetPivot({0.5f, 1.0f});
     rect.SetSizeDelta({0.0f, layout.ui.At("TopBar").size.y});
     auto* plate = bar->AddComponent<engine::Image>();
-    plate->SetColor(TopBarColor);
+    plate->SetColor(ArtPalette::Of(scene.GetEngine()).topBar);
     plate->SetRaycastTarget(false);
     // On a wide screen the board reaches the top edge and the HUD stands in the corners beside it.
     bar->AddComponent<engine::AspectPlacement>()->SetHiddenWhenWide(true);
@@ -118,6 +111,7 @@ MainSceneUiParts MainSceneUi::Build(engine::Scene& scene, const GameContent& con
                                     GridController* playerGrid, TutorialController* tutorial,
                                     engine::Transform& hud) {
     const MainSceneUiLayout& ui = layout.ui;
+    const ArtPalette& colors = ArtPalette::Of(scene.GetEngine());
     MainSceneUiParts parts;
     parts.canvas = scene.CreateGameObject("Canvas");
     parts.canvas->AddComponent<engine::Canvas>();
@@ -126,7 +120,7 @@ MainSceneUiParts MainSceneUi::Build(engine::Scene& scene, const GameContent& con
     // The HUD's top bar: the balance on a plate with its coin, the level and under it the strip of the
     // environment's levels.
     engine::GameObject* balance = Placed(scene, ui, "UIBalance", hud);
-    UiStyle::AsPanel(*balance->AddComponent<engine::Image>(), PlateColor);
+    UiStyle::AsPanel(*balance->AddComponent<engine::Image>(), colors.plate);
     balance->GetComponent<engine::Image>()->SetRaycastTarget(false);
     engine::Label* balanceLabel = Text(scene, "BalanceLabel", balance->GetTransform(), 60.0f);
     UiStyle::AsMoney(*balanceLabel);
@@ -145,7 +139,7 @@ MainSceneUiParts MainSceneUi::Build(engine::Scene& scene, const GameContent& con
     // levels green, the current one a larger gold dot, the ones ahead grey.
     strip->AddComponent<engine::HorizontalLayout>()->SetSpacing(10.0f);
     const float dot = stripHeight * 0.55f;
-    engine::Prefab itemTemplate("LevelItem", [dot](engine::GameObject& item) {
+    engine::Prefab itemTemplate("LevelItem", [dot, colors](engine::GameObject& item) {
         engine::RectTransform::Ensure(item).SetSizeDelta(glm::vec2(dot));
         engine::Scene& itemScene = item.GetScene();
         auto state = [&](const char* name, glm::vec4 color, float size) {
@@ -156,9 +150,9 @@ MainSceneUiParts MainSceneUi::Build(engine::Scene& scene, const GameContent& con
             image->SetColor(color);
             return object;
         };
-        engine::GameObject* active = state("Passed", Green, dot);
-        engine::GameObject* inactive = state("Ahead", Grey, dot * 0.8f);
-        engine::GameObject* current = state("Current", UiStyle::Gold, dot * 1.4f);
+        engine::GameObject* active = state("Passed", colors.accept, dot);
+        engine::GameObject* inactive = state("Ahead", colors.plain, dot * 0.8f);
+        engine::GameObject* current = state("Current", colors.gold, dot * 1.4f);
         item.AddComponent<LevelItem>()->SetStates(active, inactive, current);
     });
     strip->AddComponent<UILevelControl>()->SetSceneReferences(&content.Levels(), itemTemplate,
@@ -168,7 +162,7 @@ MainSceneUiParts MainSceneUi::Build(engine::Scene& scene, const GameContent& con
     // the player's gauge fills from the middle to the left, the enemy's to the right, each in its
     // army's colour.
     engine::GameObject* bar = Placed(scene, ui, "UIBattleBarHp", root);
-    UiStyle::AsPanel(*bar->AddComponent<engine::Image>(), PlateColor);
+    UiStyle::AsPanel(*bar->AddComponent<engine::Image>(), colors.plate);
     bar->GetComponent<engine::Image>()->SetRaycastTarget(false);
     auto gauge = [&](const char* name, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec4 color,
                      int origin) {
@@ -183,8 +177,8 @@ MainSceneUiParts MainSceneUi::Build(engine::Scene& scene, const GameContent& con
         image->SetRaycastTarget(false);
         return image;
     };
-    engine::Image* myBar = gauge("MyHp", {0.0f, 0.0f}, {0.5f, 1.0f}, SideColors::Ally, 1);
-    engine::Image* enemyBar = gauge("EnemyHp", {0.5f, 0.0f}, {1.0f, 1.0f}, SideColors::Enemy, 0);
+    engine::Image* myBar = gauge("MyHp", {0.0f, 0.0f}, {0.5f, 1.0f}, colors.ally, 1);
+    engine::Image* enemyBar = gauge("EnemyHp", {0.5f, 0.0f}, {1.0f, 1.0f}, colors.enemy, 0);
     parts.battleBar = bar->AddComponent<UIBattleBarHp>();
     parts.battleBar->SetBars(enemyBar, myBar);
     bar->SetActive(false);
@@ -193,13 +187,13 @@ MainSceneUiParts MainSceneUi::Build(engine::Scene& scene, const GameContent& con
     engine::GameObject* lobbyObject = Stretch(scene, "LobbyWindow", root);
     LobbyWindowScene lobby;
     engine::GameObject* back = Stretch(scene, "TutorBack", lobbyObject->GetTransform());
-    back->AddComponent<engine::Image>()->SetColor(Dim);
+    back->AddComponent<engine::Image>()->SetColor(colors.lobbyDimmer);
     back->SetActive(false);
     lobby.tutorBack = back;
     auto buyButton = [&](const char* name, const char* caption, engine::Button*& button, engine::Label*& cost,
                          engine::GameObject*& normal, engine::GameObject*& free) {
         engine::GameObject* object = Placed(scene, ui, name, lobbyObject->GetTransform());
-        button = ButtonOn(*object, Green);
+        button = ButtonOn(*object, colors.accept);
         normal = Stretch(scene, "Default", object->GetTransform());
         Title(scene, "Caption", normal->GetTransform(), 64.0f, caption, {0.0f, 40.0f});
         cost = Text(scene, "Cost", normal->GetTransform(), 56.0f);
@@ -207,7 +201,7 @@ MainSceneUiParts MainSceneUi::Build(engine::Scene& scene, const GameContent& con
         UiStyle::AsMoney(*cost);
         // Not affordable: the same unit for a video.
         free = Stretch(scene, "Free", object->GetTransform());
-        UiStyle::AsButton(*free->AddComponent<engine::Image>(), Blue);
+        UiStyle::AsButton(*free->AddComponent<engine::Image>(), colors.free);
         Title(scene, "Caption", free->GetTransform(), 64.0f, caption, {0.0f, 40.0f});
         Text(scene, "Video", free->GetTransform(), 52.0f, "FREE")->SetIcon(UiArt::VideoMark);
         FindLabel(*free, "Video")->GetRectTransform().SetAnchoredPosition({0.0f, -42.0f});
@@ -217,7 +211,7 @@ MainSceneUiParts MainSceneUi::Build(engine::Scene& scene, const GameContent& con
     buyButton(BuyRangeButton, "RANGE", lobby.buyRangeUnitButton, lobby.rangeUnitCostLabel,
               lobby.defaultRangeGroup, lobby.freeRangeGroup);
     engine::GameObject* start = Placed(scene, ui, StartButton, lobbyObject->GetTransform());
-    lobby.startBattleButton = ButtonOn(*start, UiStyle::Gold);
+    lobby.startBattleButton = ButtonOn(*start, colors.gold);
     Title(scene, "Caption", start->GetTransform(), 110.0f, "FIGHT!", {0.0f, 0.0f});
     // On a first launch a pulsing hand points at it; a child, so it comes over the shade with it.
     engine::GameObject* hand = Placed(scene, ui, "TutorHand", start->GetTransform());
@@ -231,7 +225,7 @@ MainSceneUiParts MainSceneUi::Build(engine::Scene& scene, const GameContent& con
     engine::RectTransform::Ensure(*holder).SetPivot({0.5f, 0.5f});
     engine::GameObject* arrow = Stretch(scene, "TutorArrow", holder->GetTransform());
     lobby.tutorArrow = arrow->AddComponent<engine::Image>();
-    lobby.tutorArrow->SetColor(UiStyle::Gold);
+    lobby.tutorArrow->SetColor(colors.gold);
     lobby.tutorArrow->SetImageType(engine::Image::Type::Filled);
     lobby.tutorArrow->SetFillMethod(engine::Image::FillMethod::Vertical);
     lobby.tutorArrow->SetFillAmount(0.0f);
@@ -252,7 +246,7 @@ MainSceneUiParts MainSceneUi::Build(engine::Scene& scene, const GameContent& con
     engine::GameObject* resultCanvas = scene.CreateGameObject("ResultCanvas");
     resultCanvas->AddComponent<engine::Canvas>()->SetSortingOrder(ResultOrder);
     engine::GameObject* window = Stretch(scene, "WinWindow", resultCanvas->GetTransform());
-    window->AddComponent<engine::Image>()->SetColor(UiStyle::Dimmer);
+    window->AddComponent<engine::Image>()->SetColor(colors.dimmer);
     engine::GameObject* panel = Placed(scene, ui, "WinWindow", window->GetTransform(), "WinPanel");
     WinWindowScene result;
     result.back = panel->AddComponent<engine::Image>();
@@ -266,7 +260,7 @@ MainSceneUiParts MainSceneUi::Build(engine::Scene& scene, const GameContent& con
     engine::GameObject* fx = Placed(scene, ui, "WinFx", panel->GetTransform());
     auto* rays = fx->AddComponent<engine::Image>();
     rays->SetSprite(UiArt::Burst);
-    rays->SetColor({1.0f, 0.85f, 0.3f, 0.5f});
+    rays->SetColor(colors.victoryRays);
     rays->SetRaycastTarget(false);
     result.winFx = fx;
     result.headerText =
@@ -289,9 +283,9 @@ MainSceneUiParts MainSceneUi::Build(engine::Scene& scene, const GameContent& con
         engine::RectTransform& rect = engine::RectTransform::Ensure(*segment);
         rect.SetAnchors({width * static_cast<float>(i), 0.0f}, {width * static_cast<float>(i + 1), 1.0f});
         rect.SetSizeDelta({-14.0f, 0.0f});
-        UiStyle::AsButton(*segment->AddComponent<engine::Image>(), Grey);
+        UiStyle::AsButton(*segment->AddComponent<engine::Image>(), colors.plain);
         engine::GameObject* highlight = Stretch(scene, "Selected", segment->GetTransform());
-        UiStyle::AsButton(*highlight->AddComponent<engine::Image>(), UiStyle::Gold);
+        UiStyle::AsButton(*highlight->AddComponent<engine::Image>(), colors.gold);
         highlight->SetActive(false);
         WheelSegment entry;
         entry.selectRoot = highlight;
@@ -308,14 +302,14 @@ MainSceneUiParts MainSceneUi::Build(engine::Scene& scene, const GameContent& con
          "Watch a video to multiply your coins");
     // The claim button says what it does: a video plays and pays the highlighted multiple.
     engine::GameObject* claim = Placed(scene, ui, ClaimButton, panel->GetTransform());
-    result.claimButton = ButtonOn(*claim, Green);
+    result.claimButton = ButtonOn(*claim, colors.accept);
     result.claimCaption = Title(scene, "Caption", claim->GetTransform(), 84.0f, "CLAIM", {0.0f, 45.0f});
     result.claimCaption->SetIcon(UiArt::VideoMark);
     result.buttonRewardLabel = Text(scene, "Reward", claim->GetTransform(), 64.0f);
     result.buttonRewardLabel->GetRectTransform().SetAnchoredPosition({0.0f, -50.0f});
     UiStyle::AsMoney(*result.buttonRewardLabel);
     engine::GameObject* noThanks = Placed(scene, ui, NoThanksButton, panel->GetTransform());
-    result.noThxButton = ButtonOn(*noThanks, Grey);
+    result.noThxButton = ButtonOn(*noThanks, colors.plain);
     Title(scene, "Caption", noThanks->GetTransform(), 60.0f, "NO, THANKS", {0.0f, 0.0f});
     parts.winWindow = window->AddComponent<WinWindow>();
     parts.winWindow->SetSceneReferences(result);

@@ -1,10 +1,9 @@
 #pragma once
-// The windows' and HUD's pictures, painted from shape recipes: the one button and panel style, the
-// coin, the video mark, the gear, the collection and drone icons, the pointing hand, the scroll cue.
+// The names of the windows' and HUD's pictures, painted from the recipes of art/sprites.json: the one
+// button and panel style, the coin, the video mark, the gear, the collection and drone icons, the
+// pointing hand, the scroll cue.
 
-namespace engine {
-class RenderAssets;
-}
+#include <vector>
 
 namespace game {
 
@@ -35,8 +34,8 @@ struct UiArt {
     static constexpr const char* DroneBar = "droneBar";
     static constexpr const char* DroneGlow = "droneBackLight";
 
-    // Registers every picture not registered yet; the renderer paints each on first use.
-    static void Register(engine::RenderAssets& assets);
+    // Every name above: the art data must paint each.
+    static const std::vector<const char*>& Names();
 };
 
 }  // namespace game

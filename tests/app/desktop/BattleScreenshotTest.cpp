@@ -17,8 +17,8 @@
 #include "game/combat/BattleEffects.h"
 #include "game/combat/BattleUnit.h"
 #include "game/combat/GameUnit.h"
-#include "game/combat/SideColors.h"
 #include "game/combat/StatusBar.h"
+#include "game/content/ArtPalette.h"
 #include "game/flow/BattleManager.h"
 #include "game/scene/MainSceneUi.h"
 #include "game/ui/WinWindow.h"
@@ -71,8 +71,8 @@ protected:
     using DesktopSceneFixture::PixelOf;
 
     // Pixels of the box close to a side's colour: blue for allies, orange for enemies.
-    static int SidePixels(const engine::FrameImage& frame, PixelBox box, bool enemy) {
-        return test_desktop::PixelsNear(frame, box, game::SideColors::For(enemy), 0.15f);
+    int SidePixels(const engine::FrameImage& frame, PixelBox box, bool enemy) const {
+        return test_desktop::PixelsNear(frame, box, content->Art().palette.Side(enemy), 0.15f);
     }
 };
 

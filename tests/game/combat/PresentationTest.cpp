@@ -10,10 +10,10 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/board/AssetsManager.h"
 #include "game/combat/GameUnit.h"
-#include "game/combat/SideColors.h"
 #include "game/combat/StatusBar.h"
 #include "game/combat/UnitAnimator.h"
 #include "game/combat/UnitTower.h"
+#include "game/content/ArtPalette.h"
 #include "game/content/UnitModel.h"
 #include "tests/game/combat/BattleFixture.h"
 
@@ -29,8 +29,8 @@ TEST_F(PresentationTest, HealthBarsAreTintedBySideTiltedAndTrailTheLastHit) {
     game::BattleUnit* ally = PlaceAlly(AttackType::Melee, 0);
     PlaceEnemies({"VRAPTOR"}, {0});
     game::BattleUnit* enemy = EnemyOn(0);
-    EXPECT_EQ(ally->HealthBar()->Tint(), game::SideColors::Ally);
-    EXPECT_EQ(enemy->HealthBar()->Tint(), game::SideColors::Enemy);
+    EXPECT_EQ(ally->HealthBar()->Tint(), content.content->Art().palette.ally);
+    EXPECT_EQ(enemy->HealthBar()->Tint(), content.content->Art().palette.enemy);
 
     for (game::BattleUnit* unit : {ally, enemy}) {
         const game::StatusBar& drawn = *unit->HealthBar();
@@ -105,7 +105,7 @@ TEST_F(PresentationTest, ModelsDrawEveryPartInTheirKindsLookAndTheHintSwapsItOnA
         ASSERT_EQ(model.Renderers().size(), description.parts.size());
         // The uniform takes the army's colour (blue for the player, orange for the enemy); the rest
         // keeps the kind's own.
-        const glm::vec4 side = game::SideColors::For(unit->IsEnemy);
+        const glm::vec4 side = content.content->Art().palette.Side(unit->IsEnemy);
         EXPECT_EQ(model.SideColor(), side);
         int uniform = 0;
         for (size_t i = 0; i < description.parts.size(); ++i) {

@@ -338,7 +338,7 @@ TEST(ContentValidationTest, ReportsOneLinePerFileWhenAllIsWell) {
     ContentValidation validation = ValidateContent(FixtureDir);
 
     EXPECT_TRUE(validation.Ok());
-    ASSERT_EQ(validation.files.size(), 9u);  // four models and five content files
+    ASSERT_EQ(validation.files.size(), 12u);  // four models, five content files and three art files
     for (const auto& file : validation.files) {
         EXPECT_TRUE(file.ok) << file.line;
         EXPECT_EQ(file.line.rfind(file.file + ": ", 0), 0u) << file.line;

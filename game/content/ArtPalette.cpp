@@ -1,0 +1,43 @@
+#include "game/content/ArtPalette.h"
+
+#include <memory>
+
+#include "engine/core/Engine.h"
+
+namespace game {
+
+const std::vector<ArtPalette::Entry>& ArtPalette::Entries() {
+    static const std::vector<Entry> entries{
+        {"ally", &ArtPalette::ally},
+        {"enemy", &ArtPalette::enemy},
+        {"dimmer", &ArtPalette::dimmer},
+        {"panel", &ArtPalette::panel},
+        {"accept", &ArtPalette::accept},
+        {"plain", &ArtPalette::plain},
+        {"gold", &ArtPalette::gold},
+        {"ink", &ArtPalette::ink},
+        {"lobbyDimmer", &ArtPalette::lobbyDimmer},
+        {"free", &ArtPalette::free},
+        {"topBar", &ArtPalette::topBar},
+        {"plate", &ArtPalette::plate},
+        {"victoryRays", &ArtPalette::victoryRays},
+        {"card", &ArtPalette::card},
+        {"cardButton", &ArtPalette::cardButton},
+        {"cardLock", &ArtPalette::cardLock},
+        {"cardText", &ArtPalette::cardText},
+        {"toggleTrack", &ArtPalette::toggleTrack},
+    };
+    return entries;
+}
+
+const ArtPalette& ArtPalette::Of(const engine::Engine& engine) {
+    static const ArtPalette white;
+    const ArtPalette* installed = engine.GetService<ArtPalette>();
+    return installed != nullptr ? *installed : white;
+}
+
+void ArtPalette::Install(engine::Engine& engine, const ArtPalette& palette) {
+    engine.AddService(std::make_unique<ArtPalette>(palette));
+}
+
+}  // namespace game
