@@ -119,18 +119,26 @@ void BattleManager::OnUpdate() {
     }
 }
 
-void BattleManager::EndStalemate() {
-    auto share = [](const std::vector<engine::Ref<BattleUnit>>& army, int total) {
-        float health = 0.0f;
-        for (const auto& ref : army) {
-            if (const BattleUnit* unit = ref.Get()) {
+float BattleManager::HealthOf(const std::vector<engine::Ref<BattleUnit>>& army, bool left) {
+    float health = 0.0f;
+    for (const auto& ref : army) {
+        if (const BattleUnit* unit = ref.Get()) {
+            if (left) {
                 health += std::max(0.0f, unit->Health());
+            } else if (unit->data != nullptr) {
+                health += static_cast<float>(unit->data->health);
             }
         }
-        return total > 0 ? health / static_cast<float>(total) : 0.0f;
-    };
-    const float allies = share(_battleAllyUnits, _totalAllyHP);
-    const float enemies = share(_battleEnemiesUnits, _totalEnemyHP);
+    }
+    return health;
+}
+
+void BattleManager::EndStalemate() {
+    // Each side's share of the health it took into the battle. A tie goes to the enemy: a player who did
+    // no more harm than they took has not beaten the level, and a loss only repeats it.
+    auto share = [](float left, float fielded) { return fielded > 0.0f ? left / fielded : 0.0f; };
+    const float allies = share(HealthOf(_battleAllyUnits, true), _allyHealthFielded);
+    const float enemies = share(HealthOf(_battleEnemiesUnits, true), _enemyHealthFielded);
     char line[128];
     std::snprintf(line, sizeof(line),
                   "BattleManager: nobody was hit for %g s; the battle goes to the army with more health left",
@@ -300,6 +308,8 @@ void BattleManager::StartBattle() {
     }
     _isBattleProcess = true;
     _lastHitTime = GetEngine().GetTime().GameTime();
+    _allyHealthFielded = HealthOf(_battleAllyUnits, false);
+    _enemyHealthFielded = HealthOf(_battleEnemiesUnits, false);
     if (_uiBayraktart) {
         _uiBayraktart->SetActive(_gameConfig != nullptr &&
                                  User::GetLevel() + 1 >= _gameConfig->lvlToBayraktarTutor);

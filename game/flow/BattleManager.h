@@ -128,6 +128,7 @@ private:
     // Ends a battle nobody can finish: the player wins when their army keeps the larger share of its
     // health, as the health bar shows it, and loses otherwise (a held line is the defender's).
     void EndStalemate();
+    static float HealthOf(const std::vector<engine::Ref<BattleUnit>>& army, bool left);
     void RefreshRemovalHints();
     engine::Routine AfkRoutine();
     engine::Routine EndRoutine(bool isLoose, float delay);
@@ -171,6 +172,10 @@ private:
     float _stalemateSeconds = 20.0f;
     bool _isTimeUp = false;
     float _lastHitTime = 0.0f;
+    // The health each army took into the battle, for the stalemate's shares: units merged away or sold in
+    // the lobby never fought, so they are no health lost (the totals above, which fill the bar, keep them).
+    float _allyHealthFielded = 0.0f;
+    float _enemyHealthFielded = 0.0f;
 };
 
 }  // namespace game

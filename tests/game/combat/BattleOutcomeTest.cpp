@@ -127,6 +127,35 @@ TEST_F(StalemateTest, ASmallerShareOfHealthLeftIsALoss) {
     EXPECT_TRUE(window->IsTimeUpShown());
 }
 
+TEST_F(StalemateTest, UnitsSoldInTheLobbyAreNoHealthLost) {
+    LoadEmpty();
+    ally = PlaceAlly(game::AttackType::Melee, 0);
+    game::BattleUnit* sold = PlaceAlly(game::AttackType::Melee, 1);
+    Battle().CreateEnemyByName("VRAPTOR");
+    enemy = EnemyOn(0);
+    ASSERT_NE(enemy, nullptr);
+    // Sold before the fight: the board lets it go as a sale on the removal cell does.
+    Battle().OnCountUnitChanged(sold);
+    sold->GetGameObject().SetActive(false);
+    const int barTotal = Battle().TotalAllyHp();
+    Battle().StartBattle();
+    RunFrames(1);
+    ally->SetEnabled(false);
+    enemy->SetEnabled(false);
+    // The player's one fighter keeps 70% of its health, the enemy's 60%: the player leads, although
+    // 70% of one fighter is less than half of the two the bar counts.
+    ally->TakeDamage(ally->Health() * 0.3f);
+    enemy->TakeDamage(enemy->Health() * 0.4f);
+    ASSERT_TRUE(
+        runner.RunUntil([this] { return Battle().isBattleEnded; }, static_cast<int>(Pause() * 60.0f) + 5));
+    EXPECT_TRUE(Battle().IsTimeUp());
+    EXPECT_EQ(Battle().TotalAllyHp(), barTotal) << "the bar's total keeps what was placed";
+    RunFrames(static_cast<int>(game::BattleManager::EndDelay * 60.0f) + 2);
+    auto* window = Find<game::WinWindow>();
+    ASSERT_TRUE(window->IsShowing());
+    EXPECT_TRUE(window->Won());
+}
+
 TEST_F(StalemateTest, ABattleFoughtOutSaysNothingOfTime) {
     StartFrozenBattle();
     enemy->TakeDamage(enemy->Health());
