@@ -51,6 +51,14 @@ std::unique_ptr<NavPolygonGrid> NavPolygonGrid::Of(const dtNavMesh& mesh) {
         !(only->header->bvQuantFactor > 0.0f)) {
         return nullptr;
     }
+    // A field far larger than any battlefield is searched through Detour's tree instead.
+    const dtMeshHeader& header = *only->header;
+    const float reach = 2.0f * (2.0f / header.bvQuantFactor + 0.01f + NarrowHalfWidth);
+    const double columns = std::ceil(static_cast<double>(header.bmax[0] - header.bmin[0] + reach) / Cell);
+    const double rows = std::ceil(static_cast<double>(header.bmax[2] - header.bmin[2] + reach) / Cell);
+    if (!(columns * rows <= static_cast<double>(MaxCells))) {
+        return nullptr;
+    }
     auto grid = std::make_unique<NavPolygonGrid>();
     grid->Fill(mesh, *only);
     return grid;

@@ -48,7 +48,8 @@ private:
 // height.
 class NavPolygonGrid {
 public:
-    // None for a mesh of several tiles or without a tree; the mesh must outlive the grid.
+    // None for a mesh of several tiles, without a tree or wider than MaxCells; the mesh must outlive
+    // the grid.
     static std::unique_ptr<NavPolygonGrid> Of(const dtNavMesh& mesh);
 
     // Hands the polygons the point's narrow box may touch to `query`; false when the point is off
@@ -57,6 +58,8 @@ public:
 
 private:
     static constexpr float Cell = 1.0f;
+    // Two kilometres square of cells at most.
+    static constexpr double MaxCells = 4.0e6;
 
     struct Entry {
         float minX, maxX, minY, maxY, minZ, maxZ;

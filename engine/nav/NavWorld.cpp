@@ -189,7 +189,7 @@ bool NavWorld::Bake(const NavMeshGeometry& geometry, const NavBakeSettings& sett
         polygonCount = _sparePolygonCount;
         _spareInput.clear();
     } else {
-        const NavMeshCache* cache = _engine.GetService<NavMeshCache>();
+        NavMeshCache* cache = _engine.GetService<NavMeshCache>();
         NavMeshBuilder::Result result;
         if (cache != nullptr) {
             result = cache->Find(input);
