@@ -79,8 +79,9 @@ void InputProvider::TryPick() {
     if (battleManager == nullptr || camera == nullptr) {
         return;
     }
+    // Nothing is picked while a unit flies to its cell or is being sold.
     for (const auto& ally : battleManager->GetAlly()) {
-        if (ally && ally->IsFly()) {
+        if (ally && (ally->IsFly() || ally->IsRemoving())) {
             return;
         }
     }

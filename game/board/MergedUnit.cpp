@@ -64,7 +64,7 @@ void MergedUnit::UpdateUnitData() {
 
 void MergedUnit::Drag(glm::vec3 position) {
     IBattleManager* battleManager = _battleManager.Get();
-    if (battleManager != nullptr && battleManager->IsBattleProcess()) {
+    if (_isRemoving || (battleManager != nullptr && battleManager->IsBattleProcess())) {
         return;
     }
     engine::Transform& transform = GetTransform();
@@ -93,6 +93,10 @@ void MergedUnit::Drag(glm::vec3 position) {
 }
 
 void MergedUnit::Magnetize() {
+    // The sale already decided where this unit goes.
+    if (_isRemoving) {
+        return;
+    }
     if (Sell* own = _currentSell.Get(); own != nullptr && own->GetMergedUnit() == this) {
         own->SetUnit(nullptr);
     }
@@ -134,6 +138,9 @@ void MergedUnit::Magnetize() {
 }
 
 void MergedUnit::ReturnToSell() {
+    if (_isRemoving) {
+        return;
+    }
     if (_moveRoutine) {
         StopRoutine(_moveRoutine);
         _moveRoutine = {};

@@ -36,7 +36,9 @@ public:
                 ILocationProvider* enemiesProvider, bool isBuy);
 
     glm::vec3 Positon() const override;
-    bool CanDrag() const override { return !IsFly() && !IsEnemy; }
+    // A unit being sold has let go of its cell and its saved entry: lifted again, it would land on a
+    // neighbour's cell and its sale would then delete the neighbour's entry.
+    bool CanDrag() const override { return !IsFly() && !IsEnemy && !_isRemoving; }
     void Drag(glm::vec3 position) override;
     void Magnetize() override;
     void ReturnToSell() override;

@@ -200,6 +200,53 @@ TEST_F(MainSceneTest, APurchaseDuringTheRemovalKeepsTheNewUnit) {
     EXPECT_EQ(UnitOn(6)->data, &Kind("BLACKHAWK"));
 }
 
+// The finger goes down again on the unit while it shrinks and carries it over its neighbour: nothing is
+// picked, the sale ends as it began, and the neighbour keeps its cell and its saved entry.
+TEST_F(MainSceneTest, AUnitBeingSoldCannotBePickedUpAgain) {
+    SaveFullBoard(store, "TITAN");
+    LoadMain();
+    auto* removal = Find<game::DeletingSell>();
+    auto* input = Find<game::InputProvider>();
+    User::SetBalance(0.0f);
+    User::SetMeleeCost(1.0f);
+    game::MergedUnit* sold = UnitOn(6);
+    game::MergedUnit* neighbour = UnitOn(7);
+
+    HoldOver(*sold, removal->GetTransform().Position());
+    platform.Release();
+    RunFrames(2);
+    ASSERT_TRUE(sold->IsRemoving());
+    EXPECT_FALSE(sold->CanDrag());
+    HoldOver(*sold, CellPosition(7));
+    EXPECT_FALSE(input->IsSelected());
+    // Nor is any other unit picked while the sale runs.
+    platform.Release();
+    RunFrames(1);
+    HoldOver(*UnitOn(8), CellPosition(6));
+    EXPECT_FALSE(input->IsSelected());
+    platform.Release();
+    RunFrames(30);
+
+    EXPECT_FALSE(sold->GetGameObject().ActiveSelf());
+    EXPECT_EQ(UnitOn(6), nullptr);
+    EXPECT_EQ(UnitOn(7), neighbour);
+    EXPECT_FLOAT_EQ(User::Balance(), 4.0f);  // one sale: TITAN is lvl 3
+    EXPECT_EQ(Battle().GetAlly().size(), 14u);
+    EXPECT_EQ(User::SavedUnits().size(), 14u);
+    EXPECT_EQ(User::SavedUnits().count(6), 0u);
+    EXPECT_EQ(User::SavedUnits().at(7), "TITAN");
+    EXPECT_EQ(store.GetInt("Lenght"), 14);
+
+    LoadMain();
+    EXPECT_EQ(Battle().GetAlly().size(), 14u);
+    EXPECT_EQ(UnitOn(6), nullptr);
+    for (int number = 0; number < 15; ++number) {
+        if (number != 6) {
+            ASSERT_NE(UnitOn(number), nullptr) << "cell " << number;
+        }
+    }
+}
+
 TEST_F(MainSceneTest, ARestartRestoresTheSameBoardOnTheSameCells) {
     store.SetInt("First", 1);
     store.SetInt("Lenght", 3);
