@@ -1,5 +1,5 @@
 // One saved board entry as the store may hold it: any text either reads as a cell of the grid and a
-// name, which writes back to the same entry, or is refused with a reason.
+// non-empty name, which writes back to the same entry, or is refused with a reason.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return 0;
     }
-    if (entry->sell < 0 || entry->sell >= game::User::SellCount) {
+    if (entry->sell < 0 || entry->sell >= game::User::SellCount || entry->name.empty()) {
         abort();
     }
     auto again = game::User::Data::FromJson(entry->ToJson());

@@ -1,6 +1,8 @@
 #include "game/board/UnitsProvider.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
 
 #include "engine/core/Container.h"
 #include "engine/core/Log.h"
@@ -38,8 +40,16 @@ void UnitsProvider::OnInject(const engine::Container& container) {
 
 void UnitsProvider::OnStart() {
     User::Init();
-    Restore();
+    const int lost = Restore();
     SetupStartingUnit();
+    // A save whose every unit was lost would leave a level nobody can start: the player begins again
+    // from the starting unit, as on a first launch.
+    IBattleManager* battleManager = _battleManager.Get();
+    if (lost > 0 && battleManager != nullptr && battleManager->GetAlly().empty()) {
+        engine::Log::Warning("UnitsProvider: no saved unit could be placed (" + std::to_string(lost) +
+                             " lost); the starting unit is placed instead");
+        BuyUnit(AttackType::Melee, 0.0f, true, StartingSellNumber);
+    }
 }
 
 BattleUnit* UnitsProvider::Place(const Unit& kind, bool ranged, Sell& sell, bool isBuy) {
@@ -123,12 +133,14 @@ void UnitsProvider::SetupFreeUnit(const Unit& unit) {
     }
 }
 
-void UnitsProvider::Restore() {
+int UnitsProvider::Restore() {
+    int lost = 0;
+    const std::map<int, std::string> saved = User::Get(&lost);
     if (!_locationProvider || !_unitService) {
-        return;
+        return 0;
     }
     // A copy: entries that cannot be placed leave the profile's board while it is walked.
-    for (const auto& [number, name] : User::Get()) {
+    for (const auto& [number, name] : saved) {
         Sell* sell = _locationProvider->GetSellByNumber(number);
         const Unit* kind = _unitService->GetUnitByName(name);
         if (sell == nullptr || number < 0 || kind == nullptr || sell->GetMergedUnit() != nullptr) {
@@ -137,16 +149,23 @@ void UnitsProvider::Restore() {
             engine::Log::Warning("UnitsProvider: saved unit " + name + " on cell " + std::to_string(number) +
                                  " cannot be placed and is dropped");
             User::Remove(number);
+            ++lost;
             continue;
         }
-        Place(*kind, kind->isRange, *sell, false);
+        if (Place(*kind, kind->isRange, *sell, false) == nullptr) {
+            User::Remove(number);
+            ++lost;
+        }
     }
+    return lost;
 }
 
 void UnitsProvider::SetupStartingUnit() {
     if (User::GetLevel() != 0 || User::IsFirstSetup()) {
         return;
     }
+    // A flag that reads as not placed beside a restored board (a damaged "First") must not stack a
+    // second unit on the starting cell; BuyUnit refuses a taken cell.
     BuyUnit(AttackType::Melee, 0.0f, true, StartingSellNumber);
     User::SetIsFirstSetup(true);
 }

@@ -39,7 +39,8 @@ protected:
 
 private:
     BattleUnit* Place(const Unit& kind, bool ranged, Sell& sell, bool isBuy);
-    void Restore();
+    // Places the saved board; returns how many saved units could not be read or placed.
+    int Restore();
     void SetupStartingUnit();
 
     engine::Prefab _meleeTemplate;

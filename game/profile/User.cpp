@@ -75,6 +75,7 @@ engine::IPreferenceStore* User::_store = nullptr;
 std::map<int, std::string> User::_savedUnits;
 std::vector<std::string> User::_openUnitsNames;
 std::vector<std::string> User::_reported;
+std::vector<std::string> User::_noted;
 
 namespace {
 // A shut-down engine leaves no board or collection behind for the next game (the store binding is
@@ -117,12 +118,17 @@ std::optional<User::Data> User::Data::FromJson(std::string_view text, std::strin
     if (number < 0 || number >= SellCount) {
         return fail("the cell is outside 0..14");
     }
+    // No unit kind is nameless, and an entry the board can never place would stand for a unit forever.
+    if (name->get_ref<const std::string&>().empty()) {
+        return fail("the name is empty");
+    }
     return Data(static_cast<int>(number), name->get<std::string>());
 }
 
 void User::SetStore(engine::IPreferenceStore* store) {
     _store = store;
     _reported.clear();
+    _noted.clear();
 }
 
 void User::Report(const std::string& problem) {
@@ -160,6 +166,25 @@ int User::ReadInt(std::string_view key, int defaultValue, int minimum, int maxim
            std::to_string(used) + " instead");
     _store->SetInt(key, used);
     return used;
+}
+
+bool User::ReadFlag(std::string_view key, int defaultValue, bool trueWhenNotZero) {
+    const int value = ReadInt(key, defaultValue);
+    const bool flag = trueWhenNotZero ? value != 0 : value == 1;
+    if (value != 0 && value != 1) {
+        NoteUnusual(key, value, std::string("reads as ") + (flag ? "set" : "not set"));
+    }
+    return flag;
+}
+
+void User::NoteUnusual(std::string_view key, int value, const std::string& reading) {
+    std::string note = "\"" + std::string(key) + "\" holds " + std::to_string(value);
+    if (std::find(_noted.begin(), _noted.end(), note) != _noted.end()) {
+        return;
+    }
+    _noted.push_back(note);
+    // Read by its rule and kept as it is: the game never writes such a value, so something else did.
+    engine::Log::Warning("Profile: " + note + ", which the game never writes; it " + reading);
 }
 
 float User::ReadFloat(std::string_view key, float defaultValue, float minimum) {
@@ -294,49 +319,53 @@ void User::SetMeleeCost(float value) {
     WriteFloat("MeleeCost", value);
 }
 bool User::IsSoundOn() {
-    return ReadInt("Sound", 1) == 1;
+    return ReadFlag("Sound", 1);
 }
 void User::SetIsSoundOn(bool value) {
     WriteInt("Sound", value ? 1 : 0);
 }
 bool User::IsVibrationOn() {
-    return ReadInt("Vibro", 1) == 1;
+    return ReadFlag("Vibro", 1);
 }
 void User::SetIsVibrationOn(bool value) {
     WriteInt("Vibro", value ? 1 : 0);
 }
 bool User::IsFirstSetup() {
-    return ReadInt("First", 0) == 1;
+    return ReadFlag("First", 0);
 }
 void User::SetIsFirstSetup(bool value) {
     WriteInt("First", value ? 1 : 0);
 }
 int User::TutorStage() {
-    return ReadInt("Tutor", 0);
+    const int stage = ReadInt("Tutor", 0);
+    if (stage < TutorFinished || stage > LastTutorStage) {
+        NoteUnusual("Tutor", stage, "shows the lobby as after the tutorial");
+    }
+    return stage;
 }
 void User::SetTutorStage(int value) {
     WriteInt("Tutor", value);
 }
 bool User::BayraktarShown() {
-    return ReadInt("BayraktarShown", 0) == 1;
+    return ReadFlag("BayraktarShown", 0);
 }
 void User::SetBayraktarShown(bool value) {
     WriteInt("BayraktarShown", value ? 1 : 0);
 }
 bool User::RemoveTutorShow() {
-    return ReadInt("RemoveTutorShow", 0) == 1;
+    return ReadFlag("RemoveTutorShow", 0);
 }
 void User::SetRemoveTutorShow(bool value) {
     WriteInt("RemoveTutorShow", value ? 1 : 0);
 }
 bool User::RandomizeLevels() {
-    return ReadInt("RandomizeLevels", 0) == 1;
+    return ReadFlag("RandomizeLevels", 0);
 }
 void User::SetRandomizeLevels(bool value) {
     WriteInt("RandomizeLevels", value ? 1 : 0);
 }
 bool User::ExpandGrid() {
-    return ReadInt("Grid", 0) == 1;
+    return ReadFlag("Grid", 0);
 }
 void User::SetExpandGrid(bool value) {
     WriteInt("Grid", value ? 1 : 0);
@@ -348,26 +377,26 @@ void User::SetLvlCounter(int value) {
     WriteInt("LvlCounter", value);
 }
 bool User::IsBayraktarUpgraded() {
-    return ReadInt("is_bayktar_upgraded", 0) == 1;
+    return ReadFlag("is_bayktar_upgraded", 0);
 }
 void User::UpgradeBayraktar() {
     WriteInt("is_bayktar_upgraded", 1);
 }
 
 bool User::IsOverrideComplete(int levelIndex) {
-    return ReadInt(Key("Override", levelIndex), 0) != 0;
+    return ReadFlag(Key("Override", levelIndex), 0, true);
 }
 void User::SetOverrideComplete(int levelIndex) {
     WriteInt(Key("Override", levelIndex), 1);
 }
 bool User::IsFreeUnitDrop(int levelIndex) {
-    return ReadInt(Key("FreeUnit", levelIndex), 0) == 1;
+    return ReadFlag(Key("FreeUnit", levelIndex), 0);
 }
 void User::SetFreeUnitDrop(int levelIndex) {
     WriteInt(Key("FreeUnit", levelIndex), 1);
 }
 bool User::IsBonusShown(int levelIndex) {
-    return ReadInt(Key("Bonus", levelIndex), 0) != 0;
+    return ReadFlag(Key("Bonus", levelIndex), 0, true);
 }
 void User::SetBonusStateSent(int levelIndex) {
     WriteInt(Key("Bonus", levelIndex), 1);
@@ -502,8 +531,9 @@ std::vector<std::string> User::GetCollectionUnitsNames() {
     return _openUnitsNames;
 }
 
-std::map<int, std::string> User::Get() {
+std::map<int, std::string> User::Get(int* skipped) {
     std::vector<std::string> problems;
+    int skippedEntries = 0;
     _openUnitsNames = ReadCollection(problems);
 
     std::string fault;
@@ -525,6 +555,7 @@ std::map<int, std::string> User::Get() {
         std::optional<Data> data = text ? Data::FromJson(*text, &why) : std::nullopt;
         if (!data) {
             problems.push_back(key + " skipped: " + why);
+            ++skippedEntries;
             continue;
         }
         if (!count && data->sell <= lastSell) {
@@ -538,7 +569,11 @@ std::map<int, std::string> User::Get() {
         if (!_savedUnits.emplace(data->sell, data->name).second) {
             problems.push_back(key + " skipped: cell " + std::to_string(data->sell) + " already holds " +
                                _savedUnits[data->sell]);
+            ++skippedEntries;
         }
+    }
+    if (skipped != nullptr) {
+        *skipped = skippedEntries;
     }
     if (!problems.empty()) {
         Report(Summarise("the saved board in the store is damaged, the rest is kept and saved again: ",

@@ -36,13 +36,17 @@ public:
         Data(int sell, std::string name) : sell(sell), name(std::move(name)) {}
 
         std::string ToJson() const;
-        // nullopt when the text is not an object with an integer "sell" and a string "name"; the
-        // fault is written to *fault.
+        // nullopt when the text is not an object with a cell number of the grid as "sell" and a
+        // non-empty string as "name"; the fault is written to *fault.
         static std::optional<Data> FromJson(std::string_view text, std::string* fault = nullptr);
     };
 
     // Cells of the player's grid a saved entry may name.
     static constexpr int SellCount = 15;
+    // The lobby tutorial's stages run 0 to LastTutorStage and end at TutorFinished; any other stored
+    // stage shows the normal lobby.
+    static constexpr int TutorFinished = -1;
+    static constexpr int LastTutorStage = 4;
 
     User() = delete;
 
@@ -113,8 +117,9 @@ public:
     // Collects a kind opened by a merge and saves when it is new.
     static void TryAddCollection(const Unit& data);
     static void Save();
-    // Loads the collection and the saved board from the store. Damaged entries are skipped.
-    static std::map<int, std::string> Get();
+    // Loads the collection and the saved board from the store. Damaged entries are skipped and counted
+    // in *skipped.
+    static std::map<int, std::string> Get(int* skipped = nullptr);
     // Loads the collection from the store, replacing the in-memory one.
     static std::vector<std::string> GetCollectionUnitsNames();
     static void Remove(int sellNumber);
@@ -151,6 +156,11 @@ private:
     // number of the right type when that is in range), and that value is written back.
     static int ReadInt(std::string_view key, int defaultValue, int minimum = std::numeric_limits<int>::min(),
                        int maximum = std::numeric_limits<int>::max());
+    // A flag keeps its key's reading rule (true when = 1, or when not 0) whatever int it holds; a value
+    // other than 0 or 1 is noted once.
+    static bool ReadFlag(std::string_view key, int defaultValue, bool trueWhenNotZero = false);
+    // Logs once per store a value that reads by its rule but lies outside what the game writes there.
+    static void NoteUnusual(std::string_view key, int value, const std::string& reading);
     // Floats must be finite and at least `minimum`.
     static float ReadFloat(std::string_view key, float defaultValue, float minimum);
     // Nothing when the key holds no string; *fault then says what it holds.
@@ -173,6 +183,7 @@ private:
     static std::map<int, std::string> _savedUnits;
     static std::vector<std::string> _openUnitsNames;
     static std::vector<std::string> _reported;  // problems already logged since the last Init
+    static std::vector<std::string> _noted;     // unusual values already logged for this store
 };
 
 }  // namespace game

@@ -81,42 +81,59 @@ TEST_F(UserTest, FreshStoreReadsTheDefaults) {
 }
 
 // Each flag has its own reading rule: most are true only for exactly 1, a few for anything but 0.
+// Every stored int reads by its key's rule and stays as it is; a flag other than 0 or 1 and a stage the
+// tutorial does not have are logged once, with the key and the value.
 TEST_F(UserTest, StoredValuesReadThroughEachKeysRule) {
     struct Case {
         const char* key;
         int stored;
         std::function<int()> read;
         int expected;
+        bool unusual;
     };
     const Case cases[] = {
-        {"Sound", 2, [] { return int(User::IsSoundOn()); }, 0},
-        {"Sound", 0, [] { return int(User::IsSoundOn()); }, 0},
-        {"Vibro", 2, [] { return int(User::IsVibrationOn()); }, 0},
-        {"First", 2, [] { return int(User::IsFirstSetup()); }, 0},
-        {"First", 1, [] { return int(User::IsFirstSetup()); }, 1},
-        {"BayraktarShown", 1, [] { return int(User::BayraktarShown()); }, 1},
-        {"RemoveTutorShow", 1, [] { return int(User::RemoveTutorShow()); }, 1},
-        {"RandomizeLevels", 1, [] { return int(User::RandomizeLevels()); }, 1},
-        {"Grid", 1, [] { return int(User::ExpandGrid()); }, 1},
-        {"Grid", -1, [] { return int(User::ExpandGrid()); }, 0},
-        {"is_bayktar_upgraded", 2, [] { return int(User::IsBayraktarUpgraded()); }, 0},
-        {"Override12", 2, [] { return int(User::IsOverrideComplete(12)); }, 1},
-        {"Override12", -3, [] { return int(User::IsOverrideComplete(12)); }, 1},
-        {"Override1", 1, [] { return int(User::IsOverrideComplete(12)); }, 0},
-        {"FreeUnit3", 2, [] { return int(User::IsFreeUnitDrop(3)); }, 0},
-        {"FreeUnit3", 1, [] { return int(User::IsFreeUnitDrop(3)); }, 1},
-        {"Bonus4", 2, [] { return int(User::IsBonusShown(4)); }, 1},
-        {"Tutor", -1, [] { return User::TutorStage(); }, -1},
-        {"LvlCounter", 0, [] { return User::LvlCounter(); }, 1},
-        {"Level", 17, [] { return User::GetLevel(); }, 17},
-        {"LooseCounter", 4, [] { return User::LooseCounter(); }, 4},
-        {"AnalyticsLooseCounter", 5, [] { return User::AnalyticsLooseCounter(); }, 5},
-        {"Bayaktar_Upgrade_Matches_Counter_", 6, [] { return User::GetBayaktarUpgradeMatchesCount(); }, 6},
+        {"Sound", 2, [] { return int(User::IsSoundOn()); }, 0, true},
+        {"Sound", 7, [] { return int(User::IsSoundOn()); }, 0, true},
+        {"Sound", 0, [] { return int(User::IsSoundOn()); }, 0, false},
+        {"Vibro", 2, [] { return int(User::IsVibrationOn()); }, 0, true},
+        {"First", 7, [] { return int(User::IsFirstSetup()); }, 0, true},
+        {"First", 1, [] { return int(User::IsFirstSetup()); }, 1, false},
+        {"BayraktarShown", 1, [] { return int(User::BayraktarShown()); }, 1, false},
+        {"RemoveTutorShow", 1, [] { return int(User::RemoveTutorShow()); }, 1, false},
+        {"RandomizeLevels", 1, [] { return int(User::RandomizeLevels()); }, 1, false},
+        {"Grid", 1, [] { return int(User::ExpandGrid()); }, 1, false},
+        {"Grid", -1, [] { return int(User::ExpandGrid()); }, 0, true},
+        {"is_bayktar_upgraded", 2, [] { return int(User::IsBayraktarUpgraded()); }, 0, true},
+        {"Override12", 2, [] { return int(User::IsOverrideComplete(12)); }, 1, true},
+        {"Override12", -3, [] { return int(User::IsOverrideComplete(12)); }, 1, true},
+        {"Override1", 1, [] { return int(User::IsOverrideComplete(12)); }, 0, false},
+        {"FreeUnit3", 2, [] { return int(User::IsFreeUnitDrop(3)); }, 0, true},
+        {"FreeUnit3", 1, [] { return int(User::IsFreeUnitDrop(3)); }, 1, false},
+        {"Bonus4", 2, [] { return int(User::IsBonusShown(4)); }, 1, true},
+        {"Tutor", -1, [] { return User::TutorStage(); }, -1, false},
+        {"Tutor", 4, [] { return User::TutorStage(); }, 4, false},
+        {"Tutor", 9, [] { return User::TutorStage(); }, 9, true},
+        {"Level", 17, [] { return User::GetLevel(); }, 17, false},
+        {"LooseCounter", 4, [] { return User::LooseCounter(); }, 4, false},
+        {"AnalyticsLooseCounter", 5, [] { return User::AnalyticsLooseCounter(); }, 5, false},
+        {"Bayaktar_Upgrade_Matches_Counter_", 6, [] { return User::GetBayaktarUpgradeMatchesCount(); }, 6,
+         false},
     };
     for (const Case& test : cases) {
+        SCOPED_TRACE(std::string(test.key) + " = " + std::to_string(test.stored));
         store.DeleteAll();
+        User::SetStore(&store);
         store.SetInt(test.key, test.stored);
-        EXPECT_EQ(test.read(), test.expected) << test.key << " = " << test.stored;
+        engine::CapturingLogSink log;
+        EXPECT_EQ(test.read(), test.expected);
+        // A new level's scene start does not log it again.
+        User::Init();
+        EXPECT_EQ(test.read(), test.expected);
+        EXPECT_TRUE(StoredInt(test.key, test.stored));
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+        const std::string note = std::string("\"") + test.key + "\" holds " + std::to_string(test.stored);
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning), test.unusual ? 1 : 0);
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning, note), test.unusual ? 1 : 0);
     }
 }
 
@@ -275,6 +292,7 @@ TEST_F(UserTest, DamagedSavedBoardEntriesAreSkipped) {
         {"sell as text", R"({"sell":"3","name":"VRAPTOR"})"},
         {"fractional sell", R"({"sell":3.5,"name":"VRAPTOR"})"},
         {"name as number", R"({"sell":3,"name":7})"},
+        {"empty name", R"({"sell":3,"name":""})"},
         {"cell past the grid", R"({"sell":15,"name":"VRAPTOR"})"},
         {"negative cell", R"({"sell":-1,"name":"VRAPTOR"})"},
         {"huge cell", R"({"sell":99999999999,"name":"VRAPTOR"})"},
@@ -406,6 +424,7 @@ TEST_F(UserTest, MistypedAndOutOfRangeValuesAreReplacedOnceAndWrittenBack) {
         {"Level", 3.0f, [] { return User::GetLevel(); }, 3, "using 3 instead"},
         {"Level", -5, [] { return User::GetLevel(); }, 0, "using 0 instead"},
         {"LvlCounter", -5, [] { return User::LvlCounter(); }, 1, "using 1 instead"},
+        {"LvlCounter", 0, [] { return User::LvlCounter(); }, 1, "using 1 instead"},
         {"LooseCounter", -2, [] { return User::LooseCounter(); }, 0, "using 0 instead"},
         {"Bayaktar_Upgrade_Matches_Counter_", -1, [] { return User::GetBayaktarUpgradeMatchesCount(); }, 0,
          "using 0 instead"},

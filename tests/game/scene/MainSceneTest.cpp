@@ -247,6 +247,65 @@ TEST_F(MainSceneTest, AUnitBeingSoldCannotBePickedUpAgain) {
     }
 }
 
+// The starting unit never shares a cell, and a save whose units could none be placed still leaves a
+// level the player can start: the starting unit, as on a first launch.
+TEST_F(MainSceneTest, TheStartingUnitTakesAFreeStartingCellAndStandsInForALostBoard) {
+    struct Case {
+        const char* name;
+        int first;
+        int level;
+        std::vector<std::string> entries;
+        std::map<int, std::string> board;  // after the start, in memory and in the store
+    };
+    const Case cases[] = {
+        {"a damaged First beside a unit on the starting cell",
+         7,
+         0,
+         {R"({"sell":2,"name":"STORMER"})"},
+         {{2, "STORMER"}}},
+        {"a damaged First beside a unit elsewhere",
+         7,
+         0,
+         {R"({"sell":5,"name":"STORMER"})"},
+         {{2, "VRAPTOR"}, {5, "STORMER"}}},
+        {"a nameless entry", 1, 0, {R"({"sell":3,"name":""})"}, {{2, "VRAPTOR"}}},
+        {"unknown kinds on a later level",
+         1,
+         5,
+         {R"({"sell":3,"name":"GONE"})", R"({"sell":4,"name":"X"})"},
+         {{2, "VRAPTOR"}}},
+        {"one entry lost, one placed",
+         1,
+         5,
+         {R"({"sell":3,"name":"GONE"})", R"({"sell":9,"name":"TITAN"})"},
+         {{9, "TITAN"}}},
+        {"a count with no entries behind it", 1, 5, {""}, {{2, "VRAPTOR"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.DeleteAll();
+        User::SetTutorStage(-1);
+        store.SetInt("First", c.first);
+        store.SetInt("Level", c.level);
+        store.SetInt("Lenght", static_cast<int>(c.entries.size()));
+        for (size_t i = 0; i < c.entries.size(); ++i) {
+            if (!c.entries[i].empty()) {
+                store.SetString("User" + std::to_string(i), c.entries[i]);
+            }
+        }
+        // The next level comes back the same.
+        for (int load = 0; load < 2; ++load) {
+            LoadMain();
+            EXPECT_EQ(User::SavedUnits(), c.board);
+            EXPECT_EQ(Battle().GetAlly().size(), c.board.size());
+            for (const auto& [number, name] : c.board) {
+                ASSERT_NE(UnitOn(number), nullptr) << "cell " << number;
+                EXPECT_EQ(UnitOn(number)->data->name, name);
+            }
+        }
+    }
+}
+
 TEST_F(MainSceneTest, ARestartRestoresTheSameBoardOnTheSameCells) {
     store.SetInt("First", 1);
     store.SetInt("Lenght", 3);
