@@ -27,6 +27,14 @@ constexpr int MinLevelCount = 31;
 constexpr const char* StartedMeleeUnit = "VRAPTOR";
 constexpr const char* StartedRangeUnit = "BLACKHAWK";
 constexpr const char* BayraktarUnit = "TU-222";
+// A battle must end in hits a player would sit through: the sturdiest unit has to fall to this many hits
+// of the weakest. The shipped units need under 2,000, so enemies made ten times sturdier for a balance
+// trial still pass. It also keeps every hit visible in a health kept as a float, whose rounding step is
+// far below the 1/20,000th of the health a hit then takes at least.
+constexpr double MaxHitsToFell = 20000.0;
+// The most health a unit may have: a side's health is summed in a float, which counts every point only up
+// to 2^24, and a full grid of 15 such units stays below that. The shipped units have at most 12,800.
+constexpr int MaxHealth = 1000000;
 
 using engine::JsonFault;
 
@@ -527,6 +535,12 @@ private:
             links.modelTemplate = r.String(json, at, "modelTemplate");
             unit->damage = r.Above(json, at, "damage", 0.0f, "a unit that cannot hurt never ends a battle");
             unit->health = r.IntAtLeast(json, at, "health", 1, "a unit without health is dead when placed");
+            if (unit->health > MaxHealth) {
+                r.Fail(Join(at, "health"), std::to_string(unit->health) + " is above " +
+                                               std::to_string(MaxHealth) +
+                                               " (a side's health is summed in a float, which stops counting "
+                                               "single points past 16777216)");
+            }
             unit->animator = r.String(json, at, "animator");
             unit->avatar = r.String(json, at, "avatar");
             unit->attackSpeed =
@@ -626,6 +640,8 @@ private:
             }
         }
 
+        CheckBattlesEnd(r);
+
         struct Required {
             const char* name;
             const char* role;
@@ -656,6 +672,44 @@ private:
                                 [&](const auto& other) { return other->nextStage == unit.get(); });
         });
         return std::to_string(units.size()) + " units in " + std::to_string(lines) + " lines";
+    }
+
+    // Damage so slight or health so great that the weakest hitter cannot bring the sturdiest unit down
+    // in MaxHitsToFell hits leaves battles that never end. The fault is the weakest damage when even the
+    // frailest unit outlasts it, else the sturdiest unit's health.
+    void CheckBattlesEnd(const Reader& r) const {
+        const auto& units = _content->_units;
+        if (units.empty()) {
+            return;
+        }
+        auto by = [&](auto less) {
+            return static_cast<size_t>(std::min_element(units.begin(), units.end(), less) - units.begin());
+        };
+        const size_t weakest = by([](const auto& a, const auto& b) { return a->damage < b->damage; });
+        const size_t frailest = by([](const auto& a, const auto& b) { return a->health < b->health; });
+        const size_t sturdiest = by([](const auto& a, const auto& b) { return a->health > b->health; });
+        const double damage = units[weakest]->damage;
+        auto hits = [&](size_t i) { return static_cast<double>(units[i]->health) / damage; };
+        auto text = [](double value) {
+            std::ostringstream out;
+            out << value;
+            return out.str();
+        };
+        const std::string bound = "; every unit must fall within " + text(MaxHitsToFell) +
+                                  " hits of the weakest damage, or a battle may never end";
+        if (hits(frailest) > MaxHitsToFell) {
+            r.Fail(Join(Index("units", weakest), "damage"),
+                   text(damage) + " takes " + text(std::ceil(hits(frailest))) +
+                       " hits to fell even the frailest unit " + Index("units", frailest) + " " +
+                       Quote(units[frailest]->name) + " (health " + std::to_string(units[frailest]->health) +
+                       ")" + bound);
+        }
+        if (hits(sturdiest) > MaxHitsToFell) {
+            r.Fail(Join(Index("units", sturdiest), "health"),
+                   std::to_string(units[sturdiest]->health) + " takes " + text(std::ceil(hits(sturdiest))) +
+                       " hits of the weakest damage " + text(damage) + " (" + Index("units", weakest) + " " +
+                       Quote(units[weakest]->name) + ") to fall" + bound);
+        }
     }
 
     const Unit* ResolveUnit(const Reader& r, const std::string& path, const std::string& name) const {

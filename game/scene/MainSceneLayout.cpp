@@ -27,6 +27,14 @@ MainSceneLayout::Pose ReadPose(const json& object, const std::string& path) {
     pose.position = Vector3(object, path, "position");
     pose.rotation = Vector3(object, path, "rotation");
     pose.scale = Vector3(object, path, "scale");
+    // A grid's cells stand at offsets scaled by it: at 0 they all fall onto one line or point, so every
+    // drop finds the same cell; below 0 the grid is mirrored.
+    for (int axis = 0; axis < 3; ++axis) {
+        if (!(pose.scale[axis] > 0.0f)) {
+            throw Fault(path + "/scale/" + std::to_string(axis),
+                        "must be above 0 (a zero scale puts the cells on top of each other)");
+        }
+    }
     return pose;
 }
 

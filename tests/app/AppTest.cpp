@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -131,46 +132,46 @@ TEST(Validate, BrokenCopyFailsNamingFileAndField) {
     std::filesystem::remove_all(copy);
 }
 
-// --validate and the game read the data in one pass: what one refuses, the other refuses with the same
-// line, scene, layout and animation files included.
-TEST(Validate, RefusesWhatTheGameRefusesWithTheSameLine) {
-    namespace fs = std::filesystem;
-    struct Case {
-        const char* label;
-        std::string file;
-        std::function<void(const fs::path&)> breakIt;
-        std::string expected;
+namespace fs = std::filesystem;
+
+// A copy of the shipped data with one fault, which --validate and the game both refuse.
+struct Fault {
+    const char* label;
+    std::string file;
+    std::function<void(const fs::path&)> breakIt;
+    std::string expected;
+};
+
+// Replaces the first `from` in the file with `to`.
+std::function<void(const fs::path&)> ReplaceText(std::string from, std::string to) {
+    return [from, to](const fs::path& path) {
+        std::stringstream text;
+        text << std::ifstream(path).rdbuf();
+        std::string json = text.str();
+        const auto at = json.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        json.replace(at, from.size(), to);
+        std::ofstream(path) << json;
     };
-    const auto replaceText = [](std::string from, std::string to) {
-        return [from, to](const fs::path& path) {
-            std::stringstream text;
-            text << std::ifstream(path).rdbuf();
-            std::string json = text.str();
-            const auto at = json.find(from);
-            ASSERT_NE(at, std::string::npos) << from;
-            json.replace(at, from.size(), to);
-            std::ofstream(path) << json;
-        };
+}
+
+// Sets every number under `key` in the file to `value`.
+std::function<void(const fs::path&)> SetEvery(const std::string& key, const std::string& value) {
+    return [key, value](const fs::path& path) {
+        std::stringstream text;
+        text << std::ifstream(path).rdbuf();
+        const std::regex number("\"" + key + "\": [-0-9.eE+]+");
+        const std::string json = std::regex_replace(text.str(), number, "\"" + key + "\": " + value);
+        ASSERT_NE(json, text.str()) << key;
+        std::ofstream(path) << json;
     };
-    const Case cases[] = {
-        {"LayoutIsAFolder", "scene/ui.json",
-         [](const fs::path& path) {
-             fs::remove(path);
-             fs::create_directory(path);
-         },
-         "ui.json: is a directory, not a file"},
-        {"SceneNumberBeyondAFloat", "scene/main.json",
-         replaceText("\"fieldOfView\": ", "\"fieldOfView\": 1e39, \"before\": "),
-         "main.json: /camera/fieldOfView: out of range"},
-        {"BrokenAnimationFile", "anim/overrides.json", replaceText("{", "{{"),
-         "overrides.json: not valid JSON"},
-        {"UnknownAnimator", "content/units.json", replaceText("\"animator\": \"", "\"animator\": \"No"),
-         "units.json: units[0].animator: unknown override set \"NoSoldierMelee\""},
-        {"UnknownSkeleton", "content/units.json", replaceText("\"avatar\": \"", "\"avatar\": \"No"),
-         "units.json: units[0].avatar: unknown skeleton \"NoHumanoid\""},
-    };
+}
+
+// --validate and the game read the data in one pass: each refuses the fault with the same line, which
+// names the file and the JSON path, and exits with status 2.
+void ExpectRefused(const std::vector<Fault>& faults) {
     const auto root = fs::temp_directory_path() / ("mf-agree-" + std::to_string(getpid()));
-    for (const Case& c : cases) {
+    for (const Fault& c : faults) {
         SCOPED_TRACE(c.label);
         const auto copy = root / "assets";
         fs::remove_all(root);
@@ -195,6 +196,57 @@ TEST(Validate, RefusesWhatTheGameRefusesWithTheSameLine) {
         EXPECT_NE(gameErrors.find("mergefront: " + firstLine), std::string::npos) << gameErrors;
     }
     fs::remove_all(root);
+}
+
+// Scene, layout and animation files included.
+TEST(Validate, RefusesWhatTheGameRefusesWithTheSameLine) {
+    ExpectRefused({
+        {"LayoutIsAFolder", "scene/ui.json",
+         [](const fs::path& path) {
+             fs::remove(path);
+             fs::create_directory(path);
+         },
+         "ui.json: is a directory, not a file"},
+        {"SceneNumberBeyondAFloat", "scene/main.json",
+         ReplaceText("\"fieldOfView\": ", "\"fieldOfView\": 1e39, \"before\": "),
+         "main.json: /camera/fieldOfView: out of range"},
+        {"BrokenAnimationFile", "anim/overrides.json", ReplaceText("{", "{{"),
+         "overrides.json: not valid JSON"},
+        {"UnknownAnimator", "content/units.json", ReplaceText("\"animator\": \"", "\"animator\": \"No"),
+         "units.json: units[0].animator: unknown override set \"NoSoldierMelee\""},
+        {"UnknownSkeleton", "content/units.json", ReplaceText("\"avatar\": \"", "\"avatar\": \"No"),
+         "units.json: units[0].avatar: unknown skeleton \"NoHumanoid\""},
+    });
+}
+
+// Data that loads but leaves no level the player can finish: a control to tap off the screen, a grid
+// whose cells lie on top of each other, battles nobody can end.
+TEST(Validate, RefusesWhatMakesALevelUnplayable) {
+    const std::string start = R"("StartButton": {"anchor": [0.5, 0.0], "position": [0, 580])";
+    ExpectRefused({
+        {"FightButtonAnchoredOffTheScreen", "scene/ui.json",
+         ReplaceText(start, R"("StartButton": {"anchor": [2, 0], "position": [0, 580])"),
+         "ui.json: /rects/StartButton/anchor: must lie between 0 and 1"},
+        {"FightButtonBelowTheScreen", "scene/ui.json",
+         ReplaceText(start, R"("StartButton": {"anchor": [0.5, 0.0], "position": [0, -100])"),
+         "ui.json: /rects/StartButton/position: reaches outside the canvas on a tall screen"},
+        {"FightButtonOffAWideScreen", "scene/ui.json",
+         ReplaceText(start, start + R"(, "wideAnchor": [1.0, 0.0], "widePosition": [200, 580])"),
+         "ui.json: /rects/StartButton/widePosition: reaches outside the canvas on a wide screen"},
+        {"ClaimButtonOffItsPanel", "scene/ui.json",
+         ReplaceText(R"("ClaimButton": {"anchor": [0.5, 0.0], "position": [0, 290])",
+                     R"("ClaimButton": {"anchor": [0.5, 0.0], "position": [300, 290])"),
+         "ui.json: /rects/ClaimButton/position: reaches outside WinWindow on a tall screen"},
+        {"ZeroGridScale", "scene/main.json",
+         ReplaceText("\"scale\": [4.0, 1.0, 5.6]", "\"scale\": [0.0, 1.0, 5.6]"),
+         "main.json: /playerGrid/scale/0: must be above 0"},
+        {"FeatherDamage", "content/units.json", SetEvery("damage", "1e-30"),
+         "units.json: units[0].damage: 1e-30 takes"},
+        {"GiantHealth", "content/units.json", SetEvery("health", "1000000000"),
+         "units.json: units[0].health: 1000000000 is above 1000000"},
+        {"OneUnitTooSturdy", "content/units.json", ReplaceText("\"health\": 100,", "\"health\": 900000,"),
+         "units.json: units[0].health: 900000 takes 128572 hits of the weakest damage 7"},
+    });
 }
 
 }  // namespace

@@ -333,7 +333,8 @@ TEST_F(AutoplayRun, ALevelsStartStatePlaysTheSameLevelAgain) {
 }
 
 TEST_F(AutoplayRun, ABattleThatNeverEndsIsRecordedAsCutOffAndEndsTheRun) {
-    // The first level's enemy takes every hit and deals hits that hardly hurt.
+    // The first level's enemy has as much health as the weakest damage may fell (20,000 of its own hits of
+    // 7) and fires once at most: the battle can end, but long after the bot gives up on it.
     const std::filesystem::path assets = folder / "assets";
     std::filesystem::create_directories(folder);
     std::filesystem::copy(MF_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
@@ -344,8 +345,9 @@ TEST_F(AutoplayRun, ABattleThatNeverEndsIsRecordedAsCutOffAndEndsTheRun) {
         if (unit["name"] == enemy["unit"]) {
             unit["name"] = "Endless";
             unit["icon"] = "Endless";
-            unit["health"] = 1000000000;
-            unit["damage"] = 1e-6;
+            unit["health"] = 140000;
+            unit["damage"] = 7.0;
+            unit["attackSpeed"] = 1e6;
             unit["nextStage"] = nullptr;
             units["units"].push_back(unit);
             break;
