@@ -1,8 +1,10 @@
 #include "game/combat/StatusBar.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -38,32 +40,116 @@ engine::Sprite Pill(const char* name, glm::vec2 pivot, float worldHeight) {
     return sprite;
 }
 
-// A disc with a digit drawn from seven bars, as on a clock: readable at a few pixels' size.
+// The strokes of a digit on the badge, in fractions of the sprite from its bottom-left: straight
+// bars, round bowls, and patches of the disc's colour painted over a bowl to open it.
+class DigitStrokes {
+public:
+    explicit DigitStrokes(std::vector<engine::SpriteLayer>& layers) : _layers(layers) {}
+
+    void Bar(glm::vec2 from, glm::vec2 to) {
+        const glm::vec2 middle = (from + to) * 0.5f;
+        const glm::vec2 along = to - from;
+        const float half = glm::length(along) * 0.5f + Stroke * 0.5f;
+        engine::SpriteLayer bar;
+        bar.shape = engine::SpriteLayer::Shape::RoundedRect;
+        bar.cornerRadius = 0.5f;
+        bar.area = {middle.x - half, middle.y - Stroke * 0.5f, middle.x + half, middle.y + Stroke * 0.5f};
+        bar.rotation = glm::degrees(std::atan2(along.y, along.x));
+        bar.color = StatusBar::BadgeDigitColor;
+        _layers.push_back(bar);
+    }
+    void Bowl(glm::vec2 centre, float radius) {
+        engine::SpriteLayer ring;
+        ring.shape = engine::SpriteLayer::Shape::Circle;
+        ring.area = {centre.x - radius, centre.y - radius, centre.x + radius, centre.y + radius};
+        ring.lineWidth = Stroke / (2.0f * radius);
+        ring.color = StatusBar::BadgeDigitColor;
+        _layers.push_back(ring);
+    }
+    void Open(glm::vec4 area) {
+        engine::SpriteLayer patch;
+        patch.area = area;
+        patch.color = StatusBar::BadgeColor;
+        _layers.push_back(patch);
+    }
+
+    static constexpr float Stroke = 0.07f;
+
+private:
+    std::vector<engine::SpriteLayer>& _layers;
+};
+
+// A white digit shaped as type sets it (bowls and diagonals, not a clock's seven bars, whose 2 and 3
+// read as S and E) on a dark slate disc with a pale rim: nothing like a coin, whose yellow means
+// money.
 engine::Sprite Badge(int digit) {
     engine::Sprite sprite;
     sprite.name = StatusBar::BadgeSpritePrefix + std::to_string(digit);
-    sprite.size = {64.0f, 64.0f};
+    sprite.size = {128.0f, 128.0f};
     engine::SpriteLayer disc;
     disc.shape = engine::SpriteLayer::Shape::Circle;
-    disc.color = {1.0f, 0.84f, 0.25f, 1.0f};
+    disc.color = StatusBar::BadgeColor;
     engine::SpriteLayer rim = disc;
-    rim.color = {0.35f, 0.22f, 0.05f, 1.0f};
+    rim.color = StatusBar::BadgeRimColor;
     rim.lineWidth = 0.08f;
     sprite.recipe = {disc, rim};
-    // Segments a to g: top, top right, bottom right, bottom, bottom left, top left, middle.
-    constexpr int Lit[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
-    const float l = 0.36f, r = 0.64f, b = 0.24f, m = 0.5f, t = 0.76f, w = 0.07f;
-    const glm::vec4 areas[7] = {{l, t - w, r, t + w}, {r - w, m, r + w, t}, {r - w, b, r + w, m},
-                                {l, b - w, r, b + w}, {l - w, b, l + w, m}, {l - w, m, l + w, t},
-                                {l, m - w, r, m + w}};
-    for (int segment = 0; segment < 7; ++segment) {
-        if ((Lit[digit % 10] & (1 << segment)) == 0) {
-            continue;
+    DigitStrokes strokes(sprite.recipe);
+    // The digit stands in [0.34, 0.66] x [0.23, 0.77].
+    switch (digit % 10) {
+        case 0: {
+            engine::SpriteLayer ring;
+            ring.shape = engine::SpriteLayer::Shape::Circle;
+            ring.area = {0.36f, 0.23f, 0.64f, 0.77f};
+            ring.lineWidth = DigitStrokes::Stroke / 0.28f;
+            ring.color = StatusBar::BadgeDigitColor;
+            sprite.recipe.push_back(ring);
+            break;
         }
-        engine::SpriteLayer bar;
-        bar.area = areas[segment];
-        bar.color = {0.2f, 0.12f, 0.02f, 1.0f};
-        sprite.recipe.push_back(bar);
+        case 1:
+            strokes.Bar({0.54f, 0.77f}, {0.54f, 0.23f});
+            strokes.Bar({0.54f, 0.77f}, {0.42f, 0.67f});
+            break;
+        case 2:
+            strokes.Bowl({0.5f, 0.62f}, 0.15f);
+            strokes.Open({0.33f, 0.45f, 0.5f, 0.62f});
+            strokes.Open({0.5f, 0.45f, 0.67f, 0.55f});
+            strokes.Bar({0.613f, 0.555f}, {0.36f, 0.26f});
+            strokes.Bar({0.36f, 0.26f}, {0.65f, 0.26f});
+            break;
+        case 3:
+            strokes.Bowl({0.5f, 0.635f}, 0.135f);
+            strokes.Bowl({0.5f, 0.365f}, 0.145f);
+            strokes.Open({0.33f, 0.39f, 0.48f, 0.66f});
+            break;
+        case 4:
+            strokes.Bar({0.57f, 0.77f}, {0.35f, 0.4f});
+            strokes.Bar({0.35f, 0.4f}, {0.67f, 0.4f});
+            strokes.Bar({0.57f, 0.77f}, {0.57f, 0.23f});
+            break;
+        case 5:
+            strokes.Bowl({0.5f, 0.37f}, 0.15f);
+            strokes.Open({0.33f, 0.29f, 0.44f, 0.5f});
+            strokes.Bar({0.37f, 0.76f}, {0.64f, 0.76f});
+            strokes.Bar({0.37f, 0.76f}, {0.37f, 0.5f});
+            break;
+        case 6:
+            strokes.Bowl({0.5f, 0.36f}, 0.145f);
+            strokes.Bar({0.365f, 0.4f}, {0.56f, 0.77f});
+            break;
+        case 7:
+            strokes.Bar({0.35f, 0.76f}, {0.65f, 0.76f});
+            strokes.Bar({0.65f, 0.76f}, {0.44f, 0.23f});
+            break;
+        case 8:
+            strokes.Bowl({0.5f, 0.635f}, 0.13f);
+            strokes.Bowl({0.5f, 0.365f}, 0.145f);
+            break;
+        case 9:
+            strokes.Bowl({0.5f, 0.64f}, 0.145f);
+            strokes.Bar({0.635f, 0.6f}, {0.46f, 0.23f});
+            break;
+        default:
+            break;
     }
     return sprite;
 }

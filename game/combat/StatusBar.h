@@ -35,6 +35,9 @@ public:
     static constexpr float BadgeSize = 0.8f;
     static constexpr int BadgeStages = 9;
     static constexpr const char* BadgeSpritePrefix = "StageBadge";
+    static constexpr glm::vec4 BadgeColor{0.13f, 0.16f, 0.22f, 1.0f};
+    static constexpr glm::vec4 BadgeRimColor{0.78f, 0.84f, 0.92f, 1.0f};
+    static constexpr glm::vec4 BadgeDigitColor{1.0f, 1.0f, 1.0f, 1.0f};
 
     // The bar's sprites, unless registered already; the bar registers them itself when first set up.
     static void RegisterSprites(engine::RenderAssets& assets);
