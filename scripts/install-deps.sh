@@ -10,6 +10,8 @@ packages=(
     xvfb xauth libgl1-mesa-dri libglx-mesa0
     clang libclang-rt-dev
     python3 python3-matplotlib
+    # Tooling only (scripts/tune), never linked into the game.
+    python3-optuna python3-distributed
 )
 
 missing=()

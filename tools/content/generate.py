@@ -1,11 +1,18 @@
 #!/usr/bin/env python3
 """Writes Merge Front's shipped content: assets/content/*.json and assets/models/*.json.
 
-All balance numbers live here as named constants. Run from anywhere:
-    python3 tools/content/generate.py            # write the files
-    python3 tools/content/generate.py --report   # also print the balance table
-The game reads only the JSON; edit this script and re-run it instead of editing the JSON by hand.
+All balance numbers live here as named constants, and the per-level settings (each level's enemy
+strength) in level_settings.json beside this script. Run from anywhere:
+    python3 tools/content/generate.py                     # write the files
+    python3 tools/content/generate.py --report            # also print the balance table
+    python3 tools/content/generate.py --out DIR           # write DIR/content and DIR/models instead
+    python3 tools/content/generate.py --settings FILE     # per-level settings from another file
+The game reads only the JSON; edit this script or the settings and re-run it instead of editing the
+JSON by hand. Every level draws its enemies from a random stream of its own, and nothing a level's
+settings change reaches another level, so an edit of one level rewrites that level only.
 """
+
+import argparse
 
 import json
 import math
@@ -17,8 +24,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import units_models as M  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-CONTENT_DIR = os.path.join(ROOT, "assets", "content")
-MODELS_DIR = os.path.join(ROOT, "assets", "models")
+ASSETS_DIR = os.path.join(ROOT, "assets")
+SETTINGS_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "level_settings.json")
 
 # ------------------------------------------------------------------ unit lines
 # Each stage is ~1.45x the previous in both health and damage per second, so one merged unit is
@@ -161,6 +168,10 @@ WAR_CHEST_FROM_LEVEL = 11
 WAR_CHEST_BONUS_UNITS = 3.0
 
 SEED = 2024
+
+# Per-level settings (level_settings.json): "strength" scales the level's enemy army (1 as designed
+# above), and for a boss "boss_unit" scales the share its own unit may take of the army.
+SETTING_DEFAULTS = {"strength": 1.0, "boss_unit": 1.0}
 
 GAME_CONFIG = {
     "bayraktarReloadTime": 8.0,
@@ -325,7 +336,7 @@ class Army:
     def merge_lowest(self):
         best = None
         for line in ("melee", "range"):
-            for s in range(1, 8):
+            for s in range(1, STAGES[line]):
                 if sum(1 for u in self.units if u == (line, s)) >= 2 and (best is None or s < best[1]):
                     best = (line, s)
         if best is None:
@@ -346,6 +357,10 @@ class Army:
 
     def strength(self):
         return strength(self.units, self.stats)
+
+
+# Stages of each line: a merge makes the next stage up to the line's last.
+STAGES = {"melee": len(MELEE_LINE), "range": len(RANGE_LINE)}
 
 
 def strength(units, stats):
@@ -413,18 +428,18 @@ def nice(x):
     return float(round(x / mag) * mag) if mag >= 1 else round(round(x / mag) * mag, 6)
 
 
-def compose(target, top, stats, rng, boss, level_no):
+def compose(target, top, stats, rng, boss, level_no, boss_unit=1.0):
     """Builds an enemy army whose strength is close to `target`."""
     names = {("melee", i + 1): MELEE_LINE[i][0] for i in range(len(MELEE_LINE))}
     names.update({("range", i + 1): RANGE_LINE[i][0] for i in range(len(RANGE_LINE))})
     units = []
     if boss:
-        stage = min(top + 1, 8)
-        while stage > 1 and strength([("melee", stage)], stats) > target * BOSS_UNIT_SHARE:
+        stage = min(top + 1, STAGES["melee"])
+        while stage > 1 and strength([("melee", stage)], stats) > target * BOSS_UNIT_SHARE * boss_unit:
             stage -= 1
         units.append(("melee", stage))
     hi = max(1, top + ENEMY_TOP_OFFSET)
-    stages = [s for s in (hi, hi - 1, hi - 2) if s >= 1]
+    stages = [s for s in (hi, hi - 1, hi - 2) if 1 <= s <= min(STAGES.values())]
     weights = [0.3, 0.45, 0.25][:len(stages)]
     low, high = target * (1.0 - ENEMY_TOLERANCE), target * (1.0 + ENEMY_TOLERANCE)
     while len(units) < BOARD_CELLS and strength(units, stats) < low:
@@ -445,7 +460,14 @@ def compose(target, top, stats, rng, boss, level_no):
     while strength(units, stats) < low:
         low_i = min(range(len(units)), key=lambda i: units[i][1])
         line, s = units[low_i]
-        if s >= 8 or strength(units[:low_i] + [(line, s + 1)] + units[low_i + 1:], stats) > high * 1.05:
+        if s >= STAGES[line]:
+            # Every unit is of its line's last stage and the cells are full: say so instead of
+            # shipping a level weaker than designed.
+            print(f"generate.py: warning: level {level_no}: the enemy army reaches "
+                  f"{strength(units, stats) / target:.0%} of its target strength; the unit lines have no "
+                  "stronger stages to build it from", file=sys.stderr)
+            break
+        if strength(units[:low_i] + [(line, s + 1)] + units[low_i + 1:], stats) > high * 1.05:
             break
         units[low_i] = (line, s + 1)
     return [names[u] for u in units], units
@@ -464,7 +486,40 @@ def place(names, units):
     return sorted(out, key=lambda e: e["sellNumber"])
 
 
-def build_levels(unit_records, report):
+def level_rng(level_no):
+    """The random stream of one level: its own, so no other level's draws move it."""
+    return random.Random(f"{SEED}/level/{level_no}")
+
+
+def read_settings(path, count):
+    """{level number: settings}; a level the file does not name keeps the defaults. Exits naming the
+    file and the field on a fault."""
+    settings = {n: dict(SETTING_DEFAULTS) for n in range(1, count + 1)}
+    if path is None or not os.path.exists(path):
+        return settings
+    try:
+        with open(path, encoding="utf-8") as f:
+            data = json.load(f)
+        for key, values in data.get("levels", {}).items():
+            number = int(key)
+            if number not in settings:
+                raise ValueError(f"levels.{key}: there are {count} levels")
+            for name, value in values.items():
+                if name not in SETTING_DEFAULTS:
+                    raise ValueError(f"levels.{key}.{name}: not a setting ({', '.join(SETTING_DEFAULTS)})")
+                if not isinstance(value, (int, float)) or not 0.05 <= value <= 20.0:
+                    raise ValueError(f"levels.{key}.{name}: {value!r} is not a factor between 0.05 and 20")
+                settings[number][name] = float(value)
+    except (OSError, ValueError, AttributeError, json.JSONDecodeError) as error:
+        sys.exit(f"generate.py: {path}: {error}")
+    return settings
+
+
+def level_count():
+    return sum(count for _, count in LOCATION_RUNS)
+
+
+def build_levels(unit_records, report, settings=None):
     stats = {}
     for r in unit_records:
         if r["name"] == DRONE_UNIT["name"]:
@@ -473,7 +528,6 @@ def build_levels(unit_records, report):
         stats[(line, r["lvl"])] = (r["health"], r["damage"] / r["attackSpeed"])
     by_stage = {("melee", i + 1): MELEE_LINE[i][0] for i in range(len(MELEE_LINE))}
     by_stage.update({("range", i + 1): RANGE_LINE[i][0] for i in range(len(RANGE_LINE))})
-    health_of = {r["name"]: r["health"] for r in unit_records}
 
     runs = []
     for env, count in LOCATION_RUNS:
@@ -485,12 +539,15 @@ def build_levels(unit_records, report):
         m = MELEE_MULT_FIRST + (MELEE_MULT_LAST - MELEE_MULT_FIRST) * t
         return {"melee": round(m, 3), "range": round(m + RANGE_MULT_EXTRA, 3)}
 
-    rng = random.Random(SEED)
+    settings = settings or read_settings(None, total)
     army = Army(stats)
     army.add("melee")               # the starting unit
     wallet = Wallet()
     levels, rows = [], []
     drone_damage = DRONE_DAMAGE_MIN
+    # The drone keeps pace with the stages an enemy army is built from, which no level's settings move.
+    typical_hp = {stage: (stats[("melee", stage)][0] + stats[("range", stage)][0]) / 2
+                  for stage in range(1, min(STAGES.values()) + 1)}
     hoard = Army(stats)
     hoard.add("melee")
     hoard_wallet = Wallet()
@@ -543,13 +600,16 @@ def build_levels(unit_records, report):
                 share = BREATHER_SHARE
             else:
                 share = RUN_SHARE_FIRST + (RUN_SHARE_LAST - RUN_SHARE_FIRST) * k / max(1, count - 2)
-            names, units = compose(player * share, army.top(), stats, rng, boss and level_no > 5, level_no)
+            share *= settings[level_no]["strength"]
+            names, units = compose(player * share, army.top(), stats, level_rng(level_no), boss and level_no > 5,
+                                   level_no, settings[level_no]["boss_unit"])
         rec["enemies"] = place(names, units)
         if level_no == 1:
             rec["enemies"] = [{"unit": "BLACKHAWK", "sellNumber": FRONT_ROW[0]}]  # a lone rifleman up front
         enemy = strength(units, stats)
 
-        mean_hp = sum(health_of[n] for n in names) / len(names)
+        hi = min(max(1, army.top() + ENEMY_TOP_OFFSET), min(STAGES.values()))
+        mean_hp = sum(typical_hp[s] for s in range(max(1, hi - 2), hi + 1)) / len(range(max(1, hi - 2), hi + 1))
         drone_damage = max(drone_damage, nice(mean_hp * DRONE_DAMAGE_SHARE))
         rec["bayraktarDamage"] = float(drone_damage)
 
@@ -586,29 +646,38 @@ def write_json(path, data):
         f.write("\n")
 
 
-def main():
-    report = "--report" in sys.argv
+def main(argv=None):
+    parser = argparse.ArgumentParser(prog="generate.py", description="Writes Merge Front's content files.")
+    parser.add_argument("--report", action="store_true", help="print the balance table")
+    parser.add_argument("--out", default=ASSETS_DIR, help="folder to write content/ and models/ into "
+                        "(default: the repository's assets/)")
+    parser.add_argument("--settings", default=SETTINGS_FILE, help="per-level settings (default: "
+                        "level_settings.json beside this script; a missing file keeps every default)")
+    args = parser.parse_args(argv)
+    report = args.report
     units, unit_models = build_units()
     projectiles, projectile_models = build_projectiles()
-    levels = build_levels(units, report)
+    levels = build_levels(units, report, read_settings(args.settings, level_count()))
+    content_dir = os.path.join(args.out, "content")
+    models_dir = os.path.join(args.out, "models")
     nations = [{"NationType": n, "Sprite": "flag_" + n,
                 "flag": dict({"direction": d, "colors": c}, **({"emblem": e} if e else {}))}
                for n, d, c, e in NATIONS]
 
-    os.makedirs(CONTENT_DIR, exist_ok=True)
-    os.makedirs(MODELS_DIR, exist_ok=True)
-    write_json(os.path.join(CONTENT_DIR, "units.json"), {"units": units})
-    write_json(os.path.join(CONTENT_DIR, "levels.json"), {"levels": levels})
-    write_json(os.path.join(CONTENT_DIR, "config.json"), GAME_CONFIG)
-    write_json(os.path.join(CONTENT_DIR, "nations.json"), {"nations": nations})
-    write_json(os.path.join(CONTENT_DIR, "projectiles.json"), {"projectiles": projectiles})
+    os.makedirs(content_dir, exist_ok=True)
+    os.makedirs(models_dir, exist_ok=True)
+    write_json(os.path.join(content_dir, "units.json"), {"units": units})
+    write_json(os.path.join(content_dir, "levels.json"), {"levels": levels})
+    write_json(os.path.join(content_dir, "config.json"), GAME_CONFIG)
+    write_json(os.path.join(content_dir, "nations.json"), {"nations": nations})
+    write_json(os.path.join(content_dir, "projectiles.json"), {"projectiles": projectiles})
     expected = set()
     for name, model in list(unit_models.items()) + list(projectile_models.items()):
         expected.add(name + ".json")
-        write_json(os.path.join(MODELS_DIR, name + ".json"), model)
-    for stale in set(os.listdir(MODELS_DIR)) - expected:
+        write_json(os.path.join(models_dir, name + ".json"), model)
+    for stale in set(os.listdir(models_dir)) - expected:
         if stale.endswith(".json"):
-            os.remove(os.path.join(MODELS_DIR, stale))
+            os.remove(os.path.join(models_dir, stale))
 
 
 if __name__ == "__main__":
