@@ -681,8 +681,10 @@ float Autoplay::HealthLeft(const std::vector<engine::Ref<game::BattleUnit>>& sid
 nlohmann::ordered_json Autoplay::StartState() const {
     nlohmann::ordered_json state = nlohmann::ordered_json::object();
     if (_startStore != nullptr) {
-        for (const auto& [key, value] : _startStore->Values()) {
-            std::visit([&state, &key](const auto& v) { state[key] = v; }, value);
+        // An entry, not a structured binding: clang 14 (the fuzz build) cannot capture a binding.
+        for (const auto& entry : _startStore->Values()) {
+            const auto& key = entry.first;
+            std::visit([&state, &key](const auto& v) { state[key] = v; }, entry.second);
         }
     }
     return state;
