@@ -60,6 +60,8 @@ constexpr int MaxResultFrames = 1200;
 // Game time is slowed while the drone's tutorial runs; a battle that has run this many frames is stuck
 // whatever its clock says.
 constexpr long MaxBattleFrames = 600L * 60L * 4L;
+// The introductory tutorial's last stage; the lobby is the player's own after it.
+constexpr int LastTutorStage = 4;
 // Up to this many frames of watching the wheel before the claim tap.
 constexpr unsigned ClaimWaitFrames = 60;
 
@@ -448,6 +450,11 @@ bool Autoplay::MergeOnce() {
     }
     if (bestFrom == nullptr) {
         return false;
+    }
+    // Past the tutorial, whose arrow shows which unit to drag, a person picks up either unit of the
+    // pair: where the merged unit stands, and so how the battle goes, differs from player to player.
+    if (game::User::TutorStage() > LastTutorStage && _choices() % 2 == 1) {
+        std::swap(bestFrom, bestTo);
     }
     // A drop can miss (the window resized under the pointer while the unit was carried): the unit
     // flies back to its cell, and the bot tries again.
