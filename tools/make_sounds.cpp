@@ -1,7 +1,12 @@
-// Writes the game's sound effects as 16-bit mono WAV files, one per sound kind, into the folder given
-// on the command line. Run by the build; every sound is synthesised here, nothing is recorded.
+// Renders the game's sound effects from their recipes (assets/sounds/recipes.json) into 16-bit mono
+// WAV files, one per clip, named after the clip. Every sound is synthesised from the recipe's layers
+// of tones and filtered noise; nothing is recorded, and the same recipe renders the same bytes.
 //
-//   make_sounds OUT_DIR
+//   make_sounds RECIPES OUT_DIR
+//
+// WAV files in OUT_DIR that no recipe renders (a clip renamed or removed) are deleted.
+//
+// A fault in the recipes stops the run with the file, the JSON path and what is wrong.
 
 #include <algorithm>
 #include <cmath>
@@ -9,130 +14,281 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <functional>
+#include <initializer_list>
+#include <nlohmann/json.hpp>
 #include <numbers>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int SampleRate = 44100;
+using json = nlohmann::json;
+
 constexpr double Tau = 2.0 * std::numbers::pi;
 
-using Samples = std::vector<double>;
+struct Fault : std::runtime_error {
+    Fault(const std::string& path, const std::string& what) : std::runtime_error(path + ": " + what) {}
+};
 
-Samples Silence(double seconds) {
-    return Samples(static_cast<std::size_t>(seconds * SampleRate), 0.0);
+// Rejects keys the recipe format does not know, so a misspelt field is not silently ignored.
+void OnlyKeys(const json& object, const std::string& path, std::initializer_list<const char*> keys) {
+    if (!object.is_object()) {
+        throw Fault(path, "expected an object");
+    }
+    for (const auto& [key, value] : object.items()) {
+        (void)value;
+        if (std::none_of(keys.begin(), keys.end(), [&key](const char* known) { return key == known; })) {
+            throw Fault(path + "/" + key, "unknown key");
+        }
+    }
 }
 
-// A struck note: a sine with a little of its octave and fifth, sharp attack, exponential decay.
-void Bell(Samples& out, double start, double frequency, double length, double gain, double decay = 6.0) {
-    const auto first = static_cast<std::size_t>(start * SampleRate);
-    const auto count = static_cast<std::size_t>(length * SampleRate);
+double Number(const json& object, const std::string& path, const char* key, double fallback, double min,
+              double max) {
+    if (!object.contains(key)) {
+        return fallback;
+    }
+    const json& value = object.at(key);
+    if (!value.is_number()) {
+        throw Fault(path + "/" + key, "expected a number");
+    }
+    const double number = value.get<double>();
+    if (!(number >= min && number <= max)) {
+        throw Fault(path + "/" + key,
+                    "must lie between " + std::to_string(min) + " and " + std::to_string(max));
+    }
+    return number;
+}
+
+double Required(const json& object, const std::string& path, const char* key, double min, double max) {
+    if (!object.contains(key)) {
+        throw Fault(path + "/" + key, "missing");
+    }
+    return Number(object, path, key, 0.0, min, max);
+}
+
+// A state-variable filter (topology-preserving form): stable at every cutoff, so a sweep may run up
+// to near the Nyquist frequency without blowing up.
+class Filter {
+public:
+    enum class Type { None, Lowpass, Highpass, Bandpass };
+
+    Filter() = default;
+    Filter(const json& recipe, const std::string& path, int sampleRate) : _sampleRate(sampleRate) {
+        OnlyKeys(recipe, path, {"type", "frequency", "to", "q"});
+        const std::string type = recipe.value("type", "");
+        if (type == "lowpass") {
+            _type = Type::Lowpass;
+        } else if (type == "highpass") {
+            _type = Type::Highpass;
+        } else if (type == "bandpass") {
+            _type = Type::Bandpass;
+        } else {
+            throw Fault(path + "/type", "expected lowpass, highpass or bandpass");
+        }
+        const double nyquist = 0.45 * sampleRate;
+        from = Required(recipe, path, "frequency", 10.0, nyquist);
+        to = Number(recipe, path, "to", from, 10.0, nyquist);
+        _q = Number(recipe, path, "q", 0.707, 0.1, 30.0);
+    }
+
+    // `cutoff` in Hz for this sample.
+    double Step(double input, double cutoff) {
+        if (_type == Type::None) {
+            return input;
+        }
+        const double g = std::tan(std::numbers::pi * cutoff / _sampleRate);
+        const double k = 1.0 / _q;
+        const double high = (input - (g + k) * _band - _low) / (1.0 + g * (g + k));
+        const double band = g * high + _band;
+        const double low = g * band + _low;
+        _band = g * high + band;
+        _low = g * band + low;
+        switch (_type) {
+            case Type::Lowpass:
+                return low;
+            case Type::Highpass:
+                return high;
+            case Type::Bandpass:
+                return band * k;  // unity gain at the centre
+            case Type::None:
+                break;
+        }
+        return input;
+    }
+
+    double from = 1000.0;  // cutoff at the layer's start, Hz
+    double to = 1000.0;    // and at the end of its glide
+
+private:
+    Type _type = Type::None;
+    int _sampleRate = 44100;
+    double _q = 0.707;
+    double _low = 0.0;
+    double _band = 0.0;
+};
+
+// How a layer's loudness moves: a linear attack, an exponential decay (time constant in seconds,
+// none when 0) and a linear release into the layer's end.
+struct Envelope {
+    double attack = 0.002;
+    double decay = 0.0;
+    double release = 0.01;
+
+    Envelope(const json& recipe, const std::string& path) {
+        attack = Number(recipe, path, "attack", attack, 0.0, 10.0);
+        decay = Number(recipe, path, "decay", decay, 0.0, 100.0);
+        release = Number(recipe, path, "release", release, 0.0, 10.0);
+    }
+    double At(double t, double length, double decayScale = 1.0) const {
+        double level = attack > 0.0 ? std::min(1.0, t / attack) : 1.0;
+        if (decay > 0.0) {
+            level *= std::exp(-t / (decay * decayScale));
+        }
+        if (release > 0.0) {
+            level *= std::clamp((length - t) / release, 0.0, 1.0);
+        }
+        return level;
+    }
+};
+
+// The layers are added into `out` from their start; each is cut at the clip's end.
+void RenderLayer(const json& layer, const std::string& path, std::vector<double>& out, int sampleRate) {
+    const std::string type = layer.is_object() ? layer.value("type", "") : "";
+    if (type == "tone") {
+        OnlyKeys(layer, path,
+                 {"type", "comment", "start", "length", "frequency", "to", "glide", "partials", "damping",
+                  "vibrato", "attack", "decay", "release", "gain", "drive", "filter"});
+    } else if (type == "noise") {
+        OnlyKeys(layer, path,
+                 {"type", "comment", "start", "length", "seed", "attack", "decay", "release", "gain", "drive",
+                  "filter"});
+    } else {
+        throw Fault(path + "/type", "expected tone or noise");
+    }
+    const double clipLength = static_cast<double>(out.size()) / sampleRate;
+    const double start = Number(layer, path, "start", 0.0, 0.0, clipLength);
+    const double length = Number(layer, path, "length", clipLength - start, 0.001, 60.0);
+    const double gain = Number(layer, path, "gain", 1.0, 0.0, 10.0);
+    const double drive = Number(layer, path, "drive", 0.0, 0.0, 50.0);
+    const Envelope envelope(layer, path);
+    Filter filter;
+    if (layer.contains("filter")) {
+        filter = Filter(layer.at("filter"), path + "/filter", sampleRate);
+    }
+
+    // A tone: partials over a fundamental that glides exponentially and may wobble.
+    struct Partial {
+        double ratio = 1.0;
+        double gain = 1.0;
+        double phase = 0.0;
+    };
+    std::vector<Partial> partials;
+    double from = 0.0;
+    double to = 0.0;
+    double glide = length;
+    double damping = 0.0;
+    double vibratoRate = 0.0;
+    double vibratoDepth = 0.0;
+    double vibratoDelay = 0.0;
+    std::uint32_t noise = 0;
+    if (type == "tone") {
+        from = Required(layer, path, "frequency", 10.0, 0.45 * sampleRate);
+        to = Number(layer, path, "to", from, 10.0, 0.45 * sampleRate);
+        glide = Number(layer, path, "glide", length, 0.001, 60.0);
+        damping = Number(layer, path, "damping", 0.0, 0.0, 4.0);
+        if (layer.contains("partials")) {
+            const json& list = layer.at("partials");
+            if (!list.is_array() || list.empty()) {
+                throw Fault(path + "/partials", "expected a non-empty array of [ratio, gain]");
+            }
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                const std::string at = path + "/partials/" + std::to_string(i);
+                if (!list[i].is_array() || list[i].size() != 2 || !list[i][0].is_number() ||
+                    !list[i][1].is_number() || list[i][0].get<double>() <= 0.0) {
+                    throw Fault(at, "expected [ratio, gain] with a positive ratio");
+                }
+                partials.push_back({list[i][0].get<double>(), list[i][1].get<double>()});
+            }
+        } else {
+            partials.push_back({});
+        }
+        if (layer.contains("vibrato")) {
+            const json& vibrato = layer.at("vibrato");
+            OnlyKeys(vibrato, path + "/vibrato", {"rate", "depth", "delay"});
+            vibratoRate = Required(vibrato, path + "/vibrato", "rate", 0.1, 40.0);
+            vibratoDepth = Required(vibrato, path + "/vibrato", "depth", 0.0, 12.0);
+            vibratoDelay = Number(vibrato, path + "/vibrato", "delay", 0.0, 0.0, 60.0);
+        }
+    } else {
+        noise = static_cast<std::uint32_t>(Number(layer, path, "seed", 1.0, 0.0, 4294967295.0));
+    }
+
+    const auto first = static_cast<std::size_t>(std::lround(start * sampleRate));
+    const auto count = static_cast<std::size_t>(std::lround(length * sampleRate));
+    const double normal = drive > 0.0 ? 1.0 / std::tanh(drive) : 1.0;
     for (std::size_t i = 0; i < count && first + i < out.size(); ++i) {
-        const double t = static_cast<double>(i) / SampleRate;
-        const double envelope = std::min(t / 0.004, 1.0) * std::exp(-decay * t);
-        const double tone = std::sin(Tau * frequency * t) + 0.35 * std::sin(Tau * 2.0 * frequency * t) +
-                            0.15 * std::sin(Tau * 3.0 * frequency * t);
-        out[first + i] += gain * envelope * tone;
+        const double t = static_cast<double>(i) / sampleRate;
+        const double along = std::min(1.0, t / glide);
+        double sample = 0.0;
+        if (type == "tone") {
+            double frequency = from * std::pow(to / from, along);
+            if (vibratoDepth > 0.0 && t > vibratoDelay) {
+                const double fadeIn = std::min(1.0, (t - vibratoDelay) / 0.15);
+                frequency *= std::pow(
+                    2.0, fadeIn * vibratoDepth / 12.0 * std::sin(Tau * vibratoRate * (t - vibratoDelay)));
+            }
+            for (Partial& partial : partials) {
+                const double hz = frequency * partial.ratio;
+                if (hz < 0.45 * sampleRate) {
+                    sample += partial.gain * envelope.At(t, length, std::pow(partial.ratio, -damping)) *
+                              std::sin(partial.phase);
+                }
+                partial.phase = std::fmod(partial.phase + Tau * hz / sampleRate, Tau);
+            }
+        } else {
+            // A fixed linear congruential sequence per seed.
+            noise = noise * 1664525u + 1013904223u;
+            sample = envelope.At(t, length) *
+                     (static_cast<double>(noise >> 8) / static_cast<double>(1u << 23) - 1.0);
+        }
+        sample = filter.Step(sample, filter.from * std::pow(filter.to / filter.from, along));
+        if (drive > 0.0) {
+            sample = std::tanh(drive * sample) * normal;
+        }
+        out[first + i] += gain * sample;
     }
 }
 
-// A square-ish blip (soft-clipped sine) for the coin sound.
-void Blip(Samples& out, double start, double frequency, double length, double gain) {
-    const auto first = static_cast<std::size_t>(start * SampleRate);
-    const auto count = static_cast<std::size_t>(length * SampleRate);
-    for (std::size_t i = 0; i < count && first + i < out.size(); ++i) {
-        const double t = static_cast<double>(i) / SampleRate;
-        const double envelope = std::min(t / 0.003, 1.0) * std::exp(-9.0 * t);
-        out[first + i] += gain * envelope * std::tanh(3.0 * std::sin(Tau * frequency * t));
+std::vector<double> RenderClip(const json& clip, const std::string& path, int sampleRate, double& peakDb) {
+    OnlyKeys(clip, path, {"name", "comment", "length", "peak", "layers"});
+    const double length = Required(clip, path, "length", 0.01, 10.0);
+    peakDb = Number(clip, path, "peak", -1.0, -40.0, -0.1);
+    std::vector<double> out(static_cast<std::size_t>(std::lround(length * sampleRate)), 0.0);
+    if (!clip.contains("layers") || !clip.at("layers").is_array() || clip.at("layers").empty()) {
+        throw Fault(path + "/layers", "expected a non-empty array");
     }
-}
-
-// A pitch sweep with the phase carried, so the glide has no clicks.
-void Sweep(Samples& out, double start, double from, double to, double length, double gain) {
-    const auto first = static_cast<std::size_t>(start * SampleRate);
-    const auto count = static_cast<std::size_t>(length * SampleRate);
-    double phase = 0.0;
-    for (std::size_t i = 0; i < count && first + i < out.size(); ++i) {
-        const double u = static_cast<double>(i) / static_cast<double>(count);
-        const double frequency = from * std::pow(to / from, u);
-        phase += Tau * frequency / SampleRate;
-        const double envelope = std::sin(std::numbers::pi * u);
-        out[first + i] += gain * envelope * (std::sin(phase) + 0.2 * std::sin(2.0 * phase));
+    const json& layers = clip.at("layers");
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        RenderLayer(layers[i], path + "/layers/" + std::to_string(i), out, sampleRate);
     }
-}
-
-// A hit: a burst of filtered noise over a falling low thump.
-void Impact(Samples& out, double gain) {
-    std::uint32_t seed = 0x2545F491u;
-    double low = 0.0;
-    double phase = 0.0;
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const double t = static_cast<double>(i) / SampleRate;
-        seed = seed * 1664525u + 1013904223u;
-        const double noise = static_cast<double>(seed >> 8) / static_cast<double>(1u << 24) * 2.0 - 1.0;
-        low += (noise - low) * 0.25;
-        phase += Tau * (140.0 * std::exp(-12.0 * t) + 45.0) / SampleRate;
-        const double envelope = std::min(t / 0.002, 1.0) * std::exp(-22.0 * t);
-        out[i] += gain * envelope * (0.7 * low + 0.8 * std::sin(phase));
+    // A short fade into the end, so a clip never stops on a click.
+    const std::size_t fade = std::min(out.size(), static_cast<std::size_t>(0.004 * sampleRate));
+    for (std::size_t i = 0; i < fade; ++i) {
+        out[out.size() - 1 - i] *= static_cast<double>(i) / static_cast<double>(fade);
     }
-}
-
-Samples Merge() {
-    Samples out = Silence(0.6);
-    Bell(out, 0.00, 659.25, 0.5, 0.35);  // E5
-    Bell(out, 0.09, 987.77, 0.5, 0.35);  // B5
-    Sweep(out, 0.0, 300.0, 900.0, 0.18, 0.15);
     return out;
 }
 
-Samples Buy() {
-    Samples out = Silence(0.5);
-    Blip(out, 0.00, 1318.5, 0.12, 0.3);  // E6
-    Blip(out, 0.07, 1975.5, 0.35, 0.3);  // B6
-    return out;
-}
-
-Samples Uplift() {
-    Samples out = Silence(0.3);
-    Sweep(out, 0.0, 220.0, 520.0, 0.22, 0.45);
-    return out;
-}
-
-Samples Damage() {
-    Samples out = Silence(0.25);
-    Impact(out, 0.8);
-    return out;
-}
-
-Samples Win() {
-    Samples out = Silence(2.0);
-    const double notes[] = {523.25, 659.25, 783.99, 1046.5};  // C5 E5 G5 C6
-    for (int i = 0; i < 4; ++i) {
-        Bell(out, 0.14 * i, notes[i], i == 3 ? 1.8 : 0.5, 0.28, i == 3 ? 2.2 : 5.0);
-    }
-    Bell(out, 0.42, 659.25, 1.5, 0.14, 2.2);
-    Bell(out, 0.42, 783.99, 1.5, 0.14, 2.2);
-    return out;
-}
-
-Samples Loose() {
-    Samples out = Silence(2.0);
-    const double notes[] = {392.0, 349.23, 311.13, 261.63};  // G4 F4 Eb4 C4
-    for (int i = 0; i < 4; ++i) {
-        Bell(out, 0.3 * i, notes[i], i == 3 ? 1.1 : 0.5, 0.32, i == 3 ? 2.5 : 4.0);
-    }
-    Sweep(out, 0.9, 261.63, 196.0, 1.0, 0.12);
-    return out;
-}
-
-bool WriteWav(const std::filesystem::path& path, const Samples& samples) {
+// Scaled so the loudest sample sits at `peakDb` below full scale.
+bool WriteWav(const std::filesystem::path& path, const std::vector<double>& samples, int sampleRate,
+              double peakDb) {
     double peak = 0.0;
     for (double s : samples) {
         peak = std::max(peak, std::abs(s));
     }
-    const double scale = peak > 0.9 ? 0.9 / peak : 1.0;
+    const double scale = peak > 0.0 ? std::pow(10.0, peakDb / 20.0) / peak : 0.0;
     std::vector<std::int16_t> pcm(samples.size());
     for (std::size_t i = 0; i < samples.size(); ++i) {
         pcm[i] = static_cast<std::int16_t>(std::lround(std::clamp(samples[i] * scale, -1.0, 1.0) * 32767.0));
@@ -147,8 +303,8 @@ bool WriteWav(const std::filesystem::path& path, const Samples& samples) {
     u32(16);
     u16(1);  // PCM
     u16(1);  // mono
-    u32(SampleRate);
-    u32(SampleRate * 2);
+    u32(static_cast<std::uint32_t>(sampleRate));
+    u32(static_cast<std::uint32_t>(sampleRate) * 2);
     u16(2);
     u16(16);
     file.write("data", 4);
@@ -160,24 +316,61 @@ bool WriteWav(const std::filesystem::path& path, const Samples& samples) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_sounds OUT_DIR\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: make_sounds RECIPES OUT_DIR\n");
         return 2;
     }
-    const std::filesystem::path folder = argv[1];
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    // File names are the clip names of the game's sound table.
-    const std::pair<const char*, std::function<Samples()>> sounds[] = {
-        {"merge", Merge},   {"buy", Buy}, {"uplift", Uplift},
-        {"damage", Damage}, {"win", Win}, {"loose", Loose},
-    };
-    for (const auto& [name, make] : sounds) {
-        const auto path = folder / (std::string(name) + ".wav");
-        if (!WriteWav(path, make())) {
-            std::fprintf(stderr, "make_sounds: cannot write %s\n", path.string().c_str());
-            return 1;
+    const std::string source = argv[1];
+    const std::filesystem::path folder = argv[2];
+    try {
+        std::ifstream in(source);
+        if (!in) {
+            throw Fault("", "cannot be read");
         }
+        const json recipes = json::parse(in, nullptr, true, false);
+        OnlyKeys(recipes, "", {"comment", "sampleRate", "clips"});
+        const int sampleRate = static_cast<int>(Number(recipes, "", "sampleRate", 44100.0, 8000.0, 192000.0));
+        if (!recipes.contains("clips") || !recipes.at("clips").is_array()) {
+            throw Fault("/clips", "expected an array");
+        }
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        const json& clips = recipes.at("clips");
+        std::vector<std::filesystem::path> rendered;
+        for (std::size_t i = 0; i < clips.size(); ++i) {
+            const std::string path = "/clips/" + std::to_string(i);
+            if (!clips[i].is_object() || !clips[i].contains("name") || !clips[i].at("name").is_string() ||
+                clips[i].at("name").get<std::string>().empty()) {
+                throw Fault(path + "/name", "expected the clip's name");
+            }
+            const std::string name = clips[i].at("name").get<std::string>();
+            if (name.find_first_of("/\\.") != std::string::npos) {
+                throw Fault(path + "/name", "a clip name is a plain file name without '/', '\\' or '.'");
+            }
+            const auto file = folder / (name + ".wav");
+            if (std::find(rendered.begin(), rendered.end(), file) != rendered.end()) {
+                throw Fault(path + "/name", "a second clip named \"" + name + "\"");
+            }
+            double peakDb = 0.0;
+            const std::vector<double> samples = RenderClip(clips[i], path, sampleRate, peakDb);
+            if (!WriteWav(file, samples, sampleRate, peakDb)) {
+                std::fprintf(stderr, "make_sounds: cannot write %s\n", file.string().c_str());
+                return 1;
+            }
+            rendered.push_back(file);
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+            if (entry.path().extension() == ".wav" &&
+                std::find(rendered.begin(), rendered.end(), entry.path()) == rendered.end()) {
+                std::filesystem::remove(entry.path(), error);
+            }
+        }
+    } catch (const Fault& fault) {
+        std::fprintf(stderr, "make_sounds: %s%s\n", source.c_str(), fault.what());
+        return 1;
+    } catch (const std::exception& fault) {
+        std::fprintf(stderr, "make_sounds: %s: %s\n", source.c_str(), fault.what());
+        return 1;
     }
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "engine/core/Log.h"
 
@@ -25,111 +26,172 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(std::string* error) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    std::unique_ptr<MixerAudioBackend> backend(new MixerAudioBackend());
-    Mix_QuerySpec(&backend->_frequency, &backend->_format, &backend->_deviceChannels);
-    Mix_AllocateChannels(Channels);
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    // The mixer keeps the format it was asked for (SDL converts for the device), so the output stage
+    // always sees 16-bit samples.
+    if (Mix_QuerySpec(&frequency, &format, &channels) == 0 || format != AUDIO_S16SYS || channels < 1) {
+        if (error != nullptr) {
+            *error = "no audio device: the mixer did not open in 16-bit samples";
+        }
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    // The mixer's own channels stay unused: the voices are summed in the output stage instead, where
+    // the sum can go past full scale before the limiter brings it back.
+    Mix_AllocateChannels(0);
+    std::unique_ptr<MixerAudioBackend> backend(new MixerAudioBackend(frequency, channels));
+    Mix_SetPostMix(&MixerAudioBackend::MixInto, backend.get());
     return backend;
 }
 
+MixerAudioBackend::MixerAudioBackend(int frequency, int channels)
+    : _frequency(frequency), _deviceChannels(channels), _limiter(frequency) {
+    _voices.reserve(ReservedVoices);
+}
+
 MixerAudioBackend::~MixerAudioBackend() {
-    Mix_HaltChannel(-1);
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-Mix_Chunk* MixerAudioBackend::ChunkFor(const std::shared_ptr<const AudioClip>& clip) {
-    auto found = _chunks.find(clip.get());
-    if (found != _chunks.end()) {
-        if (found->second->clip.lock() == clip) {
-            return &found->second->chunk;
+std::shared_ptr<const MixerAudioBackend::Samples> MixerAudioBackend::SamplesFor(
+    const std::shared_ptr<const AudioClip>& clip) {
+    auto found = _converted.find(clip.get());
+    if (found != _converted.end()) {
+        if (found->second.clip.lock() == clip) {
+            return found->second.samples;
         }
-        // A new clip at a freed clip's address: nothing may still play the old bytes.
-        for (int channel = 0; channel < Channels; ++channel) {
-            if (Mix_GetChunk(channel) == &found->second->chunk) {
-                Mix_HaltChannel(channel);
-            }
-        }
-        _chunks.erase(found);
+        // A new clip at a freed clip's address; voices still playing the old one keep its samples.
+        _converted.erase(found);
     }
-    const std::vector<float> samples = clip->Render();
+    std::vector<float> samples = clip->Render();
     if (samples.empty()) {
         return nullptr;
     }
-    // Mono float at the clip's rate to the device's format, through SDL's converter.
+    // Mono float at the clip's rate to mono float at the device's rate, through SDL's converter.
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, clip->SampleRate(), _format,
-                          static_cast<Uint8>(_deviceChannels), _frequency) < 0) {
+    const int built =
+        SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, clip->SampleRate(), AUDIO_F32SYS, 1, _frequency);
+    if (built < 0) {
         Log::Warning("audio: cannot convert the clip " + clip->Name() + ": " + SDL_GetError());
         return nullptr;
     }
-    auto converted = std::make_unique<Converted>();
-    converted->clip = clip;
-    cvt.len = static_cast<int>(samples.size() * sizeof(float));
-    converted->bytes.resize(static_cast<std::size_t>(cvt.len) *
-                            static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
-    std::memcpy(converted->bytes.data(), samples.data(), static_cast<std::size_t>(cvt.len));
-    cvt.buf = converted->bytes.data();
-    if (cvt.needed != 0 && SDL_ConvertAudio(&cvt) != 0) {
-        Log::Warning("audio: cannot convert the clip " + clip->Name() + ": " + SDL_GetError());
-        return nullptr;
+    if (built > 0) {
+        const std::size_t count = samples.size();
+        cvt.len = static_cast<int>(count * sizeof(float));
+        std::vector<Uint8> bytes(static_cast<std::size_t>(cvt.len) *
+                                 static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
+        std::memcpy(bytes.data(), samples.data(), count * sizeof(float));
+        cvt.buf = bytes.data();
+        if (SDL_ConvertAudio(&cvt) != 0) {
+            Log::Warning("audio: cannot convert the clip " + clip->Name() + ": " + SDL_GetError());
+            return nullptr;
+        }
+        samples.resize(static_cast<std::size_t>(cvt.len_cvt) / sizeof(float));
+        std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
     }
-    const int length = cvt.needed != 0 ? cvt.len_cvt : cvt.len;
-    converted->bytes.resize(static_cast<std::size_t>(length));
-    converted->chunk.allocated = 0;
-    converted->chunk.abuf = converted->bytes.data();
-    converted->chunk.alen = static_cast<Uint32>(length);
-    converted->chunk.volume = MIX_MAX_VOLUME;
-    Mix_Chunk* chunk = &converted->chunk;
-    _chunks[clip.get()] = std::move(converted);
-    return chunk;
+    auto converted = std::make_shared<const Samples>(std::move(samples));
+    _converted[clip.get()] = Converted{clip, converted};
+    return converted;
 }
 
 VoiceId MixerAudioBackend::Play(std::shared_ptr<const AudioClip> clip, float volume, bool loop) {
     if (clip == nullptr) {
         return 0;
     }
-    Mix_Chunk* chunk = ChunkFor(clip);
-    if (chunk == nullptr) {
+    std::shared_ptr<const Samples> samples = SamplesFor(clip);
+    if (samples == nullptr || samples->empty()) {
         return 0;
     }
-    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-    if (channel < 0 || channel >= Channels) {
-        return 0;  // every channel busy: this sound is dropped
-    }
-    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
     const VoiceId voice = _nextVoice++;
-    _channelVoice[static_cast<std::size_t>(channel)] = voice;
+    const std::lock_guard<std::mutex> lock(_lock);
+    _voices.push_back(Voice{voice, std::move(samples), 0, std::clamp(volume, 0.0f, 1.0f), loop});
     return voice;
 }
 
-int MixerAudioBackend::ChannelOf(VoiceId voice) const {
-    if (voice == 0) {
-        return -1;
-    }
-    for (int channel = 0; channel < Channels; ++channel) {
-        if (_channelVoice[static_cast<std::size_t>(channel)] == voice) {
-            return channel;
-        }
-    }
-    return -1;
-}
-
 void MixerAudioBackend::Stop(VoiceId voice) {
-    const int channel = ChannelOf(voice);
-    if (channel >= 0 && Mix_Playing(channel) != 0) {
-        Mix_HaltChannel(channel);
-    }
+    const std::lock_guard<std::mutex> lock(_lock);
+    std::erase_if(_voices, [voice](const Voice& playing) { return playing.id == voice; });
 }
 
 bool MixerAudioBackend::IsPlaying(VoiceId voice) const {
-    const int channel = ChannelOf(voice);
-    return channel >= 0 && Mix_Playing(channel) != 0;
+    if (voice == 0) {
+        return false;
+    }
+    const std::lock_guard<std::mutex> lock(_lock);
+    return std::any_of(_voices.begin(), _voices.end(),
+                       [voice](const Voice& playing) { return playing.id == voice; });
 }
 
 void MixerAudioBackend::SetVolume(VoiceId voice, float volume) {
-    const int channel = ChannelOf(voice);
-    if (channel >= 0) {
-        Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    const std::lock_guard<std::mutex> lock(_lock);
+    for (Voice& playing : _voices) {
+        if (playing.id == voice) {
+            playing.volume = std::clamp(volume, 0.0f, 1.0f);
+        }
+    }
+}
+
+int MixerAudioBackend::VoiceCount() const {
+    const std::lock_guard<std::mutex> lock(_lock);
+    return static_cast<int>(_voices.size());
+}
+
+void MixerAudioBackend::MixInto(void* backend, Uint8* stream, int length) {
+    auto* self = static_cast<MixerAudioBackend*>(backend);
+    const std::size_t frameBytes = sizeof(Sint16) * static_cast<std::size_t>(self->_deviceChannels);
+    self->Mix(reinterpret_cast<Sint16*>(stream), static_cast<std::size_t>(std::max(length, 0)) / frameBytes);
+}
+
+void MixerAudioBackend::Mix(Sint16* stream, std::size_t frames) {
+    const auto width = static_cast<std::size_t>(_deviceChannels);
+    // The buffer is sized on the first callback; the device asks for the same length every time.
+    if (_mix.size() < frames * (width + 1)) {
+        _mix.resize(frames * (width + 1));
+    }
+    float* const mono = _mix.data();
+    float* const out = _mix.data() + frames;
+    std::fill(mono, mono + frames, 0.0f);
+    {
+        const std::lock_guard<std::mutex> lock(_lock);
+        for (Voice& voice : _voices) {
+            const Samples& samples = *voice.samples;
+            std::size_t frame = 0;
+            while (frame < frames && voice.position < samples.size()) {
+                const std::size_t run = std::min(frames - frame, samples.size() - voice.position);
+                const float* from = samples.data() + voice.position;
+                for (std::size_t i = 0; i < run; ++i) {
+                    mono[frame + i] += voice.volume * from[i];
+                }
+                frame += run;
+                voice.position += run;
+                if (voice.loop && voice.position >= samples.size()) {
+                    voice.position = 0;
+                }
+            }
+        }
+        std::erase_if(_voices, [](const Voice& voice) { return voice.position >= voice.samples->size(); });
+    }
+    // Every clip is mono, heard from the middle: the same level on every channel, added to whatever
+    // the mixer itself wrote.
+    for (std::size_t frame = 0; frame < frames; ++frame) {
+        for (std::size_t channel = 0; channel < width; ++channel) {
+            out[frame * width + channel] =
+                mono[frame] + static_cast<float>(stream[frame * width + channel]) / 32768.0f;
+        }
+    }
+    const std::size_t overloaded = static_cast<std::size_t>(
+        std::count_if(out, out + frames * width, [](float level) { return std::abs(level) >= 1.0f; }));
+    if (overloaded > 0) {
+        _overloadedSamples.fetch_add(overloaded, std::memory_order_relaxed);
+    }
+    _limiter.Process(out, frames, _deviceChannels);
+    for (std::size_t i = 0; i < frames * width; ++i) {
+        stream[i] = static_cast<Sint16>(std::lround(std::clamp(out[i], -1.0f, 1.0f) * 32767.0f));
     }
 }
 

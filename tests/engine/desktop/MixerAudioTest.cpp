@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <map>
+#include <set>
 
 #include "engine/platform/desktop/MixerAudioBackend.h"
 
@@ -67,6 +67,18 @@ TEST_F(MixerAudioTest, ShortClipFinishesOnItsOwn) {
     EXPECT_FALSE(backend->IsPlaying(voice));
 }
 
+TEST_F(MixerAudioTest, EveryOverlappingSoundGetsAVoiceOfItsOwn) {
+    const auto clip = Tone(1.0f);
+    std::vector<engine::VoiceId> voices;
+    for (int i = 0; i < 300; ++i) {
+        voices.push_back(backend->Play(clip, 1.0f, false));
+    }
+    EXPECT_EQ(backend->VoiceCount(), 300);
+    EXPECT_TRUE(std::all_of(voices.begin(), voices.end(), [this](engine::VoiceId voice) {
+        return voice != 0 && backend->IsPlaying(voice);
+    }));
+}
+
 TEST_F(MixerAudioTest, NothingToPlayGivesNoVoice) {
     EXPECT_EQ(backend->Play(nullptr, 1.0f, false), 0u);
     const auto empty =
@@ -75,17 +87,15 @@ TEST_F(MixerAudioTest, NothingToPlayGivesNoVoice) {
     EXPECT_FALSE(backend->IsPlaying(0));
 }
 
-// The build synthesises one sound per kind of the game's sound table.
-TEST(GameSounds, OneDistinctClipPerKindWithinItsTableLength) {
-    const std::map<std::string, float> table = {{"merge", 0.6f},   {"buy", 0.5f}, {"uplift", 0.3f},
-                                                {"damage", 0.25f}, {"win", 2.0f}, {"loose", 2.0f}};
+// The build renders one sound per kind of the game's sound table.
+TEST(GameSounds, OneDistinctClipPerKind) {
+    const std::set<std::string> table = {"merge", "buy", "uplift", "damage", "win", "loose"};
     const std::vector<engine::AudioClip> clips = engine::LoadWavClips(engine::DefaultSoundsFolder());
     ASSERT_EQ(clips.size(), table.size());
     std::vector<std::vector<float>> seen;
     for (const engine::AudioClip& clip : clips) {
         ASSERT_TRUE(table.count(clip.Name()) == 1) << clip.Name();
         EXPECT_GT(clip.Length(), 0.1f) << clip.Name();
-        EXPECT_LE(clip.Length(), table.at(clip.Name()) + 0.01f) << clip.Name();
         const auto& samples = clip.Samples();
         const float peak = std::abs(*std::max_element(
             samples.begin(), samples.end(), [](float a, float b) { return std::abs(a) < std::abs(b); }));
