@@ -19,6 +19,7 @@
 #include <numbers>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -36,8 +37,8 @@ void OnlyKeys(const json& object, const std::string& path, std::initializer_list
     if (!object.is_object()) {
         throw Fault(path, "expected an object");
     }
-    for (const auto& [key, value] : object.items()) {
-        (void)value;
+    for (const auto& item : object.items()) {
+        const std::string& key = item.key();
         if (std::none_of(keys.begin(), keys.end(), [&key](const char* known) { return key == known; })) {
             throw Fault(path + "/" + key, "unknown key");
         }
@@ -333,10 +334,14 @@ int main(int argc, char** argv) {
         if (!recipes.contains("clips") || !recipes.at("clips").is_array()) {
             throw Fault("/clips", "expected an array");
         }
-        std::error_code error;
-        std::filesystem::create_directories(folder, error);
+        // Every clip is rendered before any file is written, so a fault leaves the folder as it was.
+        struct Rendered {
+            std::filesystem::path file;
+            std::vector<double> samples;
+            double peakDb = 0.0;
+        };
+        std::vector<Rendered> rendered;
         const json& clips = recipes.at("clips");
-        std::vector<std::filesystem::path> rendered;
         for (std::size_t i = 0; i < clips.size(); ++i) {
             const std::string path = "/clips/" + std::to_string(i);
             if (!clips[i].is_object() || !clips[i].contains("name") || !clips[i].at("name").is_string() ||
@@ -348,20 +353,26 @@ int main(int argc, char** argv) {
                 throw Fault(path + "/name", "a clip name is a plain file name without '/', '\\' or '.'");
             }
             const auto file = folder / (name + ".wav");
-            if (std::find(rendered.begin(), rendered.end(), file) != rendered.end()) {
+            if (std::any_of(rendered.begin(), rendered.end(),
+                            [&file](const Rendered& r) { return r.file == file; })) {
                 throw Fault(path + "/name", "a second clip named \"" + name + "\"");
             }
-            double peakDb = 0.0;
-            const std::vector<double> samples = RenderClip(clips[i], path, sampleRate, peakDb);
-            if (!WriteWav(file, samples, sampleRate, peakDb)) {
-                std::fprintf(stderr, "make_sounds: cannot write %s\n", file.string().c_str());
+            Rendered clip{file, {}, 0.0};
+            clip.samples = RenderClip(clips[i], path, sampleRate, clip.peakDb);
+            rendered.push_back(std::move(clip));
+        }
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        for (const Rendered& clip : rendered) {
+            if (!WriteWav(clip.file, clip.samples, sampleRate, clip.peakDb)) {
+                std::fprintf(stderr, "make_sounds: cannot write %s\n", clip.file.string().c_str());
                 return 1;
             }
-            rendered.push_back(file);
         }
         for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
             if (entry.path().extension() == ".wav" &&
-                std::find(rendered.begin(), rendered.end(), entry.path()) == rendered.end()) {
+                std::none_of(rendered.begin(), rendered.end(),
+                             [&entry](const Rendered& clip) { return clip.file == entry.path(); })) {
                 std::filesystem::remove(entry.path(), error);
             }
         }
