@@ -1,8 +1,6 @@
 #include "game/scene/ExtrasSceneLayout.h"
 
-#include <cmath>
 #include <nlohmann/json.hpp>
-#include <stdexcept>
 
 #include "game/scene/LayoutJson.h"
 
@@ -10,57 +8,35 @@ namespace game {
 
 namespace {
 
-using nlohmann::json;
-
+using layout_json::Bool;
+using layout_json::Color;
+using layout_json::Fail;
 using layout_json::Field;
+using layout_json::Index;
+using layout_json::Join;
+using layout_json::Keys;
 using layout_json::NotNegative;
 using layout_json::Number;
-using layout_json::Numbers;
 using layout_json::Positive;
 using layout_json::Size2;
+using layout_json::Size3;
 using layout_json::Vector2;
 using layout_json::Vector3;
-
-[[noreturn]] void Fail(const std::string& path, const std::string& what) {
-    throw layout_json::LayoutFault(path, what);
-}
+using nlohmann::json;
 
 int Integer(const json& object, const std::string& path, const char* key, int minimum) {
-    const json& value = Field(object, path, key);
-    if (!value.is_number_integer()) {
-        Fail(path + "/" + key, "expected a whole number");
-    }
-    const long long number = value.get<long long>();
-    if (number < minimum || number > 1000000000LL) {
-        Fail(path + "/" + key, "must be from " + std::to_string(minimum) + " to 1000000000");
-    }
-    return static_cast<int>(number);
-}
-
-glm::vec3 Size3(const json& object, const std::string& path, const char* key) {
-    const glm::vec3 size = Vector3(object, path, key);
-    if (size.x <= 0.0f || size.y <= 0.0f || size.z <= 0.0f) {
-        Fail(path + "/" + key, "sizes must be positive");
-    }
-    return size;
-}
-
-glm::vec4 Color(const json& object, const std::string& path, const char* key) {
-    const std::vector<float> v = Numbers(object, path, key, 4);
-    for (size_t i = 0; i < v.size(); ++i) {
-        if (v[i] < 0.0f || v[i] > 1.0f) {
-            Fail(path + "/" + key + "/" + std::to_string(i), "colour channels go from 0 to 1");
-        }
-    }
-    return {v[0], v[1], v[2], v[3]};
+    return layout_json::Integer(object, path, key, minimum, 1000000000);
 }
 
 ExtrasSceneLayout::Settings ReadSettings(const json& object, const std::string& path) {
+    Keys(object, path,
+         {"buttonAnchor", "buttonPosition", "buttonSize", "panelSize", "tweenDuration", "toggleSize",
+          "dotSize", "toggleOffX", "toggleOnX", "switchAnimationSpeed", "toggleOnColor", "toggleOffColor"});
     ExtrasSceneLayout::Settings settings;
     settings.buttonAnchor = Vector2(object, path, "buttonAnchor");
     if (settings.buttonAnchor.x < 0.0f || settings.buttonAnchor.x > 1.0f || settings.buttonAnchor.y < 0.0f ||
         settings.buttonAnchor.y > 1.0f) {
-        Fail(path + "/buttonAnchor", "anchors go from 0 to 1");
+        Fail(Join(path, "buttonAnchor"), "anchors go from 0 to 1");
     }
     settings.buttonPosition = Vector2(object, path, "buttonPosition");
     settings.buttonSize = Size2(object, path, "buttonSize");
@@ -73,7 +49,7 @@ ExtrasSceneLayout::Settings ReadSettings(const json& object, const std::string& 
     settings.switchAnimationSpeed = Number(object, path, "switchAnimationSpeed");
     // A speed of 0 would leave the dot where it is forever.
     if (settings.switchAnimationSpeed <= 0.0f || settings.switchAnimationSpeed > 1.0f) {
-        Fail(path + "/switchAnimationSpeed", "expected a fraction above 0 and at most 1");
+        Fail(Join(path, "switchAnimationSpeed"), "expected a fraction above 0 and at most 1");
     }
     settings.toggleOnColor = Color(object, path, "toggleOnColor");
     settings.toggleOffColor = Color(object, path, "toggleOffColor");
@@ -81,19 +57,19 @@ ExtrasSceneLayout::Settings ReadSettings(const json& object, const std::string& 
 }
 
 ExtrasSceneLayout::Bonus ReadBonus(const json& object, const std::string& path) {
+    Keys(object, path,
+         {"start", "end", "speed", "colliderCenter", "colliderSize", "model", "fingerSize", "popupSize",
+          "tweenDuration", "developerReward"});
     ExtrasSceneLayout::Bonus bonus;
     bonus.start = Vector3(object, path, "start");
     bonus.end = Vector3(object, path, "end");
     bonus.speed = Positive(object, path, "speed");
     bonus.colliderCenter = Vector3(object, path, "colliderCenter");
     bonus.colliderSize = Size3(object, path, "colliderSize");
-    const json& model = Field(object, path, "model");
-    const std::string modelPath = path + "/model";
-    if (!model.is_array() || model.empty()) {
-        Fail(modelPath, "expected a list of parts");
-    }
+    const json& model = layout_json::Array(object, path, "model", 1);
     for (size_t i = 0; i < model.size(); ++i) {
-        const std::string at = modelPath + "/" + std::to_string(i);
+        const std::string at = Index(Join(path, "model"), i);
+        Keys(model[i], at, {"position", "size", "color"});
         ExtrasSceneLayout::ModelPart part;
         part.position = Vector3(model[i], at, "position");
         part.size = Size3(model[i], at, "size");
@@ -108,12 +84,9 @@ ExtrasSceneLayout::Bonus ReadBonus(const json& object, const std::string& path) 
 }
 
 ExtrasSceneLayout::CheatMenu ReadCheatMenu(const json& object, const std::string& path) {
+    Keys(object, path, {"enabled", "openerSize", "openTaps", "openWindow"});
     ExtrasSceneLayout::CheatMenu cheatMenu;
-    const json& enabled = Field(object, path, "enabled");
-    if (!enabled.is_boolean()) {
-        Fail(path + "/enabled", "expected true or false");
-    }
-    cheatMenu.enabled = enabled.get<bool>();
+    cheatMenu.enabled = Bool(object, path, "enabled");
     cheatMenu.openerSize = Size2(object, path, "openerSize");
     cheatMenu.openTaps = Integer(object, path, "openTaps", 1);
     cheatMenu.openWindow = Positive(object, path, "openWindow");
@@ -123,11 +96,12 @@ ExtrasSceneLayout::CheatMenu ReadCheatMenu(const json& object, const std::string
 }  // namespace
 
 ExtrasSceneLayout ParseExtrasSceneLayout(const json& value, const std::string& path) {
+    Keys(value, path, {"sortingOrder", "settings", "bonus", "cheatMenu"});
     ExtrasSceneLayout layout;
     layout.sortingOrder = Integer(value, path, "sortingOrder", 0);
-    layout.settings = ReadSettings(Field(value, path, "settings"), path + "/settings");
-    layout.bonus = ReadBonus(Field(value, path, "bonus"), path + "/bonus");
-    layout.cheatMenu = ReadCheatMenu(Field(value, path, "cheatMenu"), path + "/cheatMenu");
+    layout.settings = ReadSettings(Field(value, path, "settings"), Join(path, "settings"));
+    layout.bonus = ReadBonus(Field(value, path, "bonus"), Join(path, "bonus"));
+    layout.cheatMenu = ReadCheatMenu(Field(value, path, "cheatMenu"), Join(path, "cheatMenu"));
     return layout;
 }
 

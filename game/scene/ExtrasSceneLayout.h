@@ -59,8 +59,8 @@ struct ExtrasSceneLayout {
     CheatMenu cheatMenu;
 };
 
-// Reads the "extras" object found at `path` (a JSON path such as "/extras"). A fault throws a
-// std::runtime_error "<JSON path>: <fault>".
+// Reads the "extras" object found at `path` (a JSON path such as "extras"). A fault throws the JSON
+// reader's JsonFault with its path.
 ExtrasSceneLayout ParseExtrasSceneLayout(const nlohmann::json& value, const std::string& path);
 
 }  // namespace game

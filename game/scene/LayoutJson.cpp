@@ -1,43 +1,63 @@
 #include "game/scene/LayoutJson.h"
 
-#include <cmath>
-#include <limits>
+#include <algorithm>
 
 namespace game::layout_json {
 
-LayoutFault::LayoutFault(std::string faultPath, std::string faultRule)
-    : engine::JsonFault({}, std::move(faultPath), std::move(faultRule)) {}
+namespace {
+
+// The file's name is added by whoever opened it.
+const engine::JsonReader& Reader() {
+    static const engine::JsonReader reader{std::string()};
+    return reader;
+}
+
+}  // namespace
+
+void Fail(const std::string& path, const std::string& rule) {
+    Reader().Fail(path, rule);
+}
+
+std::string Join(const std::string& path, const char* key) {
+    return engine::JsonJoin(path, key);
+}
+
+std::string Index(const std::string& path, std::size_t index) {
+    return engine::JsonIndex(path, index);
+}
+
+const json& Keys(const json& object, const std::string& path, std::initializer_list<const char*> allowed) {
+    Reader().Object(object, path);
+    for (const auto& item : object.items()) {
+        if (item.key() != "comment" && std::none_of(allowed.begin(), allowed.end(),
+                                                    [&](const char* key) { return item.key() == key; })) {
+            Fail(Join(path, item.key().c_str()), "unknown field");
+        }
+    }
+    return object;
+}
+
+const json& Object(const json& value, const std::string& path) {
+    return Reader().Object(value, path);
+}
 
 const json& Field(const json& object, const std::string& path, const char* key) {
-    if (!object.is_object()) {
-        throw LayoutFault(path, "expected an object");
-    }
-    auto it = object.find(key);
-    if (it == object.end()) {
-        throw LayoutFault(path + "/" + key, "missing");
-    }
-    return *it;
+    Reader().Object(object, path);
+    return Reader().Field(object, path, key);
 }
 
 float Number(const json& value, const std::string& path) {
-    if (!value.is_number() || !std::isfinite(value.get<double>())) {
-        throw LayoutFault(path, "expected a number");
-    }
-    // Beyond a float the value would turn into infinity on the way in.
-    if (std::fabs(value.get<double>()) > std::numeric_limits<float>::max()) {
-        throw LayoutFault(path, "out of range");
-    }
-    return static_cast<float>(value.get<double>());
+    return Reader().Float(value, path);
 }
 
 float Number(const json& object, const std::string& path, const char* key) {
-    return Number(Field(object, path, key), path + "/" + key);
+    return Number(Field(object, path, key), Join(path, key));
 }
 
 float Positive(const json& object, const std::string& path, const char* key) {
     const float value = Number(object, path, key);
     if (!(value > 0.0f)) {
-        throw LayoutFault(path + "/" + key, "must be positive");
+        Fail(Join(path, key), "must be above 0");
     }
     return value;
 }
@@ -45,50 +65,96 @@ float Positive(const json& object, const std::string& path, const char* key) {
 float NotNegative(const json& object, const std::string& path, const char* key) {
     const float value = Number(object, path, key);
     if (value < 0.0f) {
-        throw LayoutFault(path + "/" + key, "must not be negative");
+        Fail(Join(path, key), "must not be negative");
     }
     return value;
 }
 
+int Integer(const json& object, const std::string& path, const char* key, int minimum, int maximum) {
+    Field(object, path, key);
+    const int value = Reader().Int(object, path, key);
+    if (value < minimum || value > maximum) {
+        Fail(Join(path, key), "must be from " + std::to_string(minimum) + " to " + std::to_string(maximum));
+    }
+    return value;
+}
+
+bool Bool(const json& object, const std::string& path, const char* key) {
+    return Reader().Bool(Field(object, path, key), Join(path, key));
+}
+
 std::vector<float> Numbers(const json& value, const std::string& path, std::size_t count) {
-    if (!value.is_array() || value.size() != count) {
-        throw LayoutFault(path, "expected " + std::to_string(count) + " numbers");
-    }
-    std::vector<float> numbers;
-    numbers.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        numbers.push_back(Number(value[i], path + "/" + std::to_string(i)));
-    }
-    return numbers;
+    return Reader().Floats(value, path, count);
 }
 
 std::vector<float> Numbers(const json& object, const std::string& path, const char* key, std::size_t count) {
-    return Numbers(Field(object, path, key), path + "/" + key, count);
+    return Numbers(Field(object, path, key), Join(path, key), count);
 }
 
 glm::vec2 Vector2(const json& object, const std::string& path, const char* key) {
-    const std::vector<float> v = Numbers(object, path, key, 2);
-    return {v[0], v[1]};
+    return Reader().Vec2(Field(object, path, key), Join(path, key));
+}
+
+glm::vec3 Vector3(const json& value, const std::string& path) {
+    return Reader().Vec3(value, path);
 }
 
 glm::vec3 Vector3(const json& object, const std::string& path, const char* key) {
-    const std::vector<float> v = Numbers(object, path, key, 3);
-    return {v[0], v[1], v[2]};
+    return Vector3(Field(object, path, key), Join(path, key));
 }
 
 glm::vec2 Size2(const json& object, const std::string& path, const char* key) {
     const glm::vec2 size = Vector2(object, path, key);
     if (!(size.x > 0.0f && size.y > 0.0f)) {
-        throw LayoutFault(path + "/" + key, "sizes must be positive");
+        Fail(Join(path, key), "sizes must be above 0");
     }
     return size;
 }
 
-std::string String(const json& value, const std::string& path) {
-    if (!value.is_string() || value.get<std::string>().empty()) {
-        throw LayoutFault(path, "expected a non-empty string");
+glm::vec3 Size3(const json& object, const std::string& path, const char* key) {
+    const glm::vec3 size = Vector3(object, path, key);
+    if (!(size.x > 0.0f && size.y > 0.0f && size.z > 0.0f)) {
+        Fail(Join(path, key), "sizes must be above 0");
     }
-    return value.get<std::string>();
+    return size;
+}
+
+glm::vec4 Color(const json& object, const std::string& path, const char* key) {
+    const std::string at = Join(path, key);
+    const glm::vec4 color = Reader().Vec4(Field(object, path, key), at);
+    for (int i = 0; i < 4; ++i) {
+        if (color[i] < 0.0f || color[i] > 1.0f) {
+            Fail(Index(at, static_cast<std::size_t>(i)), "colour channels go from 0 to 1");
+        }
+    }
+    return color;
+}
+
+std::string String(const json& value, const std::string& path) {
+    return Reader().String(value, path);
+}
+
+std::string String(const json& object, const std::string& path, const char* key) {
+    return String(Field(object, path, key), Join(path, key));
+}
+
+std::vector<std::string> Strings(const json& object, const std::string& path, const char* key) {
+    const json& list = Array(object, path, key);
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        names.push_back(String(list[i], Index(Join(path, key), i)));
+    }
+    return names;
+}
+
+const json& Array(const json& object, const std::string& path, const char* key, std::size_t least) {
+    const json& list = Reader().Array(Field(object, path, key), Join(path, key));
+    if (list.size() < least) {
+        Fail(Join(path, key), "expected at least " + std::to_string(least) +
+                                  (least == 1 ? " element" : " elements") + ", found " +
+                                  std::to_string(list.size()));
+    }
+    return list;
 }
 
 }  // namespace game::layout_json

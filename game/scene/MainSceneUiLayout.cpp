@@ -1,8 +1,8 @@
 #include "game/scene/MainSceneUiLayout.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <sstream>
-#include <stdexcept>
 
 #include "engine/core/JsonFile.h"
 #include "engine/ui/Canvas.h"
@@ -14,8 +14,11 @@ namespace {
 
 using nlohmann::json;
 
-using Fault = layout_json::LayoutFault;
+using layout_json::Fail;
 using layout_json::Field;
+using layout_json::Index;
+using layout_json::Join;
+using layout_json::Keys;
 using layout_json::Number;
 using layout_json::Vector2;
 
@@ -39,7 +42,7 @@ constexpr TappedControl TappedControls[] = {{"BuyMeleeButton", nullptr},  {"BuyR
 glm::vec2 Anchor(const json& rect, const std::string& path, const char* key) {
     const glm::vec2 anchor = Vector2(rect, path, key);
     if (anchor.x < 0.0f || anchor.x > 1.0f || anchor.y < 0.0f || anchor.y > 1.0f) {
-        throw Fault(path + "/" + key, "must lie between 0 and 1 (a rect is anchored inside its parent)");
+        Fail(Join(path, key), "must lie between 0 and 1 (a rect is anchored inside its parent)");
     }
     return anchor;
 }
@@ -73,55 +76,50 @@ void CheckInside(const MainSceneUiLayout& layout, const TappedControl& control) 
               << shape.name << " screen: x " << Span(lower.x, upper.x) << ", y " << Span(lower.y, upper.y)
               << " of 0.." << parent.x << ", 0.." << parent.y
               << "; a control the player must tap stays on the screen";
-        throw Fault("/rects/" + std::string(control.name) + (moved ? "/widePosition" : "/position"),
-                    where.str());
+        Fail(Join(Join("rects", control.name), moved ? "widePosition" : "position"), where.str());
     }
 }
 
 MainSceneUiLayout Parse(const json& root) {
+    Keys(root, "", {"rects", "wheel", "windowTweenDuration"});
     MainSceneUiLayout layout;
-    const json& rects = Field(root, "", "rects");
+    const json& rects = layout_json::Object(Field(root, "", "rects"), "rects");
+    // Every control the scene places, and nothing else: a misspelt name would place nothing.
+    for (const auto& item : rects.items()) {
+        const auto& names = MainSceneUiLayout::RectNames();
+        if (std::find(names.begin(), names.end(), item.key()) == names.end() && item.key() != "comment") {
+            Fail(Join("rects", item.key().c_str()), "no control of that name is placed");
+        }
+    }
     for (const std::string& name : MainSceneUiLayout::RectNames()) {
-        const std::string path = "/rects/" + name;
-        if (!rects.is_object() || !rects.contains(name)) {
-            throw Fault(path, "missing");
-        }
+        const std::string path = Join("rects", name.c_str());
+        const json& object = Keys(Field(rects, "rects", name.c_str()), path,
+                                  {"anchor", "position", "size", "wideAnchor", "widePosition"});
         MainSceneUiLayout::Rect rect;
-        rect.anchor = Anchor(rects[name], path, "anchor");
-        rect.position = Vector2(rects[name], path, "position");
-        rect.size = Vector2(rects[name], path, "size");
-        if (rect.size.x <= 0.0f || rect.size.y <= 0.0f) {
-            throw Fault(path + "/size", "expected a positive width and height");
-        }
-        if (rects[name].is_object() && rects[name].contains("wideAnchor")) {
-            rect.wideAnchor = Anchor(rects[name], path, "wideAnchor");
-            rect.widePosition = Vector2(rects[name], path, "widePosition");
+        rect.anchor = Anchor(object, path, "anchor");
+        rect.position = Vector2(object, path, "position");
+        rect.size = layout_json::Size2(object, path, "size");
+        if (object.contains("wideAnchor") || object.contains("widePosition")) {
+            rect.wideAnchor = Anchor(object, path, "wideAnchor");
+            rect.widePosition = Vector2(object, path, "widePosition");
         }
         layout.rects[name] = rect;
     }
     for (const TappedControl& control : TappedControls) {
         CheckInside(layout, control);
     }
-    const json& wheel = Field(root, "", "wheel");
-    const json& segments = Field(wheel, "/wheel", "multipliers");
-    if (!segments.is_array() || segments.empty()) {
-        throw Fault("/wheel/multipliers", "expected at least one multiplier");
-    }
+    const json& wheel = Keys(Field(root, "", "wheel"), "wheel", {"multipliers", "changeDelay"});
+    const json& segments = layout_json::Array(wheel, "wheel", "multipliers", 1);
     for (size_t i = 0; i < segments.size(); ++i) {
-        const float multiplier = Number(segments[i], "/wheel/multipliers/" + std::to_string(i));
+        const std::string at = Index("wheel.multipliers", i);
+        const float multiplier = Number(segments[i], at);
         if (multiplier < 1.0f) {
-            throw Fault("/wheel/multipliers/" + std::to_string(i), "a multiplier below 1 would take coins");
+            Fail(at, "a multiplier below 1 would take coins");
         }
         layout.wheelMultipliers.push_back(multiplier);
     }
-    layout.wheelChangeDelay = Number(Field(wheel, "/wheel", "changeDelay"), "/wheel/changeDelay");
-    if (layout.wheelChangeDelay < 0.0f) {
-        throw Fault("/wheel/changeDelay", "expected 0 or more seconds");
-    }
-    layout.windowTweenDuration = Number(Field(root, "", "windowTweenDuration"), "/windowTweenDuration");
-    if (layout.windowTweenDuration < 0.0f) {
-        throw Fault("/windowTweenDuration", "expected 0 or more seconds");
-    }
+    layout.wheelChangeDelay = layout_json::NotNegative(wheel, "wheel", "changeDelay");
+    layout.windowTweenDuration = layout_json::NotNegative(root, "", "windowTweenDuration");
     return layout;
 }
 
@@ -141,15 +139,13 @@ MainSceneUiLayoutResult LoadMainSceneUiLayout(const std::filesystem::path& file)
     json root;
     std::string error;
     if (!engine::ReadJsonFile(file, root, error)) {
-        result.error = file.string() + ": " + error;
+        result.error = file.generic_string() + ": " + error;
         return result;
     }
     try {
         result.layout = Parse(root);
-    } catch (const Fault& fault) {
-        result.error = file.string() + ": " + fault.what();
-    } catch (const json::exception& fault) {
-        result.error = file.string() + ": " + fault.what();
+    } catch (const layout_json::LayoutFault& fault) {
+        result.error = file.generic_string() + ": " + fault.path + ": " + fault.rule;
     }
     return result;
 }

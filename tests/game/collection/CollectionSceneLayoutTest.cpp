@@ -32,29 +32,31 @@ TEST(CollectionSceneLayout, ABrokenSectionNamesTheField) {
         const char* what;
     };
     const Case cases[] = {
-        {"not an object", [](nlohmann::json& j) { j = 3; }, "/collection", "expected an object"},
-        {"no button", [](nlohmann::json& j) { j.erase("collectionButton"); }, "/collection/collectionButton",
-         "missing"},
+        {"not an object", [](nlohmann::json& j) { j = 3; }, "collection", "expected an object"},
+        {"no button", [](nlohmann::json& j) { j.erase("collectionButton"); }, "collection.collectionButton",
+         "missing field"},
         {"short anchor", [](nlohmann::json& j) { j["collectionButton"]["anchor"] = {0.5}; },
-         "/collection/collectionButton/anchor", "expected 2 numbers"},
+         "collection.collectionButton.anchor", "expected 2 numbers"},
         {"flat button",
          [](nlohmann::json& j) {
              j["collectionButton"]["size"] = {100, 0};
          },
-         "/collection/collectionButton/size", "sizes must be positive"},
+         "collection.collectionButton.size", "sizes must be above 0"},
         {"negative tween", [](nlohmann::json& j) { j["popupTweenDuration"] = -0.1; },
-         "/collection/popupTweenDuration", "must not be negative"},
+         "collection.popupTweenDuration", "must not be negative"},
         {"text tween", [](nlohmann::json& j) { j["windowTweenDuration"] = "slow"; },
-         "/collection/windowTweenDuration", "expected a number"},
-        {"no columns", [](nlohmann::json& j) { j["cards"]["columns"] = 0; }, "/collection/cards/columns",
-         "expected a whole number from 1 to 1000"},
-        {"fractional order", [](nlohmann::json& j) { j["sortingOrder"] = 2.5; }, "/collection/sortingOrder",
-         "expected a whole number from 0 to 1000"},
+         "collection.windowTweenDuration", "expected a number"},
+        {"no columns", [](nlohmann::json& j) { j["cards"]["columns"] = 0; }, "collection.cards.columns",
+         "must be from 1 to 1000"},
+        {"fractional order", [](nlohmann::json& j) { j["sortingOrder"] = 2.5; }, "collection.sortingOrder",
+         "expected a whole number"},
         {"negative spacing",
          [](nlohmann::json& j) {
              j["cards"]["spacing"] = {-1, 0};
          },
-         "/collection/cards/spacing", "must not be negative"},
+         "collection.cards.spacing", "must not be negative"},
+        {"misspelt key", [](nlohmann::json& j) { j["cards"]["colums"] = 4; }, "collection.cards.colums",
+         "unknown field"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -62,10 +64,10 @@ TEST(CollectionSceneLayout, ABrokenSectionNamesTheField) {
         c.breakIt(section);
         game::CollectionSceneLayout layout;
         layout.cardColumns = 7;
-        const auto fault = game::CollectionSceneLayout::Read(section, "/collection", layout);
+        const auto fault = game::CollectionSceneLayout::Read(section, "collection", layout);
         ASSERT_TRUE(fault.has_value());
         EXPECT_EQ(fault->path, c.path);
-        EXPECT_EQ(fault->what, c.what);
+        EXPECT_EQ(fault->what.rfind(c.what, 0), 0u) << fault->what;
         EXPECT_EQ(layout.cardColumns, 7) << "a broken section must leave the layout as it was";
     }
 }

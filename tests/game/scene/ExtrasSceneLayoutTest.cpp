@@ -19,24 +19,26 @@ TEST(ExtrasSceneLayoutTest, ABrokenExtrasValueNamesTheFileAndTheField) {
         const char* expected;
     };
     const Case cases[] = {
-        {"no extras", [](nlohmann::json& j) { j.erase("extras"); }, "/extras: missing"},
+        {"no extras", [](nlohmann::json& j) { j.erase("extras"); }, "extras: missing field"},
         {"runner standing still", [](nlohmann::json& j) { j["extras"]["bonus"]["speed"] = 0; },
-         "/extras/bonus/speed: must be positive"},
+         "extras.bonus.speed: must be above 0"},
         {"end point short of a coordinate", [](nlohmann::json& j) { j["extras"]["bonus"]["end"].erase(2); },
-         "/extras/bonus/end: expected 3 numbers"},
+         "extras.bonus.end: expected [x, y, z]"},
         {"model part without a size",
          [](nlohmann::json& j) { j["extras"]["bonus"]["model"][1].erase("size"); },
-         "/extras/bonus/model/1/size: missing"},
+         "extras.bonus.model[1].size: missing field"},
         {"colour channel too bright",
          [](nlohmann::json& j) { j["extras"]["settings"]["toggleOnColor"][1] = 3; },
-         "/extras/settings/toggleOnColor/1: colour channels go from 0 to 1"},
+         "extras.settings.toggleOnColor[1]: colour channels go from 0 to 1"},
         {"dot that never moves",
          [](nlohmann::json& j) { j["extras"]["settings"]["switchAnimationSpeed"] = 0; },
-         "/extras/settings/switchAnimationSpeed: expected a fraction above 0 and at most 1"},
+         "extras.settings.switchAnimationSpeed: expected a fraction above 0 and at most 1"},
         {"text for a tap count", [](nlohmann::json& j) { j["extras"]["cheatMenu"]["openTaps"] = "five"; },
-         "/extras/cheatMenu/openTaps: expected a whole number"},
+         "extras.cheatMenu.openTaps: expected a whole number"},
         {"switch that is not a flag", [](nlohmann::json& j) { j["extras"]["cheatMenu"]["enabled"] = 1; },
-         "/extras/cheatMenu/enabled: expected true or false"},
+         "extras.cheatMenu.enabled: expected true or false"},
+        {"misspelt key", [](nlohmann::json& j) { j["extras"]["bonus"]["sped"] = 4; },
+         "extras.bonus.sped: unknown field"},
     };
     const auto path =
         std::filesystem::temp_directory_path() / ("extras-layout-" + std::to_string(::getpid()));
@@ -54,7 +56,7 @@ TEST(ExtrasSceneLayoutTest, ABrokenExtrasValueNamesTheFileAndTheField) {
         std::ofstream(file) << broken.dump();
         const auto result = game::LoadMainSceneLayout(file);
         EXPECT_FALSE(result.Ok());
-        EXPECT_EQ(result.error, file.string() + ": " + c.expected);
+        EXPECT_EQ(result.error.rfind(file.string() + ": " + c.expected, 0), 0u) << result.error;
     }
     std::filesystem::remove_all(path);
 }

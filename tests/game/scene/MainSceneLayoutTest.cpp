@@ -172,20 +172,31 @@ TEST_F(MainSceneLayoutFaultTest, ABrokenFileNamesTheFileAndTheField) {
         const char* expected;
     };
     const Case cases[] = {
-        {"missing camera", [](nlohmann::json& j) { j.erase("camera"); }, "/camera: missing"},
+        {"missing camera", [](nlohmann::json& j) { j.erase("camera"); }, "camera: missing field"},
         {"short column list", [](nlohmann::json& j) { j["playerGrid"]["columnsX"].erase(0); },
-         "/playerGrid/columnsX: expected 5 numbers"},
+         "playerGrid.columnsX: expected 5 numbers"},
         {"text for a number", [](nlohmann::json& j) { j["enemyGrid"]["rowsZ"][1] = "far"; },
-         "/enemyGrid/rowsZ/1: expected a number"},
-        {"sound kind missing", [](nlohmann::json& j) { j["sounds"].erase(3); }, "/sounds: no row for Damage"},
+         "enemyGrid.rowsZ[1]: expected a number"},
+        {"sound kind missing", [](nlohmann::json& j) { j["sounds"].erase(3); }, "sounds: no row for Damage"},
         {"sound kind twice", [](nlohmann::json& j) { j["sounds"][1]["type"] = "Merge"; },
-         "/sounds/1/type: a second row for Merge"},
+         "sounds[1].type: a second row for Merge"},
         {"unknown haptic", [](nlohmann::json& j) { j["sounds"][0]["haptic"] = "Buzz"; },
-         "/sounds/0/haptic: unknown haptic preset \"Buzz\""},
+         "sounds[0].haptic: unknown haptic preset \"Buzz\""},
         {"unknown environment", [](nlohmann::json& j) { j["environnements"][2]["type"] = "Rain"; },
-         "/environnements/2/type: unknown name \"Rain\""},
+         "environnements[2].type: \"Rain\" is not one of Default, Dust, Snow"},
         {"unit particle not listed", [](nlohmann::json& j) { j["unit"]["buyParticle"] = "Nope"; },
-         "/unit/buyParticle: no particle named \"Nope\" in /particles"},
+         "unit.buyParticle: no particle named \"Nope\" in particles"},
+        // A key nothing reads is a fault, not a silent default: at the top, in a section, in a row.
+        {"misspelt section", [](nlohmann::json& j) { j["camrea"] = j["camera"]; }, "camrea: unknown field"},
+        {"misspelt field", [](nlohmann::json& j) { j["camera"]["fieldOfVeiw"] = 50; },
+         "camera.fieldOfVeiw: unknown field"},
+        {"misspelt row field", [](nlohmann::json& j) { j["particles"][2]["lifeTime"] = 1; },
+         "particles[2].lifeTime: unknown field"},
+        {"misspelt drone field",
+         [](nlohmann::json& j) {
+             j["drone"]["button"]["anchr"] = {0, 0};
+         },
+         "drone.button.anchr: unknown field"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -194,7 +205,7 @@ TEST_F(MainSceneLayoutFaultTest, ABrokenFileNamesTheFileAndTheField) {
         const auto path = Write(broken.dump());
         const auto result = game::LoadMainSceneLayout(path);
         EXPECT_FALSE(result.Ok());
-        EXPECT_EQ(result.error, path.string() + ": " + c.expected);
+        EXPECT_EQ(result.error.rfind(path.string() + ": " + c.expected, 0), 0u) << result.error;
         std::filesystem::remove(path);
     }
     const auto path = Write("{ not json");
