@@ -4,6 +4,7 @@
 #include "game/board/MergedUnit.h"
 #include "game/board/Sell.h"
 #include "game/combat/BattleUnit.h"
+#include "game/services/IBattleManager.h"
 
 namespace game {
 
@@ -135,6 +136,16 @@ void GridController::ResetAllStates() {
     for (Sell* sell : Sells()) {
         sell->Refresh(false);
     }
+}
+
+void GridController::OnEnable() {
+    // The lobby hides the player's cells itself when it starts the battle; the enemy's cells have
+    // no one else to hide them.
+    _battleStart = IBattleManager::OnBattleStart.Subscribe(this, [this] { ToggleVisual(); });
+}
+
+void GridController::OnDisable() {
+    _battleStart.Reset();
 }
 
 void GridController::ToggleVisual() {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Subscription.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/board/ILocationProvider.h"
 
@@ -17,7 +18,7 @@ public:
     // The cells in their fixed order; ordinary cells carry their index as number.
     void SetSells(std::vector<Sell*> sells);
     std::vector<Sell*> Sells() const;
-    // The grid's floor pictures, switched off when the battle starts.
+    // The grid's floor pictures, switched off when the battle starts, on either side's grid.
     void SetVisuals(std::vector<engine::SpriteRenderer*> visuals);
 
     glm::vec3 GetNearSellPosition(glm::vec3 position, MergedUnit* mergedUnit) override;
@@ -36,12 +37,17 @@ public:
     void ToggleVisual();
     Sell* LastSell() const { return _lastNearSell.Get(); }
 
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     Sell* At(int index) const;
 
     std::vector<engine::Ref<Sell>> _sells;
     std::vector<engine::Ref<engine::SpriteRenderer>> _spriteRenderers;
     engine::Ref<Sell> _lastNearSell;
+    engine::Subscription _battleStart;
 };
 
 }  // namespace game

@@ -267,6 +267,10 @@ void BattleUnit::Die() {
     if (StatusBar* bar = _healthBar.Get()) {
         bar->GetGameObject().SetActive(false);
     }
+    // A side's ring marks who still fights; the fallen keep only their shadow.
+    if (engine::SpriteRenderer* ring = model != nullptr ? model->SideRing() : nullptr) {
+        ring->GetGameObject().SetActive(false);
+    }
     SetEnabled(false);
     if (engine::NavAgent* agent = _navigationAgent.Get(); agent != nullptr && agent->IsEnabled()) {
         agent->SetIsStopped(true);

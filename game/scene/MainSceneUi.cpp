@@ -220,14 +220,16 @@ MainSceneUiParts MainSceneUi::Build(engine::Scene& scene, const GameContent& con
     handImage->SetRaycastTarget(false);
     hand->AddComponent<TutorHand>()->SetStage(0);
     // The arrow holder is anchored at the lobby's bottom-left corner, so its position is the canvas
-    // point it stands over.
+    // point it stands over: the cell. The arrow hangs above it, clear of the unit and its bar, and
+    // points down at them; its fill sweeps from its tail to its tip.
     engine::GameObject* holder = Placed(scene, ui, "TutorArrowHolder", lobbyObject->GetTransform());
     engine::RectTransform::Ensure(*holder).SetPivot({0.5f, 0.5f});
-    engine::GameObject* arrow = Stretch(scene, "TutorArrow", holder->GetTransform());
+    engine::GameObject* arrow = Placed(scene, ui, "TutorArrow", holder->GetTransform());
     lobby.tutorArrow = arrow->AddComponent<engine::Image>();
-    lobby.tutorArrow->SetColor(colors.gold);
+    lobby.tutorArrow->SetSprite(UiArt::TutorArrow);
     lobby.tutorArrow->SetImageType(engine::Image::Type::Filled);
     lobby.tutorArrow->SetFillMethod(engine::Image::FillMethod::Vertical);
+    lobby.tutorArrow->SetFillOrigin(1);
     lobby.tutorArrow->SetFillAmount(0.0f);
     lobby.tutorArrow->SetRaycastTarget(false);
     holder->SetActive(false);

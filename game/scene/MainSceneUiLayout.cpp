@@ -130,7 +130,7 @@ const std::vector<std::string>& MainSceneUiLayout::RectNames() {
         "BuyMeleeButton", "BuyRangeButton", "StartButton",   "TutorArrowHolder", "UIBalance",
         "UILevel",        "UILevelControl", "UIBattleBarHp", "WinWindow",        "HeaderText",
         "PopupReward",    "Wheel",          "ClaimButton",   "NoThanksButton",   "TopBar",
-        "WinFx",          "WheelHint",      "TutorHand",     "TimeUpText"};
+        "WinFx",          "WheelHint",      "TutorHand",     "TimeUpText",       "TutorArrow"};
     return names;
 }
 

@@ -4,8 +4,8 @@ namespace game {
 
 const std::vector<const char*>& UiArt::Names() {
     static const std::vector<const char*> names{
-        Button, Panel, Plate, Coin,  VideoMark, Gear,      CollectionIcon, DroneIcon, Hand,     ScrollCue,
-        Lock,   Dot,   Tab,   Burst, WinBack,   LooseBack, DroneButton,    DroneBar,  DroneGlow};
+        Button,    Panel, Plate, Coin, VideoMark, Gear,    CollectionIcon, DroneIcon,   Hand,     TutorArrow,
+        ScrollCue, Lock,  Dot,   Tab,  Burst,     WinBack, LooseBack,      DroneButton, DroneBar, DroneGlow};
     return names;
 }
 

@@ -19,6 +19,8 @@ struct UiArt {
     static constexpr const char* CollectionIcon = "collectionIcon";
     static constexpr const char* DroneIcon = "droneIcon";
     static constexpr const char* Hand = "finger";
+    // The lobby tutorial's arrow, pointing down at the unit it asks the player to merge.
+    static constexpr const char* TutorArrow = "tutorArrow";
     static constexpr const char* ScrollCue = "scrollCue";
     static constexpr const char* Lock = "lock";
     static constexpr const char* Dot = "uiDot";

@@ -22,8 +22,10 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/storage/MemoryPreferenceStore.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/HouseAdView.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "game/board/DeletingSell.h"
@@ -31,6 +33,7 @@
 #include "game/board/Sell.h"
 #include "game/combat/BattleUnit.h"
 #include "game/combat/GameUnit.h"
+#include "game/combat/StatusBar.h"
 #include "game/content/ContentLoader.h"
 #include "game/profile/User.h"
 #include "game/scene/GameScenes.h"
@@ -348,5 +351,82 @@ TEST_P(WindowShapeScreenshot, TheBonusRunnerComesInFromTheEdgeWithItsFinger) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, WindowShapeScreenshot,
                          testing::Values(glm::ivec2(540, 960), glm::ivec2(960, 540), glm::ivec2(800, 800)));
+
+}  // namespace
+
+namespace {
+
+// Arrow pixels in the frame: the tutorial arrow's gold.
+int ArrowPixels(const engine::FrameImage& frame, PixelBox box) {
+    return test_desktop::PixelsNear(frame, box, {0.98f, 0.72f, 0.16f, 1.0f}, 0.12f);
+}
+
+// The tutorial's second stage: the melee button was tapped, and an arrow points at the starting unit
+// on cell 2, filling from its tail to its tip.
+TEST_F(LobbyScreenshot, TheTutorialArrowPointsDownAtTheStartingUnitAndLeavesItInView) {
+    game::User::SetTutorStage(1);
+    Capture(30);
+    engine::GameObject* buy = engine->GetScene().Find(game::MainSceneUi::BuyMeleeButton);
+    ASSERT_NE(buy, nullptr);
+    ASSERT_TRUE(buy->GetComponent<engine::Button>()->Click());
+    ASSERT_EQ(game::User::TutorStage(), 2);
+    engine::GameObject* arrowObject = engine->GetScene().Find("TutorArrow");
+    ASSERT_NE(arrowObject, nullptr);
+    ASSERT_TRUE(arrowObject->ActiveInHierarchy());
+    auto* arrow = arrowObject->GetComponent<engine::Image>();
+    FreezeGameTime();
+    arrow->SetFillAmount(1.0f);
+    const engine::FrameImage full = Capture(2);
+    Keep(full, "tutorial_arrow.png");
+    arrow->SetFillAmount(0.5f);
+    const engine::FrameImage half = Capture(1);
+
+    const PixelBox box =
+        PixelBox::Of(*arrowObject->GetComponent<engine::RectTransform>(), full.height).ClippedTo(full);
+    ASSERT_GT(box.Area(), 400);
+    // A shape that points down: its rows of gold are widest at the head and narrow to a tip at the
+    // bottom, where a square would be as wide as anywhere.
+    std::vector<int> widths;
+    for (int y = box.top; y < box.bottom; ++y) {
+        widths.push_back(ArrowPixels(full, {box.left, y, box.right, y + 1}));
+    }
+    const auto widest = std::max_element(widths.begin(), widths.end());
+    ASSERT_GT(*widest, 10) << "no arrow drawn";
+    int lowest = static_cast<int>(widths.size()) - 1;
+    while (lowest > 0 && widths[static_cast<size_t>(lowest)] == 0) {
+        --lowest;
+    }
+    EXPECT_LT(widths[static_cast<size_t>(lowest)] * 4, *widest) << "the bottom is as wide as the rest";
+    EXPECT_GT(widest - widths.begin(), static_cast<long>(widths.size() / 2))
+        << "the head is not at the bottom";
+    const int shaftRow = static_cast<int>(widths.size() / 5);
+    EXPECT_LT(widths[static_cast<size_t>(shaftRow)] * 3, *widest * 2) << "no shaft narrower than the head";
+
+    // Half filled, only the tail shows.
+    const int mid = (box.top + box.bottom) / 2;
+    EXPECT_GT(ArrowPixels(half, {box.left, box.top, box.right, mid}), 50);
+    EXPECT_LT(ArrowPixels(half, {box.left, mid + 4, box.right, box.bottom}), 10);
+
+    // The unit it points at, its bar and its badge stay in view under the tip.
+    game::BattleUnit* unit = nullptr;
+    for (game::BattleUnit* candidate : engine->GetScene().FindObjectsOfType<game::BattleUnit>()) {
+        if (!candidate->IsEnemy && candidate->SellNumber() == 2) {
+            unit = candidate;
+        }
+    }
+    ASSERT_NE(unit, nullptr) << "the starting unit on cell 2";
+    for (const glm::vec3& point : {unit->Positon(), unit->GetGameUnit()->HitPoint(),
+                                   unit->HealthBar()->StageBadge()->GetTransform().Position()}) {
+        const auto at = PixelOf(point);
+        ASSERT_TRUE(at.has_value());
+        EXPECT_GT(at->y, box.bottom) << "covered by the arrow at " << at->x << "," << at->y;
+        EXPECT_LT(ArrowPixels(full, PixelBox::Around(*at, 6)), 3);
+    }
+    // ... and the tip is right above them.
+    const auto head = PixelOf(unit->HealthBar()->GetTransform().Position());
+    ASSERT_TRUE(head.has_value());
+    EXPECT_LT(head->y - box.bottom, full.height / 8) << "the arrow floats far from its unit";
+    EXPECT_LT(std::abs(head->x - (box.left + box.right) / 2), full.width / 20) << "the arrow is off its unit";
+}
 
 }  // namespace

@@ -252,3 +252,50 @@ TEST_F(PresentationTest, AShadowFollowsItsUnitAfterStandingStill) {
 
 }  // namespace
 }  // namespace combat_test
+
+namespace combat_test {
+namespace {
+
+TEST_F(PresentationTest, TheFallenLoseTheirRingAndTheBattleHidesTheCellsOfBothGrids) {
+    LoadEmpty();
+    game::BattleUnit* ally = PlaceAlly(AttackType::Melee, 0);
+    // Every enemy cell filled, and all but cell 0 killed in the lobby.
+    PlaceEnemies({"VRAPTOR"}, {0});
+    const auto ringShown = [](const game::BattleUnit& unit) {
+        const engine::SpriteRenderer* ring = unit.GetGameUnit()->SideRing();
+        return ring != nullptr && ring->IsVisible();
+    };
+    EXPECT_TRUE(ringShown(*ally));
+    EXPECT_TRUE(ringShown(*EnemyOn(0)));
+    int fallen = 0;
+    for (game::BattleUnit* unit : engine.GetScene().FindObjectsOfType<game::BattleUnit>(true)) {
+        if (!unit->IsAllive()) {
+            ++fallen;
+            EXPECT_FALSE(ringShown(*unit)) << "a fallen " << unit->data->name << " keeps its ring";
+        }
+    }
+    EXPECT_EQ(fallen, 14);
+
+    const auto cellsShown = [](game::GridController& grid) {
+        int shown = 0;
+        for (game::Sell* sell : grid.Sells()) {
+            const engine::SpriteRenderer* cell = sell->GetSpriteRenderer();
+            shown += cell != nullptr && cell->IsVisible() ? 1 : 0;
+        }
+        return shown;
+    };
+    EXPECT_EQ(cellsShown(EnemyGrid()), 15);
+    Battle().StartBattle();
+    RunFrames(1);
+    EXPECT_EQ(cellsShown(EnemyGrid()), 0) << "the enemy's cells stay drawn in the battle";
+    EXPECT_EQ(cellsShown(PlayerGrid()), 0);
+
+    // Felled in the battle: the ring goes with the health bar; the winner keeps its own.
+    game::BattleUnit* enemy = EnemyOn(0);
+    enemy->TakeDamage(1e6f);
+    EXPECT_FALSE(ringShown(*enemy));
+    EXPECT_TRUE(ringShown(*ally));
+}
+
+}  // namespace
+}  // namespace combat_test
