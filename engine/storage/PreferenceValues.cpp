@@ -81,6 +81,14 @@ void PreferenceValues::Forget() {
     _values.clear();
 }
 
+void PreferenceValues::MarkAllChanged() {
+    _changed.clear();
+    for (const auto& entry : _values) {
+        _changed.insert(entry.first);
+    }
+    _clearPending = true;
+}
+
 void PreferenceValues::MarkSaved() {
     _changed.clear();
     _clearPending = false;

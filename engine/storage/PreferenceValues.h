@@ -45,6 +45,9 @@ public:
     // True when every saved value must go before the changed keys are written.
     bool IsClearPending() const { return _clearPending; }
     bool HasChanges() const { return _clearPending || !_changed.empty(); }
+    // Every value becomes a change and every saved one is to go: the next save writes memory as it is,
+    // to a file that holds nothing of it.
+    void MarkAllChanged();
     void MarkSaved();
 
 private:

@@ -38,13 +38,15 @@ SaveFolderLock::SaveFolderLock(const std::filesystem::path& folder) {
     constexpr int Flags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
     _fd = open(path.c_str(), O_RDWR | O_CREAT | Flags, 0644);
     const bool writable = _fd >= 0;
+    const int createError = errno;
     if (_fd < 0) {
         // A read-only folder may still hold the lock file of an earlier run; a lock needs no writing.
         _fd = open(path.c_str(), O_RDONLY | Flags);
     }
     struct stat info {};
     if (_fd < 0 || fstat(_fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        _problem = path.string() + ": " + (_fd < 0 ? std::strerror(errno) : "not a regular file");
+        _problem = path.string() + ": " +
+                   (_fd < 0 ? std::strerror(errno == ENOENT ? createError : errno) : "not a regular file");
         if (_fd >= 0) {
             close(_fd);
             _fd = -1;
@@ -71,7 +73,8 @@ SaveFolderLock::SaveFolderLock(const std::filesystem::path& folder) {
         const std::string pid = std::to_string(getpid()) + "\n";
         if (ftruncate(_fd, 0) != 0 ||
             pwrite(_fd, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size())) {
-            _problem = path.string() + ": cannot note the owner (" + std::strerror(errno) + ")";
+            _problem =
+                path.string() + ": cannot note this process as the owner (" + std::strerror(errno) + ")";
         }
     }
 }

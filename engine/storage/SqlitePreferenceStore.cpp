@@ -1,10 +1,15 @@
 #include "engine/storage/SqlitePreferenceStore.h"
 
 #include <sqlite3.h>
+#include <sys/statvfs.h>
 #include <time.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -33,14 +38,40 @@ constexpr int WalSizeLimitBytes = 256 * 1024;
 // the file before it gives up and retries on the next commit; short, since a frame waits with it.
 constexpr int BusyTimeoutMs = 20;
 
+// While the file cannot be opened for a reason that may pass, every this many commits try again (about a
+// second of frames): opening costs more than a commit, and a disk does not empty every frame.
+constexpr int OpenRetryCommits = 60;
+
+// How many of the unsaved keys the message at the end names.
+constexpr size_t NamedUnsavedKeys = 5;
+
+constexpr const char* RetriedNote = "progress is kept in memory and saving is retried";
+constexpr const char* MemoryOnlyNote = "progress is kept in memory only and will not be saved";
+
 bool IsBrokenFileCode(int code) {
     int primary = code & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
 }
 
-std::string Describe(sqlite3* db, int code) {
-    std::string text = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-    return text + " (code " + std::to_string(code) + ")";
+// A full disk, a file another process holds, a failed read or write: what may pass while the game runs.
+// A read-only file or folder, a journal file that cannot be made, a file format this SQLite cannot
+// write: what will not.
+bool FailurePasses(int code, int systemErrno) {
+    const bool noRoom = systemErrno == ENOSPC || systemErrno == EDQUOT;
+    switch (code & 0xff) {
+        case SQLITE_FULL:
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+            return true;
+        case SQLITE_IOERR:
+            return systemErrno != EROFS && systemErrno != EACCES && systemErrno != EPERM &&
+                   systemErrno != EISDIR;
+        case SQLITE_CANTOPEN:
+            return noRoom;
+        default:
+            return false;
+    }
 }
 
 std::string Timestamp() {
@@ -118,52 +149,86 @@ void SqlitePreferenceStore::StatementFinalizer::operator()(sqlite3_stmt* stateme
 
 SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path folder)
     : _folder(std::move(folder)), _path(_folder / FileName) {
-    Open();
-    _values.SetTracking(IsPersistent());
+    _values.SetTracking(true);
+    Open(false);
 }
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
+    // The last chance: the disk may have room again since the last try.
+    if (_retryOpen && _values.HasChanges()) {
+        Reopen();
+    }
     Commit();
+    ReportUnsaved();
     CloseDatabase();
 }
 
-void SqlitePreferenceStore::Open() {
+bool SqlitePreferenceStore::Open(bool retry) {
     std::error_code error;
     std::filesystem::create_directories(_folder, error);
     if (error) {
-        Log::Error("Preferences: cannot create the save folder " + _folder.string() + " (" + error.message() +
-                   "); progress is kept in memory only and will not be saved");
-        return;
+        _retryOpen = error == std::errc::no_space_on_device || error.value() == EDQUOT;
+        if (!retry) {
+            Log::Error("Preferences: cannot create the save folder " + _folder.string() + " (" +
+                       error.message() + "); " + (_retryOpen ? RetriedNote : MemoryOnlyNote));
+        }
+        return false;
     }
 
+    // A save that was there but cannot be read is never mixed with a fresh game by a later write.
+    const bool hadSave = std::filesystem::file_size(_path, error) > 0 && !error;
     std::string message;
-    OpenResult result = TryOpen(message);
+    OpenResult result = TryOpen(message, !retry);
     if (result == OpenResult::Broken) {
         CloseDatabase();
-        _values.Forget();
+        if (retry) {
+            // What memory holds goes whole into the fresh file.
+            _values.MarkAllChanged();
+        } else {
+            _values.Forget();
+        }
         if (!MoveBrokenFilesAside()) {
             Log::Error("Preferences: " + _path.string() + " is not a readable store (" + message +
-                       ") and cannot be moved aside; progress is kept in memory only and will not be saved");
-            return;
+                       ") and cannot be moved aside; " + MemoryOnlyNote);
+            _retryOpen = false;
+            return false;
         }
         Log::Error("Preferences: " + _path.string() + " is not a readable store (" + message +
                    "); moved it to " + _brokenPath.string() + " and started a fresh store");
-        result = TryOpen(message);
+        result = TryOpen(message, !retry);
     }
-    if (result != OpenResult::Ok) {
-        CloseDatabase();
-        Log::Error("Preferences: cannot open " + _path.string() + " for writing (" + message +
-                   "); progress is kept in memory only and will not be saved");
-        LoadReadOnly();
+    if (result == OpenResult::Ok) {
+        _retryOpen = false;
+        return true;
     }
+    CloseDatabase();
+    if (retry) {
+        _retryOpen = _failurePasses;
+        if (!_retryOpen) {
+            Log::Error("Preferences: cannot open " + _path.string() + " for writing (" + message + ")" +
+                       WhatIsWrong() + "; " + MemoryOnlyNote);
+        }
+        return false;
+    }
+    const bool passes = _failurePasses;
+    const bool loaded = LoadReadOnly();
+    _retryOpen = passes && (loaded || !hadSave);
+    Log::Error("Preferences: cannot open " + _path.string() + " for writing (" + message + ")" +
+               (_retryOpen ? std::string() : WhatIsWrong()) + "; " +
+               (_retryOpen ? RetriedNote : MemoryOnlyNote));
+    if (!loaded) {
+        Log::Error("Preferences: cannot read " + _path.string() + "; starting with no saved progress");
+    }
+    return false;
 }
 
-SqlitePreferenceStore::OpenResult SqlitePreferenceStore::TryOpen(std::string& error) {
+SqlitePreferenceStore::OpenResult SqlitePreferenceStore::TryOpen(std::string& error, bool load) {
+    _failurePasses = false;
     sqlite3* raw = nullptr;
     int code = sqlite3_open_v2(_path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     _db.reset(raw);
     if (code != SQLITE_OK) {
-        error = Describe(_db.get(), code);
+        error = DescribeFailure(_db.get(), code);
         return IsBrokenFileCode(code) ? OpenResult::Broken : OpenResult::Unavailable;
     }
     sqlite3_extended_result_codes(_db.get(), 1);
@@ -173,11 +238,10 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::TryOpen(std::string& er
     if (result != OpenResult::Ok) {
         return result;
     }
-    result = Load(_db.get(), error);
-    if (result != OpenResult::Ok) {
+    if (load && (result = Load(_db.get(), error)) != OpenResult::Ok) {
         return result;
     }
-    return PrepareStatements(error) ? OpenResult::Ok : OpenResult::Unavailable;
+    return PrepareStatements(error) && ProbeWrite(error) ? OpenResult::Ok : OpenResult::Unavailable;
 }
 
 SqlitePreferenceStore::OpenResult SqlitePreferenceStore::PrepareSchema(std::string& error) {
@@ -196,7 +260,7 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::PrepareSchema(std::stri
                 return OpenResult::Ok;
             }
         }
-        error = Describe(db, code);
+        error = DescribeFailure(db, code);
         return IsBrokenFileCode(code) ? OpenResult::Broken : OpenResult::Unavailable;
     };
 
@@ -295,7 +359,7 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::PrepareSchema(std::stri
     const std::string bounds = "PRAGMA wal_autocheckpoint=" + std::to_string(WalCheckpointPages) +
                                "; PRAGMA journal_size_limit=" + std::to_string(WalSizeLimitBytes);
     if (sqlite3_exec(db, bounds.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-        error = Describe(db, sqlite3_errcode(db));
+        error = DescribeFailure(db, sqlite3_extended_errcode(db));
         return OpenResult::Unavailable;
     }
 
@@ -362,7 +426,7 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Load(sqlite3* db, std::
         _values.Restore(std::move(key), std::move(*value));
     }
     if (code != SQLITE_DONE) {
-        error = Describe(db, code);
+        error = DescribeFailure(db, code);
         _values.Forget();
         return IsBrokenFileCode(code) ? OpenResult::Broken : OpenResult::Unavailable;
     }
@@ -398,18 +462,50 @@ bool SqlitePreferenceStore::PrepareStatements(std::string& error) {
         int code = sqlite3_prepare_v2(_db.get(), entry.sql, -1, &raw, nullptr);
         entry.statement->reset(raw);
         if (code != SQLITE_OK) {
-            error = Describe(_db.get(), code);
+            error = DescribeFailure(_db.get(), code);
             return false;
         }
     }
     return true;
 }
 
-void SqlitePreferenceStore::LoadReadOnly() {
+bool SqlitePreferenceStore::Reopen() {
+    if (!Open(true)) {
+        return false;
+    }
+    Log::Info("Preferences: " + _path.string() + " can be written again; saving the progress kept in memory");
+    return true;
+}
+
+bool SqlitePreferenceStore::ProbeWrite(std::string& error) {
+    // A file that opens and reads but takes no write (a newer file format, a shared-memory file that
+    // cannot be made) is told at the start, not by the first commit. Only a statement that would change
+    // the table finds out; it is rolled back, and in the log nothing of it ever reaches the disk.
+    auto step = [&](sqlite3_stmt* statement) {
+        const int code = sqlite3_step(statement);
+        sqlite3_reset(statement);
+        if (code != SQLITE_DONE) {
+            error = DescribeFailure(_db.get(), code);
+            return false;
+        }
+        return true;
+    };
+    if (!step(_begin.get())) {
+        return false;
+    }
+    sqlite3_bind_text(_delete.get(), 1, "", 0, SQLITE_STATIC);
+    const bool writable = step(_delete.get());
+    sqlite3_clear_bindings(_delete.get());
+    sqlite3_step(_rollback.get());
+    sqlite3_reset(_rollback.get());
+    return writable;
+}
+
+bool SqlitePreferenceStore::LoadReadOnly() {
     // The folder may be read-only while the save in it is fine: keep playing with what it holds.
     std::error_code ignored;
     if (!std::filesystem::is_regular_file(_path, ignored)) {
-        return;
+        return true;
     }
     auto tryLoad = [&](const std::string& name, int flags) {
         sqlite3* raw = nullptr;
@@ -420,15 +516,23 @@ void SqlitePreferenceStore::LoadReadOnly() {
             return true;
         }
         _values.Forget();
-        return false;
+        // A store whose creation stopped before its table was made holds no save.
+        int tables = -1;
+        if (code == SQLITE_OK) {
+            sqlite3_exec(
+                db.get(), "SELECT count(*) FROM sqlite_master",
+                [](void* out, int, char** row, char**) {
+                    *static_cast<int*>(out) = row[0] != nullptr ? std::atoi(row[0]) : -1;
+                    return 0;
+                },
+                &tables, nullptr);
+        }
+        return tables == 0;
     };
     // A WAL file cannot be read without its shared-memory file, which a read-only folder cannot hold;
     // nobody can write there either, so reading it as immutable is safe.
-    if (tryLoad(_path.string(), SQLITE_OPEN_READONLY) ||
-        tryLoad(FileUri(_path) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI)) {
-        return;
-    }
-    Log::Error("Preferences: cannot read " + _path.string() + "; starting with no saved progress");
+    return tryLoad(_path.string(), SQLITE_OPEN_READONLY) ||
+           tryLoad(FileUri(_path) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
 }
 
 bool SqlitePreferenceStore::MoveBrokenFilesAside() {
@@ -508,8 +612,17 @@ void SqlitePreferenceStore::DeleteAll() {
 }
 
 void SqlitePreferenceStore::Commit() {
-    if (!_db || !_values.HasChanges()) {
+    if (!_values.HasChanges()) {
         return;
+    }
+    if (!_db) {
+        if (!_retryOpen || ++_commitsSinceOpenTry < OpenRetryCommits) {
+            return;
+        }
+        _commitsSinceOpenTry = 0;
+        if (!Reopen()) {
+            return;
+        }
     }
     std::string error;
     if (!WriteChanges(error)) {
@@ -523,6 +636,14 @@ void SqlitePreferenceStore::Commit() {
         // log cut to nothing, which gives its space back for the next try.
         if ((failure & 0xff) == SQLITE_FULL || (failure & 0xff) == SQLITE_IOERR) {
             sqlite3_wal_checkpoint_v2(_db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        }
+        if (!_failurePasses) {
+            // Retrying every frame could not help: say so once and play on in memory.
+            Log::Error("Preferences: cannot save to " + _path.string() + " (" + error + ")" + WhatIsWrong() +
+                       "; " + MemoryOnlyNote);
+            CloseDatabase();
+            _commitFailing = false;
+            return;
         }
         // Once per run of failures, not once per frame.
         if (!_commitFailing) {
@@ -546,7 +667,7 @@ bool SqlitePreferenceStore::WriteChanges(std::string& error) {
         sqlite3_reset(statement);
         sqlite3_clear_bindings(statement);
         if (code != SQLITE_DONE) {
-            error = Describe(db, code);
+            error = DescribeFailure(db, code);
             return false;
         }
         return true;
@@ -612,6 +733,62 @@ bool SqlitePreferenceStore::WriteChanges(std::string& error) {
         }
     }
     return step(_commit.get());
+}
+
+std::string SqlitePreferenceStore::DescribeFailure(sqlite3* db, int code) {
+    _failurePasses = FailurePasses(code, db != nullptr ? sqlite3_system_errno(db) : 0);
+    std::string text = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    return text + " (code " + std::to_string(code) + ")";
+}
+
+std::string SqlitePreferenceStore::WhatIsWrong() const {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        const fs::path side = _path.string() + suffix;
+        if (fs::exists(fs::symlink_status(side, error)) && !fs::is_regular_file(side, error)) {
+            return ": " + side.filename().string() + ", where SQLite keeps its journal, is not a file";
+        }
+    }
+    struct statvfs volume {};
+    if (statvfs(_folder.c_str(), &volume) == 0 && (volume.f_flag & ST_RDONLY) != 0) {
+        return ": the save folder is on a read-only file system";
+    }
+    if (access(_folder.c_str(), W_OK) != 0) {
+        return ": the save folder is read-only";
+    }
+    if (fs::exists(_path, error) && access(_path.c_str(), W_OK) != 0) {
+        return ": the file is read-only";
+    }
+    // Bytes 18 and 19 of the header: the file format versions that may write and read the file.
+    char header[20] = {};
+    std::ifstream file(_path, std::ios::binary);
+    if (file.read(header, sizeof(header)) && static_cast<unsigned char>(header[18]) > 2) {
+        return ": the file was written in a newer SQLite file format, which this game can read but not write";
+    }
+    return {};
+}
+
+void SqlitePreferenceStore::ReportUnsaved() const {
+    if (!_values.HasChanges()) {
+        return;
+    }
+    const PreferenceValues::KeySet& keys = _values.Changed();
+    std::string named;
+    size_t count = 0;
+    for (const std::string& key : keys) {
+        if (count++ == NamedUnsavedKeys) {
+            named += ", ...";
+            break;
+        }
+        named += (named.empty() ? "\"" : ", \"") + key + "\"";
+    }
+    std::string what = std::to_string(keys.size()) + " changed value(s)";
+    if (_values.IsClearPending()) {
+        what = "the reset of every saved value" + (keys.empty() ? std::string() : " and " + what);
+    }
+    Log::Error("Preferences: " + what + (named.empty() ? "" : " (" + named + ")") +
+               " could not be saved to " + _path.string() + ": the progress they hold is lost");
 }
 
 }  // namespace engine

@@ -18,9 +18,12 @@ public:
     static constexpr const char* FileName = "prefs.db";
 
     // Opens or creates prefs.db in the folder (creating the folder). Never throws: a file that is not a
-    // readable store is moved aside and a fresh one started; a folder that cannot be written leaves the
-    // store working in memory only. Both are logged as errors.
+    // readable store is moved aside and a fresh one started; a file that cannot be written leaves the
+    // store working in memory. When what stops it may pass (a full disk) the commits try again to open
+    // it and then write everything changed meanwhile; otherwise (a read-only folder, a newer file format)
+    // nothing is saved. Each is logged once as an error.
     explicit SqlitePreferenceStore(std::filesystem::path folder);
+    // Commits, and says once what could not be saved.
     ~SqlitePreferenceStore() override;
     SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
     SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
@@ -38,12 +41,16 @@ public:
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
 
-    // Writes the changes since the last successful commit in one transaction. A failed commit keeps
-    // them pending for the next call.
+    // Writes the changes since the last successful commit in one transaction. A commit that fails for a
+    // reason that may pass (a full disk, another process writing) keeps them pending for the next call;
+    // one that cannot work (the file became read-only) leaves the store in memory.
     void Commit() override;
 
-    // False when the store could not be opened for writing and lives in memory only.
+    // False while the store lives in memory: the file could not be opened for writing or can no longer
+    // be written.
     bool IsPersistent() const { return _db != nullptr; }
+    // True while the store lives in memory for a reason that may pass, so commits try to open it again.
+    bool IsRetryingOpen() const { return _retryOpen; }
     const std::filesystem::path& FilePath() const { return _path; }
     // Where a broken file was moved at open; empty when nothing was moved.
     const std::filesystem::path& BrokenFilePath() const { return _brokenPath; }
@@ -60,15 +67,25 @@ private:
 
     enum class OpenResult { Ok, Broken, Unavailable };
 
-    void Open();
-    OpenResult TryOpen(std::string& error);
+    // At the start (`retry` false) the file's values are loaded; a retry keeps those in memory, which
+    // hold everything the file held. True when the file is open for writing.
+    bool Open(bool retry);
+    // Open(true), logging when it works.
+    bool Reopen();
+    OpenResult TryOpen(std::string& error, bool load);
     OpenResult PrepareSchema(std::string& error);
     OpenResult Load(sqlite3* db, std::string& error);
     bool PrepareStatements(std::string& error);
-    void LoadReadOnly();
+    bool ProbeWrite(std::string& error);
+    bool LoadReadOnly();
     bool MoveBrokenFilesAside();
     bool WriteChanges(std::string& error);
     void CloseDatabase();
+    // The failure's text, noting whether it may pass (see _failurePasses).
+    std::string DescribeFailure(sqlite3* db, int code);
+    // What keeps the folder or the file from being written, in a player's words, when it can be told.
+    std::string WhatIsWrong() const;
+    void ReportUnsaved() const;
 
     std::filesystem::path _folder;
     std::filesystem::path _path;
@@ -84,9 +101,14 @@ private:
     Statement _delete;
     Statement _deleteAll;
 
-    // Tracks changes only while a file is open to write them to.
+    // Changes are tracked even while the store lives in memory: a reopened file gets them, and the
+    // last commit says how many are lost.
     PreferenceValues _values;
     bool _commitFailing = false;
+    // Whether the last failure may pass by itself (a full disk, a busy file) or not (a read-only file).
+    bool _failurePasses = false;
+    bool _retryOpen = false;
+    int _commitsSinceOpenTry = 0;
 };
 
 }  // namespace engine

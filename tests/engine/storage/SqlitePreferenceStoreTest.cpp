@@ -422,6 +422,76 @@ TEST_F(SqlitePreferenceStoreTest, AStoreNameTakenByAFolderIsLeftAlone) {
     EXPECT_EQ(store->GetString("k"), "v");
 }
 
+struct UnwritableCase {
+    const char* name;
+    bool withSave;  // a save with "Level" 6 is there before the fault
+    // Makes the file impossible to write for as long as the game runs.
+    void (*make)(const fs::path& folder);
+    const char* what;  // the words that say what is wrong
+};
+
+const UnwritableCase UnwritableCases[] = {
+    {"ShmIsAFolderOnAFirstStart", false,
+     [](const fs::path& folder) { fs::create_directory(folder / "prefs.db-shm"); }, "prefs.db-shm"},
+    {"ShmIsAFolder", true,
+     [](const fs::path& folder) {
+         fs::remove(folder / "prefs.db-shm");
+         fs::create_directory(folder / "prefs.db-shm");
+     },
+     "prefs.db-shm"},
+    // Header byte 18: the file format version a writer needs; 3 is past every SQLite so far.
+    {"NewerFileFormat", true,
+     [](const fs::path& folder) {
+         std::string bytes = ReadFile(folder / "prefs.db");
+         bytes[18] = 3;
+         WriteFile(folder / "prefs.db", bytes);
+     },
+     "newer SQLite file format"},
+};
+
+class UnwritableStoreTest : public ::testing::TestWithParam<UnwritableCase> {
+protected:
+    TempFolder _folder;
+    CapturingLogSink _log;
+};
+
+TEST_P(UnwritableStoreTest, SaysOnceWhatIsWrongAndPlaysOnInMemory) {
+    const UnwritableCase& c = GetParam();
+    const fs::path db = _folder.Path() / "prefs.db";
+    if (c.withSave) {
+        SqlitePreferenceStore store(_folder.Path());
+        store.SetInt("Level", 6);
+    }
+    c.make(_folder.Path());
+    const std::string before = ReadFile(db);
+    {
+        SqlitePreferenceStore store(_folder.Path());
+        EXPECT_FALSE(store.IsPersistent());
+        EXPECT_FALSE(store.IsRetryingOpen());
+        EXPECT_EQ(store.GetInt("Level"), c.withSave ? 6 : 0);
+        for (int frame = 0; frame < 300; ++frame) {
+            store.SetInt("Level", 7 + frame % 2);
+            store.SetFloat("Balance", static_cast<float>(frame));
+            store.Commit();
+        }
+        EXPECT_EQ(store.GetInt("Level"), 8);
+        EXPECT_EQ(_log.Count(LogLevel::Error), 1);
+        EXPECT_EQ(_log.Count(LogLevel::Error, c.what), 1);
+        EXPECT_EQ(_log.Count(LogLevel::Error, "will not be saved"), 1);
+        EXPECT_EQ(_log.Count(LogLevel::Info, "retried"), 0);
+    }
+    // At the end, once: what is lost.
+    EXPECT_EQ(_log.Count(LogLevel::Error, "2 changed value(s) (\"Balance\", \"Level\") could not be saved"),
+              1);
+    EXPECT_EQ(_log.Count(LogLevel::Error), 2);
+    if (c.withSave) {
+        EXPECT_TRUE(ReadFile(db) == before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, UnwritableStoreTest, ::testing::ValuesIn(UnwritableCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SqlitePreferenceStoreTest, AReadOnlySaveFolderStillLoadsTheSave) {
     {
         auto store = Open();
@@ -436,9 +506,13 @@ TEST_F(SqlitePreferenceStoreTest, AReadOnlySaveFolderStillLoadsTheSave) {
     EXPECT_EQ(store->GetInt("Level"), 6);
     EXPECT_GE(_log.Count(LogLevel::Error, "memory only"), 1);
     EXPECT_TRUE(BrokenFiles(_folder.Path()).empty());
-    store->SetInt("Level", 7);
-    store->Commit();
-    EXPECT_EQ(store->GetInt("Level"), 7);
+    for (int frame = 0; frame < 100; ++frame) {
+        store->SetInt("Level", 7 + frame % 2);
+        store->Commit();
+    }
+    EXPECT_EQ(store->GetInt("Level"), 8);
+    EXPECT_EQ(_log.Count(LogLevel::Error, "the save folder is read-only"), 1);
+    EXPECT_EQ(_log.Count(LogLevel::Info, "retried"), 0);
 }
 
 }  // namespace
