@@ -32,6 +32,8 @@
 #include "game/board/DeletingSell.h"
 #include "game/combat/BattleUnit.h"
 #include "game/content/GameContent.h"
+#include "game/content/Unit.h"
+#include "game/content/UnitsData.h"
 #include "game/drone/BayraktartController.h"
 #include "game/flow/BattleManager.h"
 #include "game/profile/User.h"
@@ -60,6 +62,38 @@ const std::vector<std::pair<int, const char*>> LobbyBoard = {
 // An army that wins the early levels quickly.
 const std::vector<std::pair<int, const char*>> StrongBoard = {{0, "BADGER"},  {1, "BADGER"},  {2, "RHINO"},
                                                               {6, "THUMPER"}, {7, "LONGBOW"}, {8, "THUMPER"}};
+
+// Every stage of the line of that attack type, from its first to its last.
+std::vector<const game::Unit*> Line(const game::GameContent& content, game::AttackType type) {
+    const std::vector<const game::Unit*>& all = content.Units().units;
+    for (const game::Unit* first : all) {
+        const bool followsAnother = std::any_of(
+            all.begin(), all.end(), [first](const game::Unit* other) { return other->nextStage == first; });
+        if (first->attackType != type || first->nextStage == nullptr || followsAnother) {
+            continue;
+        }
+        std::vector<const game::Unit*> line;
+        for (const game::Unit* stage = first; stage != nullptr && line.size() < all.size();
+             stage = stage->nextStage) {
+            line.push_back(stage);
+        }
+        return line;
+    }
+    return {};
+}
+
+// The vehicles of both lines, melee first, each in its line's order.
+std::vector<const game::Unit*> Vehicles(const game::GameContent& content) {
+    std::vector<const game::Unit*> vehicles;
+    for (game::AttackType type : {game::AttackType::Melee, game::AttackType::Range}) {
+        for (const game::Unit* stage : Line(content, type)) {
+            if (stage->isMachine) {
+                vehicles.push_back(stage);
+            }
+        }
+    }
+    return vehicles;
+}
 
 class GalleryRun {
 public:
@@ -101,6 +135,8 @@ private:
     bool Consent();
     bool LobbyFirst();
     bool Lobby(const char* name, int level);
+    // The kinds on the player's board one per cell from cell 0, repeated until `cells` are filled.
+    bool Board(const char* name, const std::vector<const game::Unit*>& kinds, int cells);
     bool Drag();
     bool Merge();
     bool Sell();
@@ -148,6 +184,22 @@ int GalleryRun::Run() {
         {{"drone-upgrade"}, [this] { return DroneUpgrade(); }},
         {{"lobby-dust"}, [this] { return Lobby("lobby-dust", 5); }},
         {{"lobby-snow"}, [this] { return Lobby("lobby-snow", 11); }},
+        {{"units-melee"},
+         [this] {
+             const auto line = Line(_content, game::AttackType::Melee);
+             return Board("units-melee", line, static_cast<int>(line.size()));
+         }},
+        {{"units-range"},
+         [this] {
+             const auto line = Line(_content, game::AttackType::Range);
+             return Board("units-range", line, static_cast<int>(line.size()));
+         }},
+        {{"units-vehicle"},
+         [this] {
+             const auto vehicles = Vehicles(_content);
+             return Board("units-vehicle", vehicles, static_cast<int>(vehicles.size()));
+         }},
+        {{"lobby-full"}, [this] { return Board("lobby-full", Vehicles(_content), 15); }},
     };
     std::vector<std::string> missed;
     for (const auto& [names, script] : scripts) {
@@ -286,6 +338,28 @@ bool GalleryRun::LobbyFirst() {
 
 bool GalleryRun::Lobby(const char* name, int level) {
     return Start(LobbyScript(level)) && Capture(name);
+}
+
+bool GalleryRun::Board(const char* name, const std::vector<const game::Unit*>& kinds, int cells) {
+    if (kinds.empty()) {
+        return false;
+    }
+    ProfileScript script = LobbyScript();
+    script.board.clear();
+    for (int cell = 0; cell < cells; ++cell) {
+        script.board.emplace_back(cell, kinds[static_cast<size_t>(cell) % kinds.size()]->name.c_str());
+    }
+    if (!Start(script)) {
+        return false;
+    }
+    // Every kind came onto its cell.
+    for (int cell = 0; cell < cells; ++cell) {
+        const game::BattleUnit* unit = AllyOn(cell);
+        if (unit == nullptr || unit->data != kinds[static_cast<size_t>(cell) % kinds.size()]) {
+            return false;
+        }
+    }
+    return Capture(name);
 }
 
 bool GalleryRun::Drag() {
