@@ -2,13 +2,18 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
 
 #include "app/Options.h"
 #include "engine/anim/AnimationLoader.h"
+#include "engine/core/JsonFile.h"
 #include "engine/storage/OpenPreferenceStore.h"
 #include "game/content/ContentLoader.h"
 #include "game/profile/User.h"
 #include "game/scene/MainSceneLayout.h"
+#include "game/scene/SharedNames.h"
 
 namespace app {
 
@@ -49,6 +54,33 @@ std::string CheckAnimationNames(const game::GameContent& content, const engine::
     return {};
 }
 
+// The clips the sound recipes render, by name; none when the assets carry no recipes.
+std::set<std::string> SoundClipNames(const std::filesystem::path& recipes) {
+    std::set<std::string> names;
+    nlohmann::json json;
+    std::string error;
+    if (!std::filesystem::exists(recipes) || !engine::ReadJsonFile(recipes, json, error) ||
+        !json.is_object() || !json.contains("clips") || !json["clips"].is_array()) {
+        return names;
+    }
+    for (const auto& clip : json["clips"]) {
+        if (clip.is_object() && clip.contains("name") && clip["name"].is_string()) {
+            names.insert(clip["name"].get<std::string>());
+        }
+    }
+    return names;
+}
+
+// Marks the file's line failed with the fault, which becomes one of the errors.
+void Refuse(GameDataCheck& check, const std::string& file, const std::string& fault) {
+    for (auto& line : check.files) {
+        if (line.file == file) {
+            line = {file, false, fault};
+        }
+    }
+    check.errors.push_back(fault);
+}
+
 }  // namespace
 
 GameDataCheck CheckGameData(const std::filesystem::path& assetsDir) {
@@ -73,12 +105,7 @@ GameDataCheck CheckGameData(const std::filesystem::path& assetsDir) {
         const std::string unitsFile = (assetsDir / "content" / "units.json").generic_string();
         if (std::string fault = CheckAnimationNames(*content.content, *animations.library, unitsFile);
             !fault.empty()) {
-            for (auto& file : check.files) {
-                if (file.file == unitsFile) {
-                    file = {unitsFile, false, fault};
-                }
-            }
-            check.errors.push_back(fault);
+            Refuse(check, unitsFile, fault);
         }
     }
 
@@ -90,6 +117,13 @@ GameDataCheck CheckGameData(const std::filesystem::path& assetsDir) {
     Add(check, uiFile.string(), ui.error,
         "window layout, " + std::to_string(game::MainSceneUiLayout::RectNames().size()) + " controls");
 
+    if (check.Ok()) {
+        if (auto fault = game::SharedNames::Check(*content.content, *scene.layout, *animations.library,
+                                                  SoundClipNames(assetsDir / "sounds" / "recipes.json"))) {
+            const std::string file = (assetsDir / fault->file).generic_string();
+            Refuse(check, file, file + ": " + fault->path + ": " + fault->rule);
+        }
+    }
     if (check.Ok()) {
         scene.layout->ui = std::move(*ui.layout);
         check.data =

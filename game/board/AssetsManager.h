@@ -40,6 +40,14 @@ public:
 
     using SpritePtr = std::shared_ptr<const engine::Sprite>;
 
+    // The names the game asks for: the scene must list each sprite and material and define each
+    // particle. The default icons are not among them: nothing in the game shows them.
+    static constexpr const char* SpriteNames[] = {"inactiveSell", "activeSell"};
+    static constexpr const char* MaterialNames[] = {MachinesAtlas, MachinesOutlineAtlas, HumanoidAtlas,
+                                                    HumanoidOutlineAtlas};
+    static constexpr const char* ParticleNames[] = {MachineDeathParticle, HumanoidDeathParticle,
+                                                    RemoveUnitParticle};
+
     void SetSprites(std::vector<SpritePtr> sprites) { _sprites = std::move(sprites); }
     const std::vector<SpritePtr>& Sprites() const { return _sprites; }
     void SetMaterials(std::vector<NamedMaterial> materials) { _materials = std::move(materials); }
@@ -56,8 +64,8 @@ public:
     SpritePtr GetDefaultRangeIcon() const { return GetSprite(DefaultRangeSpriteName); }
 
 private:
-    static constexpr const char* InactiveSellSpriteName = "inactiveSell";
-    static constexpr const char* ActiveSellSpriteName = "activeSell";
+    static constexpr const char* InactiveSellSpriteName = SpriteNames[0];
+    static constexpr const char* ActiveSellSpriteName = SpriteNames[1];
     static constexpr const char* DefaultRangeSpriteName = "blackhawk";
     static constexpr const char* DefaultMeleeSpriteName = "vraptor";
 

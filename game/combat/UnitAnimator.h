@@ -12,18 +12,29 @@ namespace game {
 
 class UnitAnimator : public engine::Component {
 public:
-    static constexpr int DragAnimation = engine::Animator::StringToHash("Drag");
-    static constexpr int MoveAnimation = engine::Animator::StringToHash("Move");
-    static constexpr int AttackAnimation = engine::Animator::StringToHash("Attack");
-    static constexpr int WinAnimation = engine::Animator::StringToHash("Win");
-    static constexpr int DeathAnimation = engine::Animator::StringToHash("Death");
-    static constexpr int AdditionalIdleAnimation = engine::Animator::StringToHash("AdditionalIdle");
+    static constexpr std::string_view DragParameter = "Drag";
+    static constexpr std::string_view MoveParameter = "Move";
+    static constexpr std::string_view AttackParameter = "Attack";
+    static constexpr std::string_view WinParameter = "Win";
+    static constexpr std::string_view DeathParameter = "Death";
+    static constexpr std::string_view AdditionalIdleParameter = "AdditionalIdle";
     static constexpr std::string_view AttackSpeedParameter = "attackSpeed";
+    static constexpr int DragAnimation = engine::Animator::StringToHash(DragParameter);
+    static constexpr int MoveAnimation = engine::Animator::StringToHash(MoveParameter);
+    static constexpr int AttackAnimation = engine::Animator::StringToHash(AttackParameter);
+    static constexpr int WinAnimation = engine::Animator::StringToHash(WinParameter);
+    static constexpr int DeathAnimation = engine::Animator::StringToHash(DeathParameter);
+    static constexpr int AdditionalIdleAnimation = engine::Animator::StringToHash(AdditionalIdleParameter);
     static constexpr int AttackSpeed = engine::Animator::StringToHash(AttackSpeedParameter);
     // The state names of the unit controller this component asks about.
     static constexpr std::string_view AttackState = "attack";
     static constexpr std::string_view DeathState = "death";
     static constexpr std::string_view WinState = "win";
+    // Every parameter and state above: the controller of every unit's animation must have each.
+    static constexpr std::string_view ParameterNames[] = {
+        DragParameter,  MoveParameter,           AttackParameter,     WinParameter,
+        DeathParameter, AdditionalIdleParameter, AttackSpeedParameter};
+    static constexpr std::string_view StateNames[] = {AttackState, DeathState, WinState};
 
     void SetAnimator(engine::Animator* animator) { _animator = animator; }
     engine::Animator* GetAnimator() const { return _animator.Get(); }

@@ -326,6 +326,9 @@ private:
     }
 
     std::string ReadModel(const Json& root, const Reader& r, const std::string& stem) {
+        r.Object(
+            root, "",
+            {"comment", "name", "skeleton", "scale", "parts", "points", "turret", "additionalAnimators"});
         auto model = std::make_unique<UnitModel>();
         model->name = r.String(root, "", "name");
         if (model->name != stem) {
@@ -342,7 +345,9 @@ private:
         }
         for (size_t i = 0; i < parts.size(); ++i) {
             std::string at = Index("parts", i);
-            const Json& json = r.Object(parts[i], at);
+            const Json& json = r.Object(parts[i], at,
+                                        {"name", "shape", "size", "radius", "height", "position", "rotation",
+                                         "color", "parent", "group"});
             ModelPart part;
             part.name = r.String(json, at, "name");
             if (int earlier = model->FindPart(part.name); earlier >= 0) {
@@ -350,6 +355,16 @@ private:
                        Quote(part.name) + " is already the name of " + Index("parts", earlier));
             }
             part.shape = r.EnumField(json, at, "shape", ShapeNames);
+            // A size on a sphere or a height on a box would be ignored: say so instead.
+            for (const auto& [key, shapeReads] :
+                 {std::pair{"size", part.shape == ModelPart::Shape::Box},
+                  std::pair{"radius", part.shape != ModelPart::Shape::Box},
+                  std::pair{"height", part.shape == ModelPart::Shape::Cylinder}}) {
+                if (!shapeReads && r.Has(json, key)) {
+                    r.Fail(Join(at, key), std::string("a ") + ShapeNames[static_cast<int>(part.shape)].first +
+                                              " has no " + key);
+                }
+            }
             switch (part.shape) {
                 case ModelPart::Shape::Box:
                     part.size = r.Vec3(json, at, "size");
@@ -385,7 +400,7 @@ private:
             }
             model->parts.push_back(std::move(part));
         }
-        const Json& points = r.Object(r.Field(root, "", "points"), "points");
+        const Json& points = r.Object(r.Field(root, "", "points"), "points", {"hit", "arrow", "launch"});
         model->hitPoint = r.Vec3(points, "points", "hit");
         model->arrowPoint = r.Vec3(points, "points", "arrow");
         if (r.Has(points, "launch")) {
@@ -428,10 +443,13 @@ private:
     }
 
     std::string ReadProjectiles(const Json& root, const Reader& r) {
+        r.Object(root, "", {"comment", "projectiles"});
         const Json& list = r.Array(root, "", "projectiles");
         for (size_t i = 0; i < list.size(); ++i) {
             std::string at = Index("projectiles", i);
-            const Json& json = r.Object(list[i], at);
+            const Json& json = r.Object(list[i], at,
+                                        {"name", "model", "speed", "arc", "arcCurve", "arcHeight",
+                                         "flightTime", "impactParticle", "trail"});
             auto projectile = std::make_unique<ProjectileTemplate>();
             projectile->name = r.String(json, at, "name");
             if (const ProjectileTemplate* earlier = _content->FindProjectile(projectile->name)) {
@@ -455,7 +473,7 @@ private:
             }
             if (r.Has(json, "trail") && !json["trail"].is_null()) {
                 std::string trailAt = Join(at, "trail");
-                const Json& trailJson = r.Object(json["trail"], trailAt);
+                const Json& trailJson = r.Object(json["trail"], trailAt, {"color", "width", "time"});
                 ProjectileTemplate::Trail trail;
                 trail.color = r.Color(trailJson, trailAt, "color");
                 trail.width = r.Float(trailJson, trailAt, "width");
@@ -494,7 +512,7 @@ private:
             if (keys[k].is_array() && keys[k].size() == 2) {
                 curveKey = {r.Float(keys[k][0], Index(keyAt, 0)), r.Float(keys[k][1], Index(keyAt, 1))};
             } else {
-                const Json& key = r.Object(keys[k], keyAt);
+                const Json& key = r.Object(keys[k], keyAt, {"time", "value"});
                 curveKey = {r.Float(key, keyAt, "time"), r.Float(key, keyAt, "value")};
             }
             if (k == 0 && curveKey.time < 0.0f) {
@@ -508,12 +526,39 @@ private:
     }
 
     std::string ReadUnits(const Json& root, const Reader& r) {
+        r.Object(root, "", {"comment", "units"});
         const Json& list = r.Array(root, "", "units");
         std::vector<PendingUnit> pending;
         std::map<std::string, size_t> indexByName;
         for (size_t i = 0; i < list.size(); ++i) {
             std::string at = Index("units", i);
-            const Json& json = r.Object(list[i], at);
+            const Json& json = r.Object(list[i], at,
+                                        {"lvl",
+                                         "isRange",
+                                         "name",
+                                         "icon",
+                                         "attackType",
+                                         "nextStage",
+                                         "modelTemplate",
+                                         "damage",
+                                         "health",
+                                         "animator",
+                                         "avatar",
+                                         "attackSpeed",
+                                         "attackRange",
+                                         "speed",
+                                         "speedRotation",
+                                         "arrowTemplate",
+                                         "uiOffset",
+                                         "overrideAnimationIdle",
+                                         "isBomb",
+                                         "isGible",
+                                         "isMachine",
+                                         "nationType",
+                                         "needAdditionalAnimation",
+                                         "randomiseArrowShootPosition",
+                                         "randomiseTarget",
+                                         "randomiseAttackSpeed"});
             auto unit = std::make_unique<Unit>();
             PendingUnit links;
             unit->name = r.String(json, at, "name");
@@ -721,6 +766,7 @@ private:
     }
 
     std::string ReadLevels(const Json& root, const Reader& r) {
+        r.Object(root, "", {"comment", "levels"});
         const Json& list = r.Array(root, "", "levels");
         if (list.size() < static_cast<size_t>(MinLevelCount)) {
             r.Fail("levels", std::to_string(list.size()) + " levels, at least " +
@@ -729,7 +775,11 @@ private:
         auto& levels = _content->_levelsData.levels;
         for (size_t i = 0; i < list.size(); ++i) {
             std::string at = Index("levels", i);
-            const Json& json = r.Object(list[i], at);
+            const Json& json = r.Object(
+                list[i], at,
+                {"enemies", "meleeUnitCostMultiplier", "rangeUnitCostMultiplier", "levelReward",
+                 "environnementImage", "environnementType", "needOverride", "overrideBalance",
+                 "overrideMeleeCost", "overrideRangeCost", "bayraktarDamage", "dropFree", "freeUnit"});
             Level level;
             const Json& enemies = r.Array(json, at, "enemies");
             if (enemies.empty()) {
@@ -739,7 +789,7 @@ private:
             std::map<int, size_t> enemyByCell;
             for (size_t e = 0; e < enemies.size(); ++e) {
                 std::string enemyAt = Index(Join(at, "enemies"), e);
-                const Json& enemy = r.Object(enemies[e], enemyAt);
+                const Json& enemy = r.Object(enemies[e], enemyAt, {"unit", "sellNumber"});
                 LevelUnit levelUnit;
                 levelUnit.unit = ResolveUnit(r, Join(enemyAt, "unit"), r.String(enemy, enemyAt, "unit"));
                 levelUnit.sellNumber = r.Int(enemy, enemyAt, "sellNumber");
@@ -790,6 +840,11 @@ private:
     }
 
     std::string ReadConfig(const Json& root, const Reader& r) {
+        r.Object(root, "",
+                 {"comment", "bayraktarReloadTime", "bayraktarAUEDamage", "bayraktarSpeed",
+                  "bayraktaraueDamageDistance", "bayraktarRocketStepSize", "lvlToBayraktarTutor",
+                  "bayraktarUpgradeLvlShow", "deltaShowMatchesUpgrade", "expandGridUnitMelee",
+                  "expandGridUnitRange"});
         GameConfig& config = _content->_config;
         config.bayraktarReloadTime =
             r.Above(root, "", "bayraktarReloadTime", 0.0f, "the drone must reload between strikes");
@@ -822,12 +877,13 @@ private:
     }
 
     std::string ReadNations(const Json& root, const Reader& r) {
+        r.Object(root, "", {"comment", "nations"});
         const Json& list = r.Array(root, "", "nations");
         auto& nations = _content->_nations;
         std::map<NationType, size_t> rowByType;
         for (size_t i = 0; i < list.size(); ++i) {
             std::string at = Index("nations", i);
-            const Json& json = r.Object(list[i], at);
+            const Json& json = r.Object(list[i], at, {"NationType", "Sprite", "flag"});
             Nation nation;
             nation.NationType = r.EnumField(json, at, "NationType", NationTypeNames);
             if (auto [it, added] = rowByType.emplace(nation.NationType, i); !added) {
@@ -836,7 +892,7 @@ private:
             }
             nation.Sprite = r.String(json, at, "Sprite");
             std::string flagAt = Join(at, "flag");
-            const Json& flag = r.Object(r.Field(json, at, "flag"), flagAt);
+            const Json& flag = r.Object(r.Field(json, at, "flag"), flagAt, {"direction", "colors", "emblem"});
             nation.flag.direction = r.EnumField(flag, flagAt, "direction", DirectionNames);
             const Json& colors = r.Array(flag, flagAt, "colors");
             if (colors.size() < 2 || colors.size() > 4) {
@@ -847,7 +903,7 @@ private:
             }
             if (r.Has(flag, "emblem") && !flag["emblem"].is_null()) {
                 std::string emblemAt = Join(flagAt, "emblem");
-                const Json& emblem = r.Object(flag["emblem"], emblemAt);
+                const Json& emblem = r.Object(flag["emblem"], emblemAt, {"shape", "color"});
                 nation.flag.emblem = Nation::Emblem{r.EnumField(emblem, emblemAt, "shape", EmblemNames),
                                                     r.Color(emblem, emblemAt, "color")};
             }

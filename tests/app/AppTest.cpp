@@ -218,6 +218,62 @@ TEST(Validate, RefusesWhatTheGameRefusesWithTheSameLine) {
     });
 }
 
+// A name one data file shares with the code or with another file, renamed in that file, stops the load
+// naming the file and the JSON path: nothing is left silently blank or silent.
+TEST(Validate, RefusesARenamedSharedName) {
+    ExpectRefused({
+        {"SceneCellSprite", "scene/main.json", ReplaceText("\"activeSell\"", "\"activeSel\""),
+         "main.json: sprites[1]: no sprite named \"activeSel\" is painted"},
+        {"SceneMaterial", "scene/main.json", ReplaceText("\"OutlinedMashines\"", "\"OutlinedMachines\""),
+         "main.json: materials[3]: no material named \"OutlinedMachines\" in art/materials.json"},
+        {"SceneParticle", "scene/main.json", ReplaceText("\"_TankDeath\"", "\"TankDeath\""),
+         "main.json: particles: no particle named \"_TankDeath\", which the game plays"},
+        {"SceneSound", "scene/main.json", ReplaceText("\"clip\": \"merge\"", "\"clip\": \"merg\""),
+         "main.json: sounds[0].clip: no clip named \"merg\" in sounds/recipes.json"},
+        {"Control", "scene/ui.json", ReplaceText("\"StartButton\"", "\"StartButon\""),
+         "ui.json: rects.StartButon: no control of that name is placed"},
+        {"PaintedSprite", "art/sprites.json", ReplaceText("\"activeSell\"", "\"activeSel\""),
+         "sprites.json: sprites[1].name: nothing draws a sprite named \"activeSel\""},
+        {"PaletteColourOfASprite", "art/sprites.json", ReplaceText("\"ink\"", "\"inky\""),
+         ".color: no colour named \"inky\" in palette.json"},
+        {"PaletteColour", "art/palette.json", ReplaceText("\"gold\"", "\"golden\""),
+         "palette.json: colors.golden: no colour of that name is painted with"},
+        {"Material", "art/materials.json", ReplaceText("\"OutlinedMashines\"", "\"OutlinedMachines\""),
+         "materials.json: materials[3].name: nothing uses a material named \"OutlinedMachines\""},
+        {"Flag", "content/nations.json", ReplaceText("\"flag_USA\"", "\"flag_US\""),
+         ".Sprite: \"flag_US\" is not among scene/main.json sprites"},
+        {"ImpactParticle", "content/projectiles.json", ReplaceText("\"BulletHit\"", "\"BulletHits\""),
+         "projectiles.json: projectiles[0].impactParticle: no particle named \"BulletHits\""},
+        {"ModelTemplate", "content/units.json",
+         ReplaceText("\"modelTemplate\": \"", "\"modelTemplate\": \"No"),
+         "units.json: units[0].modelTemplate: unknown model \"NoVRAPTOR\""},
+        {"ModelPart", "models/BADGER.json", ReplaceText("\"parent\": \"turret\"", "\"parent\": \"turet\""),
+         "BADGER.json: parts[10].parent: no part named \"turet\""},
+        {"AnimationParameter", "anim/controllers/Unit.json",
+         ReplaceText("\"name\": \"Win\"", "\"name\": \"Wins\""),
+         "Unit.json: controllers[0].transitions[1].conditions[0].parameter: unknown parameter 'Win'"},
+    });
+}
+
+// A key no reader knows is a fault, not a silent default, in every kind of data file.
+TEST(Validate, RefusesAnUnknownKey) {
+    ExpectRefused({
+        {"Scene", "scene/main.json", ReplaceText("\"fieldOfView\"", "\"feildOfView\": 50, \"fieldOfView\""),
+         "main.json: camera.feildOfView: unknown field"},
+        {"Layout", "scene/ui.json", ReplaceText("\"changeDelay\"", "\"chageDelay\": 1, \"changeDelay\""),
+         "ui.json: wheel.chageDelay: unknown field"},
+        {"Unit", "content/units.json", ReplaceText("\"damage\"", "\"damgae\": 1, \"damage\""),
+         "units.json: units[0].damgae: unknown field"},
+        {"ModelPart", "models/VRAPTOR.json",
+         ReplaceText("\"position\"", "\"positon\": [0, 0, 0], \"position\""),
+         "VRAPTOR.json: parts[0].positon: unknown field"},
+        {"SpriteLayer", "art/sprites.json", ReplaceText("\"corner\"", "\"radius\": 0.1, \"corner\""),
+         "sprites.json: sprites[0].layers[0].radius: unknown field"},
+        {"Material", "art/materials.json", ReplaceText("\"unlit\"", "\"unlight\": true, \"unlit\""),
+         "materials.json: materials[4].unlight: unknown field"},
+    });
+}
+
 // Data that loads but leaves no level the player can finish: a control to tap off the screen, a grid
 // whose cells lie on top of each other, battles nobody can end.
 TEST(Validate, RefusesWhatMakesALevelUnplayable) {
