@@ -90,6 +90,17 @@ std::optional<DroneSceneLayoutFault> ReadDroneSceneLayout(const json& block, con
         read.finger = ReadElement(block, path, "finger");
         read.title = ReadElement(block, path, "title");
         read.window = ReadElement(block, path, "window");
+        // The upgrade offer holds the lobby until one of its buttons is tapped.
+        for (const auto& [shape, canvas] :
+             {std::pair{"tall", layout_json::TallCanvas}, std::pair{"wide", layout_json::WideCanvas}}) {
+            const std::string outside =
+                layout_json::Outside(read.window.anchor, read.window.position, read.window.size, canvas);
+            if (!outside.empty()) {
+                Fail(Join(Join(path, "window"), "position"),
+                     std::string("reaches outside the canvas on a ") + shape + " screen: " + outside +
+                         "; a window the player must answer stays on the screen");
+            }
+        }
         read.windowTweenDuration = layout_json::NotNegative(block, path, "windowTweenDuration");
         layout = std::move(read);
     } catch (const layout_json::LayoutFault& fault) {

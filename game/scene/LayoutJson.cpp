@@ -1,6 +1,7 @@
 #include "game/scene/LayoutJson.h"
 
 #include <algorithm>
+#include <sstream>
 
 namespace game::layout_json {
 
@@ -155,6 +156,18 @@ const json& Array(const json& object, const std::string& path, const char* key, 
                                   std::to_string(list.size()));
     }
     return list;
+}
+
+std::string Outside(glm::vec2 anchor, glm::vec2 position, glm::vec2 size, glm::vec2 parent) {
+    const glm::vec2 lower = anchor * parent + position - anchor * size;
+    const glm::vec2 upper = lower + size;
+    if (lower.x >= 0.0f && lower.y >= 0.0f && upper.x <= parent.x && upper.y <= parent.y) {
+        return {};
+    }
+    std::ostringstream where;
+    where << "x " << lower.x << ".." << upper.x << ", y " << lower.y << ".." << upper.y << " of 0.."
+          << parent.x << ", 0.." << parent.y;
+    return where.str();
 }
 
 }  // namespace game::layout_json

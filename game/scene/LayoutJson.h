@@ -11,6 +11,7 @@
 
 #include "engine/core/JsonReader.h"
 #include "engine/math/Math.h"
+#include "engine/ui/Canvas.h"
 
 namespace game::layout_json {
 
@@ -57,5 +58,17 @@ std::string String(const json& object, const std::string& path, const char* key)
 std::vector<std::string> Strings(const json& object, const std::string& path, const char* key);
 // An array (`least` elements at the least).
 const json& Array(const json& object, const std::string& path, const char* key, std::size_t least = 0);
+
+// The smallest canvas of each shape, in canvas units: the canvas never shrinks below the reference in
+// either direction, and it is wider than tall exactly when the screen is. A rect anchored within 0..1
+// that fits these fits every larger canvas of the same shape, since a longer side only moves it away
+// from the edges it is anchored to.
+inline constexpr glm::vec2 TallCanvas = engine::Canvas::ReferenceResolution;
+inline constexpr glm::vec2 WideCanvas{engine::Canvas::ReferenceResolution.y,
+                                      engine::Canvas::ReferenceResolution.y};
+
+// Empty when a rect anchored and pivoted at `anchor`, placed at `position` from it, lies wholly inside a
+// parent of that size; else where it stands ("x -100..90, y 0..190 of 0..1080, 0..1920").
+std::string Outside(glm::vec2 anchor, glm::vec2 position, glm::vec2 size, glm::vec2 parent);
 
 }  // namespace game::layout_json

@@ -5,7 +5,6 @@
 #include <sstream>
 
 #include "engine/core/JsonFile.h"
-#include "engine/ui/Canvas.h"
 #include "game/scene/LayoutJson.h"
 
 namespace game {
@@ -20,14 +19,10 @@ using layout_json::Index;
 using layout_json::Join;
 using layout_json::Keys;
 using layout_json::Number;
+using layout_json::Outside;
+using layout_json::TallCanvas;
 using layout_json::Vector2;
-
-// The smallest canvas of each shape, in canvas units: the canvas never shrinks below the reference in
-// either direction, and it is wider than tall exactly when the screen is. A rect anchored within 0..1
-// that fits these fits every larger canvas of the same shape, since a longer side only moves it away
-// from the edges it is anchored to.
-constexpr glm::vec2 TallCanvas = engine::Canvas::ReferenceResolution;
-constexpr glm::vec2 WideCanvas{engine::Canvas::ReferenceResolution.y, engine::Canvas::ReferenceResolution.y};
+using layout_json::WideCanvas;
 
 // The controls a level cannot go on without, each inside its parent: none for the canvas, else the rect
 // it is placed in (the result window's buttons sit on its panel, the WinWindow rect).
@@ -47,12 +42,6 @@ glm::vec2 Anchor(const json& rect, const std::string& path, const char* key) {
     return anchor;
 }
 
-std::string Span(float from, float to) {
-    std::ostringstream out;
-    out << from << ".." << to;
-    return out.str();
-}
-
 // The whole rect must lie inside its parent, or part of the control is off the screen.
 void CheckInside(const MainSceneUiLayout& layout, const TappedControl& control) {
     const MainSceneUiLayout::Rect& rect = layout.At(control.name);
@@ -66,15 +55,13 @@ void CheckInside(const MainSceneUiLayout& layout, const TappedControl& control) 
         const bool moved = shape.wide && rect.wideAnchor.has_value();
         const glm::vec2 anchor = moved ? *rect.wideAnchor : rect.anchor;
         const glm::vec2 position = moved ? rect.widePosition : rect.position;
-        const glm::vec2 lower = anchor * parent + position - anchor * rect.size;
-        const glm::vec2 upper = lower + rect.size;
-        if (lower.x >= 0.0f && lower.y >= 0.0f && upper.x <= parent.x && upper.y <= parent.y) {
+        const std::string outside = Outside(anchor, position, rect.size, parent);
+        if (outside.empty()) {
             continue;
         }
         std::ostringstream where;
         where << "reaches outside " << (control.parent != nullptr ? control.parent : "the canvas") << " on a "
-              << shape.name << " screen: x " << Span(lower.x, upper.x) << ", y " << Span(lower.y, upper.y)
-              << " of 0.." << parent.x << ", 0.." << parent.y
+              << shape.name << " screen: " << outside
               << "; a control the player must tap stays on the screen";
         Fail(Join(Join("rects", control.name), moved ? "widePosition" : "position"), where.str());
     }
