@@ -11,6 +11,18 @@
 //      worst_single_us  the heaviest single frame of any play, interruptions and all;
 //      mean_us          the middle one of the three plays' means;
 //    with the fighters alive at the end and the heap allocations per frame after the warm-up.
+//  - WholeBattle: real levels' battles as a player meets them: the profile holds the level and a full
+//    saved board, the scene "Main" loads and sets the level up (the level's own enemy army, the board
+//    restored from the save), the start button is tapped through the pointer, and the battle plays
+//    with its shipped health from that first frame to the frame the result window opens. Played three
+//    times over, frame for frame the same, and counted as HeaviestBattleFrame counts:
+//      worst_us, worst_single_us, mean_us   as above, over every frame of the battle;
+//      first_frame_us                       the frame the start button was tapped in;
+//      worst_after_first_us                 the heaviest frame after it;
+//      allocations                          heap allocations from that frame until the result
+//                                           window opens;
+//      result_frame_allocations             those of the frame that opens it;
+//      frames, battle_s                     the battle's length.
 //  - WholeBattleHeadless: whole battles with the shipped health, from the start to the last death,
 //    and how many times faster than real time they run: times_real_time counts this thread's CPU
 //    time, as the frame figures do, and times_real_time_wall the clock, which on a busy machine also
@@ -37,6 +49,8 @@
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/Runner.h"
 #include "engine/storage/MemoryPreferenceStore.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "game/board/UnitsProvider.h"
 #include "game/combat/BattleUnit.h"
 #include "game/content/ContentLoader.h"
@@ -46,6 +60,8 @@
 #include "game/scene/GameScenes.h"
 #include "game/scene/MainScene.h"
 #include "game/scene/MainSceneLayout.h"
+#include "game/scene/MainSceneUi.h"
+#include "game/ui/WinWindow.h"
 
 namespace {
 
@@ -110,6 +126,57 @@ public:
     bool Ok() const { return _content.Ok() && _layout.Ok(); }
     const std::string& Error() const { return _content.Ok() ? _layout.error : _content.error; }
 
+    // The player's side of a real level: the profile on that level, past the tutorial and its offers,
+    // the army saved on the board; the scene then loads and sets it up as a player's start does.
+    bool LoadLevel(int level, const char* const (&army)[15]) {
+        if (level >= static_cast<int>(_content.content->Levels().levels.size())) {
+            return false;
+        }
+        game::User::SetLevel(level);
+        game::User::SetTutorStage(-1);
+        game::User::SetIsFirstSetup(true);
+        game::User::SetExpandGrid(true);
+        game::User::SetFreeUnitDrop(level);
+        game::User::SetOverrideComplete(level);
+        game::User::UpgradeBayraktar();
+        game::User::SetIsSoundOn(true);
+        for (int cell = 0; cell < 15; ++cell) {
+            game::User::Remove(cell);
+            game::User::Add(cell, *_content.content->FindUnit(army[cell]));
+        }
+        game::User::Save();
+        _engine->GetSceneManager().LoadScene(game::MainScene::Name);
+        _runner->RunFrames(2);
+        _battle = _engine->GetScene().FindObjectOfType<game::BattleManager>();
+        // Until every unit stands on its cell and the lobby takes taps.
+        return _battle != nullptr && _runner->RunUntil(
+                                         [this] {
+                                             for (const auto& unit : _battle->GetAlly()) {
+                                                 if (unit.Get() != nullptr && unit->IsFly()) {
+                                                     return false;
+                                                 }
+                                             }
+                                             return Control(game::MainSceneUi::StartButton) != nullptr;
+                                         },
+                                         600);
+    }
+    // Presses the start button; the frame that releases it, the battle's first, is left to the caller.
+    bool PressStart() {
+        engine::RectTransform* button = Control(game::MainSceneUi::StartButton);
+        if (button == nullptr) {
+            return false;
+        }
+        _platform.Press(button->ScreenRect().Center());
+        _runner->RunFrame();
+        _platform.Release();
+        return true;
+    }
+    bool Fighting() const { return _battle->IsBattleProcess(); }
+    bool ResultShown() const {
+        const auto* window = _engine->GetScene().FindObjectOfType<game::WinWindow>(true);
+        return window != nullptr && window->IsShowing();
+    }
+
     // Loads the level afresh with both armies and starts the battle.
     void Start() {
         game::User::SetExpandGrid(true);
@@ -156,6 +223,11 @@ public:
     }
 
 private:
+    engine::RectTransform* Control(const char* name) const {
+        const auto* events = _engine->GetScene().FindObjectOfType<engine::EventSystem>(true);
+        return events != nullptr ? events->FindControl(name) : nullptr;
+    }
+
     game::ContentLoadResult _content;
     game::MainSceneLayoutResult _layout;
     engine::MemoryPreferenceStore _store;
@@ -181,6 +253,7 @@ struct Play {
     double healthLeft = 0.0;
     int fewestAlive = 0;
     long allocations = 0;
+    long resultAllocations = 0;  // in the frame that opens the result window
     bool ended = false;
 };
 
@@ -213,6 +286,37 @@ Play PlayHeaviestBattle(const std::filesystem::path& assets, std::string& error,
     play.fewestAlive = std::min(play.fewestAlive, field.Alive());
     play.healthLeft = field.HealthLeft();
     return play;
+}
+
+struct FrameFigures {
+    double worst = 0.0;        // the heaviest frame, each taken at its cheapest play
+    double worstSingle = 0.0;  // the heaviest frame of any play
+    double mean = 0.0;         // the middle one of the plays' means
+};
+
+// Plays of the same battle, frame for frame the same; the worst frames from frame `from` on.
+FrameFigures Figures(const std::vector<Play>& plays, std::size_t from = 0) {
+    FrameFigures figures;
+    const std::size_t frames = plays.front().seconds.size();
+    for (std::size_t f = from; f < frames; ++f) {
+        double cheapest = plays.front().seconds[f];
+        for (const Play& play : plays) {
+            cheapest = std::min(cheapest, play.seconds[f]);
+            figures.worstSingle = std::max(figures.worstSingle, play.seconds[f]);
+        }
+        figures.worst = std::max(figures.worst, cheapest);
+    }
+    std::vector<double> means;
+    for (const Play& play : plays) {
+        double total = 0.0;
+        for (double seconds : play.seconds) {
+            total += seconds;
+        }
+        means.push_back(frames > 0 ? total / static_cast<double>(frames) : 0.0);
+    }
+    std::sort(means.begin(), means.end());
+    figures.mean = means[means.size() / 2];
+    return figures;
 }
 
 void HeaviestBattleFrame(benchmark::State& state) {
@@ -251,36 +355,107 @@ void HeaviestBattleFrame(benchmark::State& state) {
             return;
         }
     }
-    const std::size_t frames = plays.front().seconds.size();
-    double worst = 0.0;
-    double worstSingle = 0.0;
-    for (std::size_t f = 0; f < frames; ++f) {
-        double cheapest = plays.front().seconds[f];
-        for (const Play& play : plays) {
-            cheapest = std::min(cheapest, play.seconds[f]);
-            worstSingle = std::max(worstSingle, play.seconds[f]);
-        }
-        worst = std::max(worst, cheapest);
-    }
-    std::vector<double> means;
-    for (const Play& play : plays) {
-        double total = 0.0;
-        for (double seconds : play.seconds) {
-            total += seconds;
-        }
-        means.push_back(frames > 0 ? total / static_cast<double>(frames) : 0.0);
-    }
-    std::sort(means.begin(), means.end());
+    const FrameFigures figures = Figures(plays);
+    state.counters["worst_us"] = figures.worst * 1e6;
+    state.counters["worst_single_us"] = figures.worstSingle * 1e6;
+    state.counters["mean_us"] = figures.mean * 1e6;
     const Play& last = plays.back();
-    state.counters["worst_us"] = worst * 1e6;
-    state.counters["worst_single_us"] = worstSingle * 1e6;
-    state.counters["mean_us"] = means[means.size() / 2] * 1e6;
+    const std::size_t frames = last.seconds.size();
     state.counters["fighters_alive"] = last.fewestAlive;
     state.counters["allocations_per_frame"] =
         frames > 0 ? static_cast<double>(last.allocations) / static_cast<double>(frames) : 0.0;
 }
 // 3,000 frames: 50 seconds of battle at 60 frames per second.
 BENCHMARK(HeaviestBattleFrame)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(TimedFrames);
+
+// Ten minutes of game time: no shipped battle lasts that long.
+constexpr int MaxBattleFrames = 36000;
+
+// One play of a level's battle from the tap on the start button to the result window.
+Play PlayWholeBattle(int level, std::string& error) {
+    Play play;
+    Battlefield field;
+    if (!field.Ok()) {
+        error = field.Error();
+        return play;
+    }
+    if (!field.LoadLevel(level, Army)) {
+        error = "level " + std::to_string(level) + " did not come to its lobby";
+        return play;
+    }
+    if (!field.PressStart()) {
+        error = "no start button";
+        return play;
+    }
+    play.seconds.reserve(MaxBattleFrames);
+    long allocationsBefore = bench::allocations.load();
+    for (int f = 0; f < MaxBattleFrames && !field.ResultShown(); ++f) {
+        const long beforeFrame = bench::allocations.load();
+        const double start = ThreadSeconds();
+        field.Frame();
+        play.seconds.push_back(ThreadSeconds() - start);
+        if (field.ResultShown()) {
+            // The frame that opens the result window is the window's, not the battle's.
+            play.resultAllocations = bench::allocations.load() - beforeFrame;
+            allocationsBefore += play.resultAllocations;
+        }
+        if (f == 0 && !field.Fighting()) {
+            error = "the start button did not start the battle";
+            return play;
+        }
+    }
+    play.allocations = bench::allocations.load() - allocationsBefore;
+    play.ended = field.ResultShown();
+    play.healthLeft = field.HealthLeft();
+    play.fewestAlive = field.Alive();
+    if (!play.ended) {
+        error = "the battle did not come to its result window";
+    }
+    return play;
+}
+
+void WholeBattle(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    std::string error;
+    std::vector<Play> plays;
+    for (int i = 0; i < Plays && error.empty(); ++i) {
+        plays.push_back(PlayWholeBattle(level, error));
+        if (error.empty() && (plays.back().seconds.size() != plays.front().seconds.size() ||
+                              plays.back().healthLeft != plays.front().healthLeft)) {
+            error = "the plays of the battle differ; the frames cannot be compared";
+        }
+    }
+    if (!error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        // The plays above are the measurement; the benchmark's own loop only reports them.
+    }
+    const FrameFigures figures = Figures(plays);
+    double first = plays.front().seconds.front();
+    long allocations = 0;
+    long resultAllocations = 0;
+    for (const Play& play : plays) {
+        first = std::min(first, play.seconds.front());
+        allocations = std::max(allocations, play.allocations);
+        resultAllocations = std::max(resultAllocations, play.resultAllocations);
+    }
+    const auto frames = static_cast<double>(plays.front().seconds.size());
+    state.counters["worst_us"] = figures.worst * 1e6;
+    state.counters["worst_single_us"] = figures.worstSingle * 1e6;
+    state.counters["mean_us"] = figures.mean * 1e6;
+    state.counters["first_frame_us"] = first * 1e6;
+    state.counters["worst_after_first_us"] = Figures(plays, 1).worst * 1e6;
+    state.counters["allocations"] = static_cast<double>(allocations);
+    state.counters["result_frame_allocations"] = static_cast<double>(resultAllocations);
+    state.counters["frames"] = frames;
+    state.counters["battle_s"] = frames / 60.0;
+    state.counters["fighters_left"] = plays.front().fewestAlive;
+}
+// The shipped levels with the heaviest armies: full enemy grids (the most ranged fighters, the most
+// health) and the strongest army of all, against a full board of the last stages of both lines.
+BENCHMARK(WholeBattle)->Arg(29)->Arg(43)->Arg(44)->Iterations(1)->Unit(benchmark::kMicrosecond);
 
 void WholeBattleHeadless(benchmark::State& state) {
     Battlefield field;

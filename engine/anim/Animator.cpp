@@ -35,6 +35,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
         _overrides = nullptr;
     }
     _binding.ClearClipCache();
+    _clipsBound = false;
     _values.clear();
     _state = -1;
     _clip = nullptr;
@@ -58,6 +59,7 @@ void Animator::SetOverrides(std::shared_ptr<const AnimatorOverrideSet> overrides
     }
     _overrides = std::move(overrides);
     _binding.ClearClipCache();
+    _clipsBound = false;
     Resolve();
     _clip = HasState() ? _plans[_state].clip : nullptr;
     // Another clip may be another length: exit times are measured afresh.
@@ -298,6 +300,17 @@ void Animator::EnsureBound() {
     if (!_binding.IsBound()) {
         _binding.Bind(GetTransform(), _avatar.get());
         _poseDirty = true;
+        _clipsBound = false;
+    }
+    if (!_clipsBound) {
+        _clipsBound = true;
+        for (const StatePlan& plan : _plans) {
+            if (plan.clip != nullptr) {
+                _binding.SlotsFor(*plan.clip);
+            }
+        }
+        _sampled.Reserve(_binding.BoneCount());
+        _fadeFrom.Reserve(_binding.BoneCount());
     }
 }
 

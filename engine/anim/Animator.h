@@ -116,6 +116,8 @@ private:
     }
     bool TryTransition();
     bool ConditionsHold(const AnimatorTransition& transition) const;
+    // Binds on first use, and looks up every state's clip at once, so the first play of a clip (a
+    // fighter's first attack, its death) finds its bones and pose room ready.
     void EnsureBound();
     // Moves the clip on by `seconds`, delivering its events; false when a listener destroyed this
     // animator, which then must not be touched again.
@@ -146,6 +148,7 @@ private:
     float _fadeDuration = 0.0f;
     float _fadeElapsed = 0.0f;
     bool _poseDirty = true;
+    bool _clipsBound = false;  // every state's clip is looked up in the binding
     Event<const AnimationEvent&> _onEvent;
     mutable std::vector<int> _warned;
 };

@@ -20,6 +20,11 @@ struct Pose {
     std::vector<char> active;
 
     void Clear(std::size_t count);
+    // Room for `count` bones, so later poses of that size take no allocation.
+    void Reserve(std::size_t count) {
+        bones.reserve(count);
+        active.reserve(count);
+    }
     // From `from` toward `to` by t in [0, 1]; a bone missing on one side blends with its rest pose.
     static Pose Blend(const Pose& from, const Pose& to, float t);
     // The same into `result`, reusing its storage; `result` is neither `from` nor `to`.

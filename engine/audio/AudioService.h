@@ -35,6 +35,8 @@ public:
     std::shared_ptr<const AudioClip> RegisterClip(AudioClip clip);
     std::shared_ptr<const AudioClip> FindClip(std::string_view name) const;
 
+    // Room for `count` active sources, so sources kept for later sounds become active without growth.
+    void ReserveSources(std::size_t count) { _sources.reserve(count); }
     // Active sources, in the order they became active.
     const std::vector<AudioSource*>& Sources() const { return _sources; }
 

@@ -34,9 +34,13 @@ void TimedCopies::Add(GameObject& object, const void* kind, double endTime, bool
     }
 }
 
+std::size_t TimedCopies::CountOf(const void* kind) const {
+    const auto sameKind = [kind](const Copy& copy) { return copy.kind == kind && copy.object; };
+    return static_cast<std::size_t>(std::count_if(_copies.begin(), _copies.end(), sameKind));
+}
+
 std::size_t TimedCopies::SparesFor(const void* kind) const {
-    const auto sameKind = [kind](const Copy& copy) { return copy.kind == kind; };
-    return static_cast<std::size_t>(std::count_if(_copies.begin(), _copies.end(), sameKind)) / 4;
+    return CountOf(kind) / 4;
 }
 
 void TimedCopies::SwitchOffEnded(double now) {

@@ -23,6 +23,8 @@ public:
     // How many spare copies to make with a new one: a quarter of those of its kind kept, so a crowd
     // bigger than any before, later in the battle, still finds one free.
     std::size_t SparesFor(const void* kind) const;
+    // Copies of `kind` kept, playing or not.
+    std::size_t CountOf(const void* kind) const;
     // Switches off every copy whose time is over at `now` (game time).
     void SwitchOffEnded(double now);
     // Destroys every copy kept.

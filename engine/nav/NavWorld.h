@@ -44,6 +44,8 @@ public:
 
     // The engine's navigation, installed on first use as a service stepping in the navigation phase.
     static NavWorld& Of(Engine& engine);
+    // Room for `count` enabled agents, so agents switched on together later take no growth.
+    void ReserveAgents(std::size_t count) { _agents.reserve(count); }
 
     // Replaces the mesh with one baked from `geometry`; every enabled agent is placed anew where its
     // object stands and walks on to its destination. On failure the old mesh stays, the reason is
@@ -85,6 +87,7 @@ private:
     };
 
     void Register(NavAgent& agent);
+
     void Unregister(NavAgent& agent);
     void RegisterSurface(NavMeshSurface& surface);
     void UnregisterSurface(NavMeshSurface& surface);

@@ -278,6 +278,21 @@ void ParticleSystem::EmitOverTime(double now, double last, double run) {
     }
 }
 
+void ParticleSystem::Reserve() {
+    Reserve(1);
+}
+
+void ParticleSystem::Reserve(int atLeast) {
+    // As many as this system can have alive at once, in one block instead of a growth per doubling.
+    const double alive = static_cast<double>(_settings.burstCount) +
+                         std::ceil(static_cast<double>(std::max(0.0f, _settings.rateOverTime)) *
+                                   static_cast<double>(_settings.startLifetime));
+    const auto room = static_cast<size_t>(std::clamp(
+        alive, static_cast<double>(atLeast), static_cast<double>(std::max(atLeast, _settings.maxParticles))));
+    _store.ForEachColumn([room](auto& column) { column.reserve(room); });
+    _view.reserve(room);
+}
+
 void ParticleSystem::Emit(int count, double now) {
     count = std::min(count, _settings.maxParticles - ParticleCount());
     if (count <= 0 || !(_settings.startLifetime > 0.0f)) {
@@ -289,15 +304,8 @@ void ParticleSystem::Emit(int count, double now) {
         DropDead();
     }
     _mixedLifetimes = _mixedLifetimes || newLifetime;
-    if (_store.births.capacity() == 0) {
-        // Room for as many as this system can have alive at once, in one block instead of a
-        // growth per doubling: an effect's copy is made on every hit.
-        const double alive = static_cast<double>(_settings.burstCount) +
-                             std::ceil(static_cast<double>(std::max(0.0f, _settings.rateOverTime)) *
-                                       static_cast<double>(_settings.startLifetime));
-        const auto room = static_cast<size_t>(
-            std::clamp(alive, static_cast<double>(count), static_cast<double>(_settings.maxParticles)));
-        _store.ForEachColumn([room](auto& column) { column.reserve(room); });
+    if (_store.births.capacity() < static_cast<std::size_t>(count)) {
+        Reserve(count);
     }
     const Transform& transform = GetTransform();
     const glm::vec3 origin = transform.Position();

@@ -44,6 +44,9 @@ public:
     // Oldest first. Positions catch up with the frames gone by, and sizes and colours follow the
     // ages; all are worked out here, for what is drawn or looked at, and not on every frame of a run
     // that nobody watches.
+    // Room for as many particles as the settings can have alive at once, made now so the first
+    // emission takes none (an effect's copy is made ready before it plays).
+    void Reserve();
     const std::vector<Particle>& Particles() const;
     int ParticleCount() const { return static_cast<int>(_store.births.size() - _first); }
 
@@ -63,6 +66,7 @@ private:
     void AdvanceMixed(double now);
     void EmitOverTime(double now, double last, double run);
     void Emit(int count, double now);
+    void Reserve(int atLeast);
     // Drops the dead that wait at the front.
     void DropDead();
     // Moves the living in [first, count) by the ages they reach at `now`.

@@ -52,20 +52,28 @@ void Canvas::OnDisable() {
 
 std::vector<Canvas*> Canvas::InDrawOrder(const Scene& scene) {
     std::vector<Canvas*> roots;
+    InDrawOrder(scene, roots);
+    return roots;
+}
+
+void Canvas::InDrawOrder(const Scene& scene, std::vector<Canvas*>& roots) {
+    roots.clear();
     const auto* canvases = EnabledList<Canvas>::Find(scene.GetEngine());
     if (canvases == nullptr) {
-        return roots;
+        return;
     }
     for (Canvas* canvas : canvases->Items()) {
         const RectTransform* rect = canvas->GetComponent<RectTransform>();
         if (canvas->IsActiveAndEnabled() && (rect == nullptr || rect->RootCanvas() == canvas)) {
-            roots.push_back(canvas);
+            // Stable: equal orders keep creation order. A scene has a handful of canvases, and an
+            // insertion in place takes no buffer, as a stable sort would.
+            auto at = roots.end();
+            while (at != roots.begin() && (*(at - 1))->SortingOrder() > canvas->SortingOrder()) {
+                --at;
+            }
+            roots.insert(at, canvas);
         }
     }
-    // Stable: equal orders keep creation order.
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
-    return roots;
 }
 
 namespace {

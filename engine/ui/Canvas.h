@@ -33,6 +33,8 @@ public:
 
     // Active root canvases (those with no canvas above them), bottom first.
     static std::vector<Canvas*> InDrawOrder(const Scene& scene);
+    // The same into `roots`, reusing its room.
+    static void InDrawOrder(const Scene& scene, std::vector<Canvas*>& roots);
     // This canvas's active, enabled graphics, bottom first: parents before children, children in
     // sibling order, so later siblings draw over earlier ones.
     std::vector<Graphic*> GraphicsInDrawOrder() const;

@@ -20,17 +20,16 @@ namespace engine {
 namespace {
 
 bool IsRaycastTarget(const GameObject& object) {
-    for (const Graphic* graphic : object.GetComponents<Graphic>()) {
-        if (graphic->IsActiveAndEnabled() && graphic->RaycastTarget()) {
-            return true;
+    bool target = false;
+    object.ForEachComponent([&target](Component& component) {
+        if (const auto* graphic = dynamic_cast<const Graphic*>(&component)) {
+            target = target || (graphic->IsActiveAndEnabled() && graphic->RaycastTarget());
         }
-    }
-    for (const Selectable* control : object.GetComponents<Selectable>()) {
-        if (control->IsActiveAndEnabled()) {
-            return true;
+        if (const auto* control = dynamic_cast<const Selectable*>(&component)) {
+            target = target || control->IsActiveAndEnabled();
         }
-    }
-    return false;
+    });
+    return target;
 }
 
 std::optional<UIRect> Intersect(const std::optional<UIRect>& clip, const UIRect& rect) {
@@ -48,16 +47,22 @@ GameObject* Topmost(const Transform& at, glm::vec2 point, std::optional<UIRect> 
     if (!object.ActiveInHierarchy()) {
         return nullptr;
     }
+    // One look at the components for both what the subtree lets through and what clips it.
     bool blocks = true;
-    for (const CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
-        blocks = blocks && !(group->IsEnabled() && !group->BlocksRaycasts());
-    }
+    const ScrollRect* scroll = nullptr;
+    object.ForEachComponent([&blocks, &scroll](Component& component) {
+        if (const auto* group = dynamic_cast<const CanvasGroup*>(&component)) {
+            blocks = blocks && !(group->IsEnabled() && !group->BlocksRaycasts());
+        } else if (const auto* found = dynamic_cast<const ScrollRect*>(&component);
+                   found != nullptr && scroll == nullptr) {
+            scroll = found;
+        }
+    });
     if (!blocks) {
         return nullptr;  // the whole subtree lets taps through
     }
     std::optional<UIRect> childClip = clip;
-    if (const ScrollRect* scroll = object.GetComponent<ScrollRect>();
-        scroll != nullptr && scroll->IsActiveAndEnabled() && scroll->Viewport() != nullptr) {
+    if (scroll != nullptr && scroll->IsActiveAndEnabled() && scroll->Viewport() != nullptr) {
         childClip = Intersect(clip, scroll->Viewport()->ScreenRect());
     }
     const auto& children = at.Children();
@@ -66,14 +71,12 @@ GameObject* Topmost(const Transform& at, glm::vec2 point, std::optional<UIRect> 
             return hit;
         }
     }
+    // The cheap tests first: most of a canvas lies elsewhere than the tap.
     const RectTransform* rect = object.GetComponent<RectTransform>();
-    if (rect == nullptr || !IsRaycastTarget(object)) {
+    if (rect == nullptr || (clip && !clip->Contains(point)) || !rect->ScreenRect().Contains(point)) {
         return nullptr;
     }
-    if (clip && !clip->Contains(point)) {
-        return nullptr;
-    }
-    return rect->ScreenRect().Contains(point) ? &object : nullptr;
+    return IsRaycastTarget(object) ? &object : nullptr;
 }
 
 RectTransform* FindNamed(const Transform& at, std::string_view name) {
@@ -114,7 +117,8 @@ void EventSystem::OnDisable() {
 }
 
 GameObject* EventSystem::RaycastTopmost(glm::vec2 screenPoint) const {
-    const std::vector<Canvas*> canvases = Canvas::InDrawOrder(GetScene());
+    std::vector<Canvas*>& canvases = _canvases;
+    Canvas::InDrawOrder(GetScene(), canvases);
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         if (GameObject* hit = Topmost((*it)->GetTransform(), screenPoint, std::nullopt)) {
             return hit;
@@ -157,10 +161,15 @@ Selectable* EventSystem::ControlOf(GameObject* hit) {
     }
     // The nearest control at or above what was hit; an image inside a button presses the button.
     for (const Transform* at = &hit->GetTransform(); at != nullptr; at = at->Parent()) {
-        for (Selectable* control : at->GetGameObject().GetComponents<Selectable>()) {
-            if (control->IsActiveAndEnabled()) {
-                return control;
+        Selectable* found = nullptr;
+        at->GetGameObject().ForEachComponent([&found](Component& component) {
+            if (auto* control = dynamic_cast<Selectable*>(&component);
+                found == nullptr && control != nullptr && control->IsActiveAndEnabled()) {
+                found = control;
             }
+        });
+        if (found != nullptr) {
+            return found;
         }
     }
     return nullptr;

@@ -54,6 +54,9 @@ protected:
     void OnDisable() override;
 
 private:
+    // Room for the canvases a ray cast walks, kept from tap to tap.
+    mutable std::vector<class Canvas*> _canvases;
+
     void Press(glm::vec2 position);
     void Hold(glm::vec2 position);
     void Release(glm::vec2 position);

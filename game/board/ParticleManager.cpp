@@ -38,8 +38,19 @@ engine::GameObject* ParticleManager::Make(glm::vec3 playPosition, const Particle
                                           double endTime, bool playing) {
     engine::GameObject* object = GetScene().Instantiate(particle.prefab, playPosition);
     object->SetName(particle.name);
+    object->ForEachComponentInChildren<engine::ParticleSystem>(
+        [](engine::ParticleSystem& system) { system.Reserve(); }, true);
     _copies.Add(*object, &particle, endTime, playing);
     return object;
+}
+
+void ParticleManager::Reserve(const ParticleTemplate* particle, std::size_t count) {
+    if (particle == nullptr || !particle->prefab) {
+        return;
+    }
+    for (std::size_t kept = _copies.CountOf(particle); kept < count; ++kept) {
+        Make(GetTransform().Position(), *particle, 0.0, false);
+    }
 }
 
 void ParticleManager::OnUpdate() {

@@ -20,6 +20,9 @@ public:
     // it was before read as none.
     void Play(glm::vec3 playPosition, const ParticleTemplate* particle);
 
+    // Keeps at least `count` copies of the template ready to play, made now and switched off.
+    void Reserve(const ParticleTemplate* particle, std::size_t count);
+
     // Copies kept, playing or waiting to be played again.
     std::size_t PoolSize() const { return _copies.Size(); }
 

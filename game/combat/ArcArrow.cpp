@@ -8,6 +8,7 @@ namespace game {
 
 void ArcArrow::SetAnimationCurve(engine::AnimationCurve curve) {
     _designedKeys = curve.Keys();
+    _pinnedKeys.reserve(_designedKeys.size());
     _animationCurve = std::move(curve);
 }
 

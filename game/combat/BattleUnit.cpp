@@ -9,6 +9,7 @@
 #include "game/board/AssetsManager.h"
 #include "game/board/ParticleManager.h"
 #include "game/combat/BattleEffects.h"
+#include "game/combat/BattleReservations.h"
 #include "game/combat/GameUnit.h"
 #include "game/combat/StatusBar.h"
 #include "game/combat/UnitAnimator.h"
@@ -55,6 +56,7 @@ void BattleUnit::SetHitEffects(engine::GameObject* bombFx, engine::GameObject* g
 }
 
 void BattleUnit::OnEnable() {
+    _chosenBy.reserve(User::SellCount);
     _battleStart = IBattleManager::OnBattleStart.Subscribe(this, &BattleUnit::OnBattleStarted);
     _battleEnd = IBattleManager::OnBattleEnd.Subscribe(this, &BattleUnit::OnBattleEnded);
 }
@@ -135,20 +137,38 @@ void BattleUnit::SelectTarget() {
     SubscribeToDeath();
 }
 
+float BattleUnit::HitsPerSecond() const {
+    if (data == nullptr) {
+        return 0.0f;
+    }
+    // A randomised cool-down may come a quarter of a second early; a tenth of a second is the floor.
+    const float shortest = data->attackSpeed - (data->randomiseAttackSpeed ? 0.25f : 0.0f);
+    return 1.0f / std::max(shortest, 0.1f);
+}
+
+void BattleUnit::ReserveForBattle(BattleReservations& reservations) {
+    reservations.hitsPerSecond += HitsPerSecond();
+    if (const AssetsManager* assets = _assetsManager.Get(); assets != nullptr && data != nullptr) {
+        // A death plays its effect once, and every fighter may die while the others' still play.
+        reservations.AddEffect(assets->GetParticle(data->isMachine ? AssetsManager::MachineDeathParticle
+                                                                   : AssetsManager::HumanoidDeathParticle),
+                               1.0f);
+    }
+}
+
 void BattleUnit::SubscribeToDeath() {
     BattleUnit* target = _currentTarget.Get();
     if (target == nullptr) {
         return;
     }
-    // Every unit this fighter ever chose clears its target when it dies; one handler per unit is
+    // Every unit this fighter ever chose clears its target when it dies; one entry per unit is
     // enough for that, however often the same unit is chosen again.
-    for (const auto& subscribed : _subscribedTargets) {
-        if (subscribed.Get() == target) {
+    for (const auto& chooser : target->_chosenBy) {
+        if (chooser.Get() == this) {
             return;
         }
     }
-    _subscribedTargets.emplace_back(target);
-    _deathSubscriptions.push_back(target->OnDeath.Subscribe(this, [this] { _currentTarget.Reset(); }));
+    target->_chosenBy.emplace_back(this);
 }
 
 void BattleUnit::TurnTowards(glm::vec3 point, float factor) {
@@ -261,6 +281,11 @@ void BattleUnit::Die() {
         battleManager->OnCountUnitChanged(this);
     }
     OnDeath.Invoke();
+    for (const auto& ref : _chosenBy) {
+        if (BattleUnit* chooser = ref.Get()) {
+            chooser->_currentTarget.Reset();
+        }
+    }
     if (UnitAnimator* animator = _unitAnimator.Get()) {
         animator->Death();
     }

@@ -13,6 +13,8 @@ class NavAgent;
 
 namespace game {
 
+struct BattleReservations;
+
 class BattleEffects;
 class StatusBar;
 
@@ -34,6 +36,13 @@ public:
     // This unit's bomb or gib effect at its model's hit point.
     void PlayBomb();
     void PlayGible();
+
+    // Hits this fighter can land in a second at most: its attacks come no faster than its shortest
+    // cool-down.
+    virtual float HitsPerSecond() const;
+    // Makes ready what this fighter's own attacks use and adds what its hits and its death ask of the
+    // scene's shared sound and effect players.
+    virtual void ReserveForBattle(BattleReservations& reservations);
 
     // Set on the template.
     void SetHealthBar(StatusBar* healthBar);
@@ -89,8 +98,10 @@ private:
 
     engine::Subscription _battleStart;
     engine::Subscription _battleEnd;
-    std::vector<engine::Ref<BattleUnit>> _subscribedTargets;
-    std::vector<engine::Subscription> _deathSubscriptions;
+    // The fighters that ever chose this one as their target, in the order they first did: each loses
+    // its target when this one dies. Room for a full opposing grid is kept from the lobby on, so the
+    // battle adds none.
+    std::vector<engine::Ref<BattleUnit>> _chosenBy;
     // The last heading step's inputs and outcome, so a settled heading costs no turn.
     glm::vec3 _turnDirection{0.0f};
     glm::quat _turnParent{1.0f, 0.0f, 0.0f, 0.0f};

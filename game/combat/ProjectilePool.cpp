@@ -81,10 +81,28 @@ Arrow* ProjectilePool::Spawn(engine::Scene& scene, const ProjectileTemplate& pro
         std::erase_if(_entries, [](const Entry& entry) { return !entry.arrow; });
     }
     Arrow* arrow = Arrow::Spawn(scene, projectile, assetsManager, position, rotation);
+    Keep(arrow, projectile);
+    return arrow;
+}
+
+void ProjectilePool::Reserve(engine::Scene& scene, const ProjectileTemplate& projectile,
+                             const AssetsManager* assetsManager, std::size_t count) {
+    std::erase_if(_entries, [](const Entry& entry) { return !entry.arrow; });
+    std::size_t kept = static_cast<std::size_t>(
+        std::count_if(_entries.begin(), _entries.end(),
+                      [&projectile](const Entry& entry) { return entry.projectile == &projectile; }));
+    _entries.reserve(_entries.size() + (count > kept ? count - kept : 0));
+    for (; kept < count; ++kept) {
+        Arrow* arrow = Arrow::Spawn(scene, projectile, assetsManager, glm::vec3(0.0f), engine::Identity());
+        arrow->GetGameObject().SetActive(false);
+        Keep(arrow, projectile);
+    }
+}
+
+void ProjectilePool::Keep(Arrow* arrow, const ProjectileTemplate& projectile) {
     _entries.push_back(Entry{
         &projectile, engine::Ref<Arrow>(arrow),
         engine::Ref<engine::TrailRenderer>(arrow->GetGameObject().GetComponent<engine::TrailRenderer>())});
-    return arrow;
 }
 
 void ProjectilePool::Clear(engine::Scene& scene) {

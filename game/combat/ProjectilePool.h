@@ -33,6 +33,10 @@ public:
     // this template when there is one, else a new one. Refs to what the reused copy was read as none.
     Arrow* Spawn(engine::Scene& scene, const ProjectileTemplate& projectile,
                  const AssetsManager* assetsManager, glm::vec3 position, glm::quat rotation);
+    // Keeps at least `count` copies of the template, making the missing ones now, switched off, so
+    // the shots that follow take them instead of building new ones.
+    void Reserve(engine::Scene& scene, const ProjectileTemplate& projectile,
+                 const AssetsManager* assetsManager, std::size_t count);
     // Lets every copy go: spent ones are destroyed now, those in flight when they are spent.
     void Clear(engine::Scene& scene);
 
@@ -40,6 +44,8 @@ public:
     std::size_t Size() const { return _entries.size(); }
 
 private:
+    void Keep(Arrow* arrow, const ProjectileTemplate& projectile);
+
     struct Entry {
         const ProjectileTemplate* projectile = nullptr;
         engine::Ref<Arrow> arrow;

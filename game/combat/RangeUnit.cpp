@@ -1,9 +1,12 @@
 #include "game/combat/RangeUnit.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "game/board/AssetsManager.h"
 #include "game/board/ILocationProvider.h"
 #include "game/combat/Arrow.h"
+#include "game/combat/BattleReservations.h"
 #include "game/combat/GameUnit.h"
 #include "game/combat/StatusBar.h"
 #include "game/combat/UnitAnimator.h"
@@ -15,6 +18,8 @@ namespace {
 // The opposing grids have fifteen cells, five to a row; a lane is one column of them.
 constexpr int RowLength = 5;
 constexpr int LastCell = 14;
+// Farther than a shot ever flies: from a corner of one expanded grid to the far corner of the other.
+constexpr float FieldLength = 110.0f;
 }  // namespace
 
 void RangeUnit::InitAdditionalData() {
@@ -79,6 +84,27 @@ void RangeUnit::Attack() {
     if (data->needAdditionalAnimation) {
         if (GameUnit* model = _gameUnit.Get()) {
             model->PlayAdditionalAnimation();
+        }
+    }
+}
+
+void RangeUnit::ReserveForBattle(BattleReservations& reservations) {
+    BattleUnit::ReserveForBattle(reservations);
+    if (_arrowTemplate == nullptr) {
+        return;
+    }
+    // An arc lands at its last key; a straight shot crosses the field at its speed.
+    const float flight = _arrowTemplate->arc && !_arrowTemplate->arcCurve.empty()
+                             ? _arrowTemplate->arcCurve.back().time
+                             : FieldLength / std::max(_arrowTemplate->speed, 1.0f);
+    const float inFlight = HitsPerSecond() * flight;
+    _projectiles.Reserve(GetScene(), *_arrowTemplate, _assetsManager.Get(),
+                         BattleReservations::RoundUp(inFlight) + 1);
+    if (const AssetsManager* assets = _assetsManager.Get();
+        assets != nullptr && !_arrowTemplate->impactParticle.empty()) {
+        if (const ParticleTemplate* impact = assets->GetParticle(_arrowTemplate->impactParticle)) {
+            // Shots come in volleys, so impacts bunch: twice the even rate.
+            reservations.AddEffect(impact, 2.0f * HitsPerSecond() * impact->duration);
         }
     }
 }

@@ -23,6 +23,9 @@ public:
     // The copies this fighter keeps for its shots.
     const ProjectilePool& Projectiles() const { return _projectiles; }
 
+    // Keeps as many copies of its shot as can be in flight at once, and adds their impact effects.
+    void ReserveForBattle(BattleReservations& reservations) override;
+
 protected:
     void InitAdditionalData() override;
     // Its own lane of the opposing grid first, then the nearest fighter.

@@ -10,9 +10,11 @@ void DroneReadyGlow::OnLateUpdate() {
     const BayraktartController* controller = _controller.Get();
     _lit = controller != nullptr && controller->CanStart() &&
            controller->CurrentRocketCount() >= controller->MaxRocketCount();
-    for (engine::Graphic* graphic : GetGameObject().GetComponents<engine::Graphic>()) {
-        graphic->SetEnabled(_lit);
-    }
+    GetGameObject().ForEachComponent([this](engine::Component& component) {
+        if (auto* graphic = dynamic_cast<engine::Graphic*>(&component)) {
+            graphic->SetEnabled(_lit);
+        }
+    });
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/core/Container.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/nav/NavWorld.h"
 #include "engine/ui/EventSystem.h"
 #include "game/board/AssetsManager.h"
 #include "game/board/DeletingSell.h"
@@ -19,6 +20,7 @@
 #include "game/board/UnitsProvider.h"
 #include "game/collection/FreeUnitPopup.h"
 #include "game/collection/UIControll.h"
+#include "game/combat/BattleReservations.h"
 #include "game/combat/BattleUnit.h"
 #include "game/content/GameConfig.h"
 #include "game/content/IUnitService.h"
@@ -114,6 +116,10 @@ void BattleManager::OnStart() {
 }
 
 void BattleManager::OnUpdate() {
+    // In the lobby, the frame after the armies changed (the level's set-up, a purchase, a merge).
+    if (!_reservedForArmies && !_isBattleProcess && !isBattleEnded) {
+        ReserveForBattle();
+    }
     if (_isBattleProcess && GetEngine().GetTime().GameTime() - _lastHitTime >= _stalemateSeconds) {
         EndStalemate();
     }
@@ -203,6 +209,7 @@ BattleUnit* BattleManager::CreateEnemy(const Unit& kind, glm::vec3 position) {
                  _locationProvider.Get(), false);
     _battleEnemiesUnits.emplace_back(unit);
     _totalEnemyHP += kind.health;
+    _reservedForArmies = false;
     return unit;
 }
 
@@ -295,7 +302,33 @@ engine::Routine BattleManager::AfkRoutine() {
     }
 }
 
+void BattleManager::ReserveForBattle() {
+    _reservedForArmies = true;
+    BattleReservations reservations;
+    for (const auto* army : {&_battleEnemiesUnits, &_battleAllyUnits}) {
+        for (const auto& ref : *army) {
+            if (BattleUnit* unit = ref.Get(); unit != nullptr && unit->IsAllive()) {
+                unit->ReserveForBattle(reservations);
+            }
+        }
+    }
+    if (ParticleManager* particles = _particleManager.Get()) {
+        for (const auto& [effect, copies] : reservations.effects) {
+            particles->Reserve(effect, BattleReservations::RoundUp(copies));
+        }
+    }
+    if (AudioManager* audio = AudioManager::Instance()) {
+        audio->Reserve(SoundType::Damage, reservations.hitsPerSecond);
+    }
+    // Every fighter's agent is switched on at the start.
+    engine::NavWorld::Of(GetEngine()).ReserveAgents(_battleEnemiesUnits.size() + _battleAllyUnits.size());
+}
+
 void BattleManager::StartBattle() {
+    // Armies changed in this very frame are sized now.
+    if (!_reservedForArmies) {
+        ReserveForBattle();
+    }
     _resultReward = 0.0f;
     _isTimeUp = false;
     OnBattleStart.Invoke();
@@ -339,6 +372,7 @@ void BattleManager::AddAllyUnit(BattleUnit* battleUnit) {
         return;
     }
     _battleAllyUnits.emplace_back(battleUnit);
+    _reservedForArmies = false;
     if (battleUnit->data != nullptr) {
         _totalAllyHP += battleUnit->data->health;
     }

@@ -124,6 +124,9 @@ private:
     void SetOverrides();
     void TryDropFreeUnit();
     BattleUnit* CreateEnemy(const Unit& kind, glm::vec3 position);
+    // Sizes what the battle's shots, hits and deaths use (each ranged fighter's shots, the sound and
+    // effect players) from the armies as they stand, so the fight builds none of it.
+    void ReserveForBattle();
     void EndBattle(bool isLoose);
     // Ends a battle nobody can finish: the player wins when their army keeps the larger share of its
     // health, as the health bar shows it, and loses otherwise (a held line is the defender's).
@@ -176,6 +179,7 @@ private:
     // the lobby never fought, so they are no health lost (the totals above, which fill the bar, keep them).
     float _allyHealthFielded = 0.0f;
     float _enemyHealthFielded = 0.0f;
+    bool _reservedForArmies = false;  // the battle's players are sized for the armies as they stand
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/services/AudioManager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "engine/audio/AudioService.h"
@@ -35,14 +37,35 @@ engine::IHaptics& AudioManager::Haptics() {
     return haptics != nullptr ? *haptics : FallbackHaptics();
 }
 
-void AudioManager::Play(SoundType soundType) {
-    const GameSound* row = nullptr;
+const GameSound* AudioManager::Row(SoundType soundType) const {
     for (const GameSound& sound : _gameSounds) {
         if (sound.SoundType == soundType) {
-            row = &sound;
-            break;
+            return &sound;
         }
     }
+    return nullptr;
+}
+
+void AudioManager::Reserve(SoundType soundType, float playsPerSecond) {
+    const GameSound* row = Row(soundType);
+    if (row == nullptr || !_audioSourceTemplate) {
+        return;
+    }
+    std::shared_ptr<const engine::AudioClip> clip = ClipOf(*row);
+    const float life = (clip ? clip->Length() : 0.0f) + 1.0f;
+    // The result window's sound and a spare on top.
+    constexpr std::size_t Others = 2;
+    const auto count = static_cast<std::size_t>(std::ceil(std::max(0.0f, playsPerSecond) * life)) + Others;
+    const glm::vec3 position = GetTransform().Position();
+    for (std::size_t kept = _sources.CountOf(this); kept < count; ++kept) {
+        Make(position, 0.0, false);
+    }
+    engine::AudioService& service = engine::AudioService::Of(GetEngine());
+    service.ReserveSources(service.Sources().size() + _sources.Size());
+}
+
+void AudioManager::Play(SoundType soundType) {
+    const GameSound* row = Row(soundType);
     if (row == nullptr) {
         engine::Log::Warning("AudioManager: no sound for kind " +
                              std::to_string(static_cast<int>(soundType)));

@@ -35,6 +35,11 @@ public:
     // clip's length plus a second of game time; then it is switched off and kept for a later sound.
     void Play(SoundType soundType);
 
+    // Keeps enough sound objects for `playsPerSecond` sounds of the kind overlapping for their whole
+    // lives, and a few for others, made now and switched off. More are still made when a busier
+    // moment needs them: every call plays.
+    void Reserve(SoundType soundType, float playsPerSecond);
+
     // Sound objects kept, playing or waiting to be played again.
     std::size_t PoolSize() const { return _sources.Size(); }
 
@@ -52,6 +57,7 @@ private:
         bool playOnAwake = false;
     };
 
+    const GameSound* Row(SoundType soundType) const;
     // A sound object that is free to play again, or a new one; switched on at this player's position.
     engine::AudioSource* Take(double endTime);
     // A new sound object from the template, kept as playing until `endTime` or switched off.

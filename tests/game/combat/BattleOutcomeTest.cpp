@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "game/board/ParticleManager.h"
 #include "game/combat/MeleeUnit.h"
+#include "game/combat/RangeUnit.h"
+#include "game/services/AudioManager.h"
 #include "game/ui/WinWindow.h"
 #include "tests/game/combat/BattleFixture.h"
 
@@ -77,6 +80,42 @@ INSTANTIATE_TEST_SUITE_P(
                             {"CLEAVER", "CLEAVER", "CLEAVER", "CLEAVER", "CLEAVER", "MAMMOTH", "RHINO"},
                             {"CLEAVER", "CLEAVER", "CLEAVER", "CLEAVER", "CLEAVER", "MAMMOTH", "RHINO"}}),
     [](const testing::TestParamInfo<Matchup>& info) { return std::string(info.param.name); });
+
+class BattlePoolsTest : public BattleFixture {
+protected:
+    std::string ContentDir() const override { return MF_ASSETS_DIR; }
+
+    // Copies kept by the sound and effect players and by every ranged fighter.
+    std::vector<std::size_t> Pools() {
+        std::vector<std::size_t> sizes;
+        sizes.push_back(game::AudioManager::Instance()->PoolSize());
+        sizes.push_back(engine.GetScene().FindObjectOfType<game::ParticleManager>()->PoolSize());
+        for (const game::RangeUnit* unit : engine.GetScene().FindObjectsOfType<game::RangeUnit>(true)) {
+            sizes.push_back(unit->Projectiles().Size());
+        }
+        return sizes;
+    }
+};
+
+TEST_F(BattlePoolsTest, TheLobbySizesWhatTheBattleUsesSoTheFightBuildsNoCopies) {
+    LoadEmpty();
+    // Full grids of straight and arc shooters, vehicles and soldiers.
+    const std::vector<const char*> army = {"SKYFALL",  "TEMPEST", "LONGBOW", "THUMPER", "HORNET",
+                                           "RATTLER",  "HAWKEYE", "TEMPEST", "SKYFALL", "RATTLER",
+                                           "COLOSSUS", "MAMMOTH", "BOOMER",  "CLEAVER", "RHINO"};
+    for (const char* name : army) {
+        Provider().SetupFreeUnit(Kind(name));
+        Battle().CreateEnemyByName(name);
+    }
+    RunFrames(2);
+    const std::vector<std::size_t> reserved = Pools();
+    for (std::size_t pool : reserved) {
+        EXPECT_GT(pool, 0u);
+    }
+    Battle().StartBattle();
+    ASSERT_TRUE(runner.RunUntil([this] { return Battle().isBattleEnded; }, 60 * 60));
+    EXPECT_EQ(Pools(), reserved);
+}
 
 class StalemateTest : public BattleFixture {
 protected:

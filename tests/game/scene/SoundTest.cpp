@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -109,7 +110,9 @@ TEST_F(SoundTest, ASoundObjectWhoseTimeIsOverPlaysTheNextSoundAsANewOne) {
     RunFrames(3);
     EXPECT_EQ(SoundObjects(), 0);
 
-    // A steady stream of sounds keeps as many objects as live at once, and no more come.
+    // A steady stream of sounds keeps as many objects as live at once (or those the lobby kept for
+    // the battle's hits), and no more come.
+    const std::size_t reserved = audio->PoolSize();
     std::size_t warm = 0;
     for (int i = 0; i < 100; ++i) {
         audio->Play(SoundType::Merge);
@@ -117,7 +120,7 @@ TEST_F(SoundTest, ASoundObjectWhoseTimeIsOverPlaysTheNextSoundAsANewOne) {
         warm = i == 10 ? audio->PoolSize() : warm;
     }
     EXPECT_EQ(audio->PoolSize(), warm);
-    EXPECT_LE(warm, 3u);
+    EXPECT_LE(warm, std::max<std::size_t>(reserved, 3u));
 }
 
 TEST_F(SoundTest, PickingAndMergingPlayTheirPresetsAndAReloadPlaysThroughTheNewScene) {
