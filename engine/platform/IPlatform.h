@@ -26,6 +26,8 @@ public:
     // Fills the pointer for the frame that starts now and reports app events.
     virtual PlatformEvents Poll(Input& input) = 0;
     virtual void Present() = 0;
+    // A frame that drew nothing new: the last picture stays; a paced backend still keeps its pace.
+    virtual void PresentUnchanged() { Present(); }
     virtual bool ShouldQuit() const = 0;
 };
 

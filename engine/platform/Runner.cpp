@@ -1,5 +1,6 @@
 #include "engine/platform/Runner.h"
 
+#include "engine/core/DrawPacing.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/IPlatform.h"
 
@@ -27,7 +28,12 @@ void Runner::Tick(FramePhase phase, Engine& engine) {
 
 void Runner::RunFrame() {
     _engine.Step(_platform.NextFrameDelta());
-    _platform.Present();
+    if (const DrawPacing* pacing = _engine.GetService<DrawPacing>();
+        pacing != nullptr && pacing->SkippedThisFrame()) {
+        _platform.PresentUnchanged();
+    } else {
+        _platform.Present();
+    }
 }
 
 int Runner::RunFrames(int frames) {

@@ -24,6 +24,17 @@ void ScriptedPlatform::Present() {
     if (_showing) {
         _inner.Present();
     }
+    Pace();
+}
+
+void ScriptedPlatform::PresentUnchanged() {
+    if (_showing) {
+        _inner.PresentUnchanged();
+    }
+    Pace();
+}
+
+void ScriptedPlatform::Pace() {
     if (!_framePeriod.has_value()) {
         return;
     }

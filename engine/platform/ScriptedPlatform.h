@@ -27,12 +27,15 @@ public:
     // Presents, then waits until the frame is due when paced. A frame that took longer than its
     // share of the clock is not made up for: a slow machine plays slower, never skipping frames.
     void Present() override;
+    void PresentUnchanged() override;
     bool ShouldQuit() const override { return _inner.ShouldQuit(); }
     // A run that only reads frames back (a hidden window) has nothing to show: its frames are not
     // handed to the wrapped platform, whose swap may wait on the display for every one of them.
     void SetShowing(bool showing) { _showing = showing; }
 
 private:
+    void Pace();
+
     using Clock = std::chrono::steady_clock;
 
     IPlatform& _inner;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/DrawPacing.h"
 #include "engine/core/Engine.h"
 #include "engine/render/RenderWorld.h"
 
@@ -24,6 +25,9 @@ void ParticleSystem::OnDisable() {
 
 void ParticleSystem::OnLateUpdate() {
     Advance(GetEngine().GetTime().PreciseGameTime());
+    if (_playing && !_settings.looping) {
+        DrawPacing::Of(GetEngine()).HoldFullRate();  // a burst is drawn as it flies
+    }
 }
 
 void ParticleSystem::Play() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/DrawPacing.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -429,6 +430,17 @@ void TweenManager::Tick(FramePhase phase, Engine& engine) {
     }
     Time& time = engine.GetTime();
     Update(time.FrameTime(), time.UnscaledFrameTime());
+    // A tween that ends is motion that starts or stops (a window opening, a unit's flight); an
+    // endless loop is idle animation.
+    for (const auto* list : {&_running, &_starting}) {
+        for (std::uint32_t index : *list) {
+            const Tween& tween = _tweens[index];
+            if ((tween.state == State::Waiting || tween.state == State::Running) && tween.loops >= 0) {
+                DrawPacing::Of(engine).HoldFullRate();
+                return;
+            }
+        }
+    }
 }
 
 }  // namespace engine

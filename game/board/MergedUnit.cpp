@@ -1,5 +1,6 @@
 #include "game/board/MergedUnit.h"
 
+#include "engine/core/DrawPacing.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/tween/TweenManager.h"
@@ -174,6 +175,7 @@ engine::Routine MergedUnit::MoveToSell(engine::Ref<Sell> sell) {
         }
         const float step = FlightSpeed * GetEngine().GetTime().FrameTime();
         GetTransform().SetPosition(engine::MoveTowards(Positon(), end, step));
+        engine::DrawPacing::Of(GetEngine()).HoldFullRate();  // a flight is drawn as it flies
         co_await engine::NextFrame();
     }
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/Container.h"
+#include "engine/core/DrawPacing.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavWorld.h"
@@ -116,6 +117,10 @@ void BattleManager::OnStart() {
 }
 
 void BattleManager::OnUpdate() {
+    // The battle, and its end until the result window is up, are drawn at the display's rate.
+    if (_isBattleProcess || (isBattleEnded && !(_winWindow && _winWindow->IsShowing()))) {
+        engine::DrawPacing::Of(GetEngine()).HoldFullRate();
+    }
     // In the lobby, the frame after the armies changed (the level's set-up, a purchase, a merge).
     if (!_reservedForArmies && !_isBattleProcess && !isBattleEnded) {
         ReserveForBattle();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/DrawPacing.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -80,6 +81,7 @@ void BonusDinoControll::OnUpdate() {
     if (endPoint == nullptr) {
         return;
     }
+    engine::DrawPacing::Of(GetEngine()).HoldFullRate();  // the runner crosses the screen smoothly
     engine::Transform& transform = GetTransform();
     const float step = _speed * GetEngine().GetTime().FrameTime();
     transform.SetPosition(engine::MoveTowards(transform.Position(), endPoint->Position(), step));

@@ -1,6 +1,7 @@
 #include "game/ui/LobbyWindow.h"
 
 #include "engine/core/Container.h"
+#include "engine/core/DrawPacing.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -100,6 +101,13 @@ bool LobbyWindow::BlockInput() const {
         }
     }
     return false;
+}
+
+void LobbyWindow::OnUpdate() {
+    const IBattleManager* battle = _battleManager.Get();
+    if (battle == nullptr || (!battle->IsBattleProcess() && !battle->IsBattleEnded())) {
+        engine::DrawPacing::Of(GetEngine()).AllowIdleRate();
+    }
 }
 
 engine::Routine LobbyWindow::RefreshRoutine() {

@@ -69,6 +69,8 @@ protected:
     void OnInject(const engine::Container& container) override;
     void OnStart() override;
     void OnDisable() override;
+    // Between taps the lobby only breathes: it lets its idle animations draw at the idle rate.
+    void OnUpdate() override;
 
 private:
     void OnBuyTap(AttackType attackType);

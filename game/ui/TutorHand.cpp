@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/DrawPacing.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
@@ -17,6 +18,9 @@ void TutorHand::OnUpdate() {
     // On game time, like every lobby animation.
     const float beat = std::sin(GetEngine().GetTime().GameTime() * 6.0f);
     GetTransform().SetLocalScale(glm::vec3(1.0f + 0.1f * beat));
+    if (_shown) {
+        engine::DrawPacing::Of(GetEngine()).HoldFullRate();  // the hand's beat points the way
+    }
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/core/DrawPacing.h"
 #include "engine/core/Engine.h"
 
 namespace game {
@@ -53,6 +54,7 @@ void UIRvWheel::SelectNext() {
     }
     selectedIndex = (selectedIndex + 1) % static_cast<int>(_wheelSegments.size());
     Select(selectedIndex);
+    engine::DrawPacing::Of(GetEngine()).HoldFullRate();  // the step shows in the frame it is taken
 }
 
 void UIRvWheel::Select(int index) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/DrawPacing.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -82,6 +83,8 @@ bool WinWindow::IsTimeUpShown() const {
 }
 
 void WinWindow::OnUpdate() {
+    // At rest between the wheel's steps, which draw at once.
+    engine::DrawPacing::Of(GetEngine()).AllowIdleRate();
     const float multiplier = _rvWheel ? _rvWheel->CurrentMultiplier() : 1.0f;
     if (_buttonRewardLabel) {
         _buttonRewardLabel->SetText(ToUiFormat(_reward * multiplier));

@@ -280,6 +280,14 @@ PlatformEvents DesktopPlatform::Poll(Input& input) {
 void DesktopPlatform::Present() {
     SDL_GL_SwapWindow(_window);
     ++_presentCount;
+    Pace();
+}
+
+void DesktopPlatform::PresentUnchanged() {
+    Pace();
+}
+
+void DesktopPlatform::Pace() {
     if (_maxFramesPerSecond <= 0) {
         return;
     }

@@ -49,6 +49,8 @@ public:
     float NextFrameDelta() override;
     PlatformEvents Poll(Input& input) override;
     void Present() override;
+    // Keeps the frame cap's pace without swapping: the window goes on showing the last frame.
+    void PresentUnchanged() override;
     bool ShouldQuit() const override { return _quit; }
     void RequestQuit() { _quit = true; }
 
@@ -73,6 +75,8 @@ public:
     void HandleEvent(const SDL_Event& event);
 
 private:
+    // Waits until the frame cap lets the next frame start.
+    void Pace();
     DesktopPlatform() = default;
     glm::vec2 ToPointerPixels(float windowX, float windowY) const;
     glm::vec2 TouchToPointerPixels(float normalizedX, float normalizedY) const;

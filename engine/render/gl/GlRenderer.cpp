@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/DrawPacing.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -205,7 +206,9 @@ GlRenderer::~GlRenderer() {
 }
 
 void GlRenderer::Tick(FramePhase phase, Engine& /*engine*/) {
-    if (phase == FramePhase::Render && (_drawing || _captureRequested)) {
+    // A capture is always drawn; otherwise the pacing may leave the last picture on screen.
+    if (phase == FramePhase::Render &&
+        (_captureRequested || (_drawing && DrawPacing::Of(_engine).DrawThisFrame()))) {
         RenderFrame();
     }
 }
