@@ -37,6 +37,9 @@ public:
         if (_bytes.size() - _at < size) {
             return false;
         }
+        if (size == 0) {
+            return true;  // an empty input has no storage to copy to
+        }
         std::memcpy(out, _bytes.data() + _at, size);
         _at += size;
         return true;

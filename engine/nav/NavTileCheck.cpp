@@ -14,6 +14,8 @@ namespace {
 constexpr int MaxPolygons = 0x7fff;
 // The bounding-volume tree keeps its boxes in 16-bit steps of the tile's quantisation.
 constexpr float MaxQuantised = 65535.0f;
+// Far enough for any battlefield, near enough that Detour's squared distances stay finite.
+constexpr float MaxCoordinate = 1.0e5f;
 // Detail heights may stand a little off the tile's box; further off, the tile is not ours.
 constexpr float BoxSlack = 1.0f;
 // How far a corner may bend the wrong way and still count as straight (relative to the edges).
@@ -123,9 +125,10 @@ std::string CheckHeader(const dtMeshHeader& h, std::size_t size, int polygonCoun
     }
     for (int axis = 0; axis < 3; ++axis) {
         const float span = h.bmax[axis] - h.bmin[axis];
-        if (!std::isfinite(h.bmin[axis]) || !std::isfinite(h.bmax[axis]) || !std::isfinite(span) ||
+        if (!(std::fabs(h.bmin[axis]) <= MaxCoordinate) || !(std::fabs(h.bmax[axis]) <= MaxCoordinate) ||
             span < 0.0f || (axis != 1 && span == 0.0f)) {
-            return "the tile's box is not a finite box";
+            return "the tile's box is not a box within " + Num(static_cast<std::uint64_t>(MaxCoordinate)) +
+                   " of the origin";
         }
         if (!(std::isfinite(h.bvQuantFactor) && h.bvQuantFactor > 0.0f) ||
             (h.bvNodeCount > 0 && !(span * h.bvQuantFactor <= MaxQuantised))) {
@@ -211,11 +214,24 @@ std::string CheckDetail(const dtMeshHeader& h, const std::vector<dtPoly>& polys,
             return name + " lies past the tile's detail vertices or triangles";
         }
         const unsigned corners = polys[i].vertCount + unsigned{mesh.vertCount};
+        bool outlined = false;
         for (unsigned t = 0; t < mesh.triCount; ++t) {
             const std::uint8_t* tri = &tris[(std::size_t{mesh.triBase} + t) * 4];
             if (tri[0] >= corners || tri[1] >= corners || tri[2] >= corners) {
                 return name + " has a triangle on a vertex it does not have";
             }
+            // Detour's nearest point on a polygon walks its triangles' edges and finds none on a
+            // triangle folded to a line.
+            if (tri[0] == tri[1] || tri[1] == tri[2] || tri[2] == tri[0]) {
+                return name + " has a triangle with a vertex twice";
+            }
+            for (int edge = 0; edge < 3; ++edge) {
+                outlined = outlined || ((tri[3] >> (edge * 2)) & DT_DETAIL_EDGE_BOUNDARY) != 0;
+            }
+        }
+        // A point off the polygon is brought onto its outline edges, which must be there.
+        if (!outlined) {
+            return name + " has no edge on the polygon's outline";
         }
     }
     return "";

@@ -188,11 +188,22 @@ TEST_F(NavMeshCacheTest, AMeshWithAFaultDetourWouldTrustIsNeverLoaded) {
              set(t + align4(sizeof(dtMeshHeader)) + 4, std::numeric_limits<float>::quiet_NaN());
          },
          "vertex 0 is not a finite point"},
-        {"a box a kilometre away",
-         [&](Tile t, const dtMeshHeader&) { set(t + offsetof(dtMeshHeader, bmax), 1e9f); },
+        {"a box far out", [&](Tile t, const dtMeshHeader&) { set(t + offsetof(dtMeshHeader, bmax), 1e9f); },
+         "not a box within"},
+        {"a box wider than its tree can hold",
+         [&](Tile t, const dtMeshHeader&) { set(t + offsetof(dtMeshHeader, bmax), 5e4f); },
          "quantisation does not fit"},
         {"a detail triangle on a vertex it does not have",
          [&](Tile t, const dtMeshHeader& h) { detailTris(t, h)[0] = 200; }, "triangle on a vertex"},
+        {"a detail triangle folded to a line",
+         [&](Tile t, const dtMeshHeader& h) { detailTris(t, h)[1] = detailTris(t, h)[0]; }, "a vertex twice"},
+        {"a detail with no edge on the outline",
+         [&](Tile t, const dtMeshHeader& h) {
+             for (int tri = 0; tri < h.detailTriCount; ++tri) {
+                 detailTris(t, h)[4 * tri + 3] = 0;
+             }
+         },
+         "no edge on the polygon's outline"},
         {"detail triangles past the tile's",
          [&](Tile t, const dtMeshHeader& h) {
              set(detailMeshes(t, h) + offsetof(dtPolyDetail, triBase), std::uint32_t{1u << 30});
