@@ -15,6 +15,7 @@
 #include "app/Gallery.h"
 #include "app/GameData.h"
 #include "app/Options.h"
+#include "app/Portraits.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshCache.h"
@@ -166,8 +167,9 @@ int RunDesktop(const Options& options, engine::DesktopPlatform& platform, Clock:
     return status;
 }
 
-// The gallery needs a window, hidden, at the asked size.
-int RunScreens(const Options& options) {
+// The gallery and the portraits need a window, hidden, at the asked size.
+int RunHidden(const Options& options, const char* what,
+              int (*run)(const Options&, engine::DesktopPlatform&)) {
     engine::DesktopSettings desktop;
     desktop.windowSize = {options.windowWidth, options.windowHeight};
     desktop.title = game::GameTitle;
@@ -176,10 +178,10 @@ int RunScreens(const Options& options) {
     std::string reason;
     auto platform = engine::DesktopPlatform::Open(desktop, &reason);
     if (platform == nullptr) {
-        std::fprintf(stderr, "mergefront: screens: %s\n", reason.c_str());
+        std::fprintf(stderr, "mergefront: %s: %s\n", what, reason.c_str());
         return 2;
     }
-    return RunGallery(options, *platform);
+    return run(options, *platform);
 }
 
 // Takes the save folder for this process, or says who has it. Only a run that plays in the folder takes
@@ -224,7 +226,10 @@ int Run(int argc, char** argv) {
         return Validate(options);
     }
     if (!options.screensDir.empty()) {
-        return RunScreens(options);
+        return RunHidden(options, "screens", RunGallery);
+    }
+    if (!options.portraitsDir.empty()) {
+        return RunHidden(options, "portraits", RunPortraits);
     }
     // Held until the run ends, after the store's last commit.
     std::optional<engine::SaveFolderLock> saveFolder;

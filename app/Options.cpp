@@ -127,9 +127,16 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
         ->check(Finite() & CLI::Range(0.05f, 64.0f))
         ->needs(autoplayOption);
 
-    cli.add_option("--screens", options.screensDir,
-                   "Desktop: drive the game to every screen and write one PNG per screen into DIR")
+    CLI::Option* screensOption =
+        cli.add_option("--screens", options.screensDir,
+                       "Desktop: drive the game to every screen and write one PNG per screen into DIR")
+            ->excludes(autoplayOption)
+            ->check(NotEmpty());
+    cli.add_option("--portraits", options.portraitsDir,
+                   "Desktop: write the collection's picture of every unit kind into DIR as <UNIT>.png, "
+                   "256x256 on a clear background")
         ->excludes(autoplayOption)
+        ->excludes(screensOption)
         ->check(NotEmpty());
     cli.add_option("--bot", options.bot,
                    "Autoplay: the kind of player the bot plays as: " + BotPlayer::Names())

@@ -24,6 +24,7 @@ struct Options {
     std::string screenshotPath;  // desktop: write the last frame as a PNG and exit
     int autoplay = 0;            // the bot plays this many levels on a fresh profile
     std::string screensDir;      // write a PNG of every screen into this folder and exit
+    std::string portraitsDir;    // write every unit kind's portrait into this folder and exit
     float speed = 1.0f;          // a watched bot: game seconds per second of the clock
     // Desktop: at most this many frames a second; none means the display's refresh rate (60 when it
     // does not say; a watched bot: no cap), 0 lifts the cap (benchmarks).

@@ -579,6 +579,7 @@ void GlRenderer::RenderPortrait(const std::string& name, const std::vector<GlMes
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         _textures->SetNamed(name, texture);
+        _portraitSizes[name] = size;
     } else {
         Log::Warning("renderer: no off-screen target for the portrait " + name);
         glDeleteTextures(1, &texture);
@@ -607,6 +608,42 @@ bool GlRenderer::RenderWantedPortrait(const std::string& name) {
     _portraitRecipes.erase(found);
     RenderPortrait(name, recipe());
     return true;
+}
+
+std::optional<FrameImage> GlRenderer::ReadPortrait(const std::string& name) {
+    RenderWantedPortrait(name);
+    const GLuint texture = _textures->Named(name);
+    if (texture == 0) {
+        return std::nullopt;
+    }
+    const auto size = _portraitSizes.find(name);
+    if (size == _portraitSizes.end()) {
+        return std::nullopt;
+    }
+    const int width = size->second;
+    const int height = size->second;
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    std::optional<FrameImage> image;
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        const std::size_t row = static_cast<std::size_t>(width) * 4;
+        std::vector<std::uint8_t> bottomUp(row * static_cast<std::size_t>(height));
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+        image.emplace();
+        image->width = width;
+        image->height = height;
+        image->rgba.resize(bottomUp.size());
+        for (int y = 0; y < height; ++y) {
+            std::memcpy(image->rgba.data() + static_cast<std::size_t>(y) * row,
+                        bottomUp.data() + static_cast<std::size_t>(height - 1 - y) * row, row);
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    return image;
 }
 
 std::optional<FrameImage> GlRenderer::TakeCapture() {

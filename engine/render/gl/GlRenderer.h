@@ -80,6 +80,9 @@ public:
     using PortraitRecipe = std::function<std::vector<GlMeshInstance>()>;
     void AddPortraitRecipe(const std::string& name, PortraitRecipe recipe);
     std::size_t PendingPortraitCount() const { return _portraitRecipes.size(); }
+    // The portrait called `name` read back, rows from the top, clear where no part covers it; drawn
+    // from its recipe first if it waits for one. None without such a portrait.
+    std::optional<FrameImage> ReadPortrait(const std::string& name);
 
     const GlFrameStats& LastFrameStats() const { return _stats; }
     glm::vec4 ClearColor() const { return _clearColor; }
@@ -113,6 +116,7 @@ private:
     };
     std::map<std::string, NamedFont, std::less<>> _fonts;
     std::unordered_map<std::string, PortraitRecipe> _portraitRecipes;
+    std::unordered_map<std::string, int> _portraitSizes;
     std::vector<GlMeshInstance> _instances;
     bool _drawing = true;
     bool _captureRequested = false;

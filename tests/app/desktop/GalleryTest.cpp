@@ -13,6 +13,9 @@
 #include "engine/platform/desktop/DesktopPlatform.h"
 #include "engine/platform/desktop/MixerAudioBackend.h"
 #include "engine/render/gl/FrameImage.h"
+#include "game/content/ContentLoader.h"
+#include "game/content/Unit.h"
+#include "game/content/UnitsData.h"
 #include "tests/app/desktop/DesktopSceneFixture.h"
 
 namespace {
@@ -41,7 +44,11 @@ protected:
 
     // The exit status; the printed lines go to `out`.
     int Screens(const std::vector<std::string>& extra, std::string& out, std::string& errors) {
-        std::vector<std::string> args = {"mergefront", "--screens", (folder / "shots").string()};
+        return Mergefront("--screens", (folder / "shots").string(), extra, out, errors);
+    }
+    int Mergefront(const std::string& option, const std::string& dir, const std::vector<std::string>& extra,
+                   std::string& out, std::string& errors) {
+        std::vector<std::string> args = {"mergefront", option, dir};
         args.insert(args.end(), extra.begin(), extra.end());
         std::vector<char*> argv;
         for (auto& arg : args) {
@@ -114,6 +121,63 @@ TEST_F(Gallery, AScreenTheGameNeverShowsIsNamedAndTheRunExitsTwo) {
     EXPECT_NE(errors.find("mergefront: screens: cannot reach free-unit"), std::string::npos) << errors;
     EXPECT_EQ(errors.find("cannot reach lobby\n"), std::string::npos) << errors;
     EXPECT_NE(out.find("screen lobby-snow: "), std::string::npos) << out;
+}
+
+// The collection's picture of every unit kind, each on a clear square with the kind in the middle.
+TEST_F(Gallery, PortraitsDrawEveryUnitKindOnAClearSquare) {
+    auto loaded = game::LoadContent(MF_ASSETS_DIR);
+    ASSERT_TRUE(loaded.Ok()) << loaded.error;
+    std::string out;
+    std::string errors;
+    ASSERT_EQ(Mergefront("--portraits", (folder / "portraits").string(), {}, out, errors), 0) << errors;
+    for (const game::Unit* unit : loaded.content->Units().units) {
+        SCOPED_TRACE(unit->name);
+        const std::string file = (folder / "portraits" / (unit->name + ".png")).string();
+        EXPECT_NE(out.find("portrait " + unit->name + ": " + file + "\n"), std::string::npos) << out;
+        const engine::FrameImage picture = engine::FrameImage::ReadPng(file);
+        ASSERT_EQ(picture.width, 256);
+        ASSERT_EQ(picture.height, 256);
+        EXPECT_EQ(picture.Pixel(0, 0).a, 0) << "no clear background";
+        EXPECT_EQ(picture.Pixel(255, 255).a, 0) << "no clear background";
+        int drawn = 0;
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; ++x) {
+                drawn += picture.Pixel(x, y).a > 200 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(drawn, 256 * 256 / 25) << "the kind hardly shows";
+        EXPECT_GT(picture.Pixel(128, 128).a + picture.Pixel(128, 150).a + picture.Pixel(128, 100).a, 0)
+            << "nothing in the middle";
+    }
+}
+
+TEST_F(Gallery, AKindWithoutAPictureIsNamedAndTheRunExitsTwo) {
+    // A model whose every part belongs to its wreck: nothing is left to draw of the intact kind.
+    const std::filesystem::path assets = folder / "assets";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy(MF_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+    const std::filesystem::path model = assets / "models" / "RHINO.json";
+    std::string text;
+    {
+        std::ifstream in(model);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    for (const char* group : {"\"group\": \"live\"", "\"group\": \"body\"", "\"group\": \"battle\""}) {
+        for (std::size_t at = text.find(group); at != std::string::npos; at = text.find(group, at)) {
+            text.replace(at, std::string(group).size(), "\"group\": \"wreck\"");
+        }
+    }
+    std::ofstream(model) << text;
+
+    std::string out;
+    std::string errors;
+    EXPECT_EQ(Mergefront("--portraits", (folder / "portraits").string(), {"--assets", assets.string()}, out,
+                         errors),
+              2);
+    EXPECT_NE(errors.find("mergefront: portraits: cannot draw RHINO\n"), std::string::npos) << errors;
+    EXPECT_FALSE(std::filesystem::exists(folder / "portraits" / "RHINO.png"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "portraits" / "BADGER.png"))
+        << "the others are still written";
 }
 
 }  // namespace
