@@ -1,5 +1,6 @@
 #include "game/board/DeletingSell.h"
 
+#include "game/content/ArtPalette.h"
 #include "game/profile/User.h"
 #include "game/services/IBattleManager.h"
 
@@ -7,7 +8,7 @@ namespace game {
 
 void DeletingSell::Refresh(bool state) {
     _highlighted = state;
-    _color = state ? glm::vec4(1.0f, 0.0f, 0.0f, 1.0f) : glm::vec4(1.0f);
+    _color = state ? ArtPalette::Of(GetEngine()).removalHeld : glm::vec4(1.0f);
     if (engine::SpriteRenderer* renderer = _spriteRenderer.Get()) {
         renderer->SetColor(_color);
     }

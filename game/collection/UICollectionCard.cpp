@@ -8,6 +8,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "game/board/AssetsManager.h"
+#include "game/content/ArtPalette.h"
 #include "game/content/Unit.h"
 #include "game/profile/User.h"
 
@@ -53,7 +54,7 @@ void UICollectionCard::Refresh() {
     if (_unitImage) {
         _unitImage->SetSprite(unit.icon);
         // A kind not yet collected shows only its outline, so the reveal still has something to show.
-        _unitImage->SetColor(_isUnlock ? glm::vec4(1.0f) : SilhouetteColor);
+        _unitImage->SetColor(_isUnlock ? glm::vec4(1.0f) : ArtPalette::Of(GetEngine()).cardSilhouette);
         // Machines are drawn larger in their portraits: smaller and higher keeps them on the card.
         _unitImage->GetRectTransform().SetAnchoredPosition(unit.isMachine ? glm::vec2(0.0f, 100.0f)
                                                                           : glm::vec2(0.0f, 20.0f));

@@ -30,7 +30,6 @@ struct UICollectionCardScene {
 class UICollectionCard : public engine::Component {
 public:
     // The tint of a locked kind's picture.
-    static constexpr glm::vec4 SilhouetteColor{0.05f, 0.06f, 0.09f, 1.0f};
     static constexpr const char* LockedName = "LOCKED";
 
     // The kind the card shows.

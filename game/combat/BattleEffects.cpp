@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/combat/BattleUnit.h"
 #include "game/combat/GameUnit.h"
+#include "game/content/ArtPalette.h"
 #include "game/content/Unit.h"
 
 namespace game {
@@ -55,7 +56,8 @@ void BattleEffects::Hit(BattleUnit& unit, float damage) {
     }
     _numbers[static_cast<size_t>(index)] = {model->HitPoint() + glm::vec3(0.0f, NumberLift, 0.0f), 0.0f};
     label->SetText(std::to_string(std::max(1, static_cast<int>(std::lround(damage)))));
-    label->SetColor(unit.IsEnemy ? HitOnEnemyColor : HitOnAllyColor);
+    const ArtPalette& colors = ArtPalette::Of(GetEngine());
+    label->SetColor(unit.IsEnemy ? colors.hitOnEnemy : colors.hitOnAlly);
     label->GetGameObject().SetActive(true);
     if (const std::optional<NumberView> view = View()) {
         PlaceNumber(index, *view);

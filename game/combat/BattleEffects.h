@@ -36,8 +36,6 @@ public:
     static constexpr float SinkDepth = 2.5f;
     static constexpr int FlashCapacity = 32;
     static constexpr int SinkCapacity = 64;
-    static constexpr glm::vec4 HitOnEnemyColor{1.0f, 0.95f, 0.4f, 1.0f};
-    static constexpr glm::vec4 HitOnAllyColor{1.0f, 0.55f, 0.45f, 1.0f};
 
     // `labels` are the pooled numbers, children of `area`, a rect over the whole screen.
     void Setup(engine::Camera* camera, engine::RectTransform* area,

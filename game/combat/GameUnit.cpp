@@ -225,31 +225,6 @@ bool GameUnit::TakesSideColor(const ModelPart& part) {
     return high >= 0.2f && (high < 0.6f || (high - low) / high <= 0.55f);
 }
 
-void GameUnit::RegisterGroundSprites(engine::RenderAssets& assets) {
-    if (assets.FindSprite(RingSpriteName) == nullptr) {
-        engine::Sprite ring;
-        ring.name = RingSpriteName;
-        ring.size = {128.0f, 128.0f};
-        ring.recipe.push_back({.shape = engine::SpriteLayer::Shape::Circle,
-                               .area = {0.03f, 0.03f, 0.97f, 0.97f},
-                               .lineWidth = 0.11f});
-        assets.RegisterSprite(std::move(ring));
-    }
-    if (assets.FindSprite(ShadowSpriteName) == nullptr) {
-        // Stacked discs, each a little darker toward the middle: a shadow with a soft edge.
-        engine::Sprite shadow;
-        shadow.name = ShadowSpriteName;
-        shadow.size = {128.0f, 128.0f};
-        for (int step = 0; step < 5; ++step) {
-            const float inset = 0.08f * static_cast<float>(step);
-            shadow.recipe.push_back({.shape = engine::SpriteLayer::Shape::Circle,
-                                     .area = {inset, inset, 1.0f - inset, 1.0f - inset},
-                                     .color = {0.0f, 0.0f, 0.0f, 0.16f}});
-        }
-        assets.RegisterSprite(std::move(shadow));
-    }
-}
-
 void GameUnit::MarkSide(glm::vec4 color) {
     _sideColor = color;
     if (_description != nullptr) {
@@ -271,7 +246,6 @@ void GameUnit::MarkSide(glm::vec4 color) {
     }
     if (!_shadow) {
         engine::RenderAssets& assets = engine::RenderAssets::Of(GetEngine());
-        RegisterGroundSprites(assets);
         const bool soldier =
             _description == nullptr || _description->skeleton == UnitModel::Skeleton::Humanoid;
         const float scale = _description != nullptr ? _description->scale : 1.0f;

@@ -86,8 +86,7 @@ public:
     float Flash() const { return _flash; }
     engine::SpriteRenderer* SideRing() const { return _sideRing.Get(); }
     engine::SpriteRenderer* Shadow() const { return _shadow.Get(); }
-    // The pictures of the ring and the shadow, unless registered already.
-    static void RegisterGroundSprites(engine::RenderAssets& assets);
+    // The pictures of the ring and the shadow, painted by the art data.
     static constexpr const char* RingSpriteName = "SideRing";
     static constexpr const char* ShadowSpriteName = "BlobShadow";
     // Whether a part of a model is part of the uniform that takes the side's colour.

@@ -26,6 +26,19 @@ const std::vector<ArtPalette::Entry>& ArtPalette::Entries() {
         {"cardLock", &ArtPalette::cardLock},
         {"cardText", &ArtPalette::cardText},
         {"toggleTrack", &ArtPalette::toggleTrack},
+        {"droneDimmer", &ArtPalette::droneDimmer},
+        {"dronePanel", &ArtPalette::dronePanel},
+        {"droneGold", &ArtPalette::droneGold},
+        {"droneClaim", &ArtPalette::droneClaim},
+        {"droneAim", &ArtPalette::droneAim},
+        {"droneCharge", &ArtPalette::droneCharge},
+        {"droneTitlePlate", &ArtPalette::droneTitlePlate},
+        {"hitOnEnemy", &ArtPalette::hitOnEnemy},
+        {"hitOnAlly", &ArtPalette::hitOnAlly},
+        {"removalHeld", &ArtPalette::removalHeld},
+        {"idleBand", &ArtPalette::idleBand},
+        {"idleText", &ArtPalette::idleText},
+        {"cardSilhouette", &ArtPalette::cardSilhouette},
     };
     return entries;
 }

@@ -38,6 +38,25 @@ struct ArtPalette {
     glm::vec4 cardText{1.0f};
     // The settings' toggles run on this track.
     glm::vec4 toggleTrack{1.0f};
+    // The drone: the upgrade window's veil, panel, title and claim button, the aim on the ground, the
+    // charge on its button and the plate under the tutorial's words.
+    glm::vec4 droneDimmer{1.0f};
+    glm::vec4 dronePanel{1.0f};
+    glm::vec4 droneGold{1.0f};
+    glm::vec4 droneClaim{1.0f};
+    glm::vec4 droneAim{1.0f};
+    glm::vec4 droneCharge{1.0f};
+    glm::vec4 droneTitlePlate{1.0f};
+    // The numbers a hit shows over an enemy and over an ally.
+    glm::vec4 hitOnEnemy{1.0f};
+    glm::vec4 hitOnAlly{1.0f};
+    // The removal cell while a unit is held over it.
+    glm::vec4 removalHeld{1.0f};
+    // The idle hint's band and its words.
+    glm::vec4 idleBand{1.0f};
+    glm::vec4 idleText{1.0f};
+    // A card of a unit not met yet shows its portrait in this colour.
+    glm::vec4 cardSilhouette{1.0f};
 
     struct Entry {
         const char* name;

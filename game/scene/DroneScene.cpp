@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UITween.h"
 #include "game/combat/GameUnit.h"
+#include "game/content/ArtPalette.h"
 #include "game/content/GameContent.h"
 #include "game/content/UnitService.h"
 #include "game/drone/BayaktarUpgradeWindow.h"
@@ -26,14 +27,8 @@ namespace game {
 
 namespace {
 
-constexpr const char* AimSpriteName = "droneAim";
-
 // The window comes over the battle HUD.
 constexpr int UpgradeCanvasOrder = 10;
-const glm::vec4 Dim{0.0f, 0.0f, 0.0f, 0.6f};
-const glm::vec4 Panel{0.16f, 0.2f, 0.26f, 1.0f};
-const glm::vec4 Gold{1.0f, 0.8f, 0.25f, 1.0f};
-const glm::vec4 Green{0.3f, 0.75f, 0.35f, 1.0f};
 const glm::vec4 White{1.0f};
 
 engine::RectTransform& Element(engine::GameObject& object, glm::vec2 anchorMin, glm::vec2 anchorMax,
@@ -103,29 +98,6 @@ engine::GameObject* Model(engine::Scene& scene, const char* name, engine::GameOb
     return model;
 }
 
-// The aim's ring, unless registered already.
-void RegisterDroneArt(engine::RenderAssets& registry) {
-    if (registry.FindSprite(AimSpriteName) == nullptr) {
-        engine::Sprite aim;
-        aim.name = AimSpriteName;
-        aim.size = {256.0f, 256.0f};
-        constexpr auto Circle = engine::SpriteLayer::Shape::Circle;
-        constexpr glm::vec4 Whole{0.02f, 0.02f, 0.98f, 0.98f};
-        aim.recipe = {
-            {.shape = Circle, .area = Whole, .color = {1.0f, 1.0f, 1.0f, 0.18f}},
-            {.shape = Circle, .area = Whole, .lineWidth = 0.06f},
-            {.shape = Circle, .area = {0.44f, 0.44f, 0.56f, 0.56f}, .color = {1.0f, 1.0f, 1.0f, 0.9f}}};
-        for (const glm::vec4& tick :
-             {glm::vec4(0.48f, 0.02f, 0.52f, 0.2f), glm::vec4(0.48f, 0.8f, 0.52f, 0.98f),
-              glm::vec4(0.02f, 0.48f, 0.2f, 0.52f), glm::vec4(0.8f, 0.48f, 0.98f, 0.52f)}) {
-            engine::SpriteLayer mark;
-            mark.area = tick;
-            aim.recipe.push_back(mark);
-        }
-        registry.RegisterSprite(std::move(aim));
-    }
-}
-
 }  // namespace
 
 DroneSceneObjects DroneScene::Build(engine::Scene& scene, const DroneSceneContext& context) {
@@ -166,7 +138,6 @@ DroneSceneObjects DroneScene::Build(engine::Scene& scene, const DroneSceneContex
     engine::GameObject* aim = scene.CreateGameObject("BayraktarAim");
     aim->GetTransform().SetPosition({0.0f, layout.aimHeight, 0.0f});
     engine::RenderAssets& registry = engine::RenderAssets::Of(scene.GetEngine());
-    RegisterDroneArt(registry);
     {
         engine::GameObject* picture = Child(scene, "Sprite", *aim);
         picture->GetTransform().SetLocalRotation(engine::Euler(90.0f, 0.0f, 0.0f));
@@ -175,8 +146,8 @@ DroneSceneObjects DroneScene::Build(engine::Scene& scene, const DroneSceneContex
         // The ring is as wide as the strike: whoever stands inside it is hit.
         const float radius = content.Config().bayraktaraueDamageDistance;
         renderer->SetSize(glm::vec2(radius > 0.0f ? 2.0f * radius : layout.aimSize));
-        renderer->SetColor({1.0f, 0.2f, 0.15f, 0.9f});
-        renderer->SetSprite(registry.FindSprite(AimSpriteName));
+        renderer->SetColor(ArtPalette::Of(scene.GetEngine()).droneAim);
+        renderer->SetSprite(registry.FindSprite(DroneScene::AimSpriteName));
     }
 
     // The battle controls and the tutorial.
@@ -186,14 +157,15 @@ DroneSceneObjects DroneScene::Build(engine::Scene& scene, const DroneSceneContex
     engine::GameObject* uiRoot = Placed(scene, "BayraktarUI", *uiBayraktart, layout.button);
     engine::GameObject* backLight = Child(scene, "BayraktarBackLight", *uiRoot);
     Element(*backLight, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, layout.button.size * 0.2f);
-    AddImage(*backLight, "droneBackLight", Gold, false);
+    const ArtPalette& colors = ArtPalette::Of(scene.GetEngine());
+    AddImage(*backLight, "droneBackLight", colors.droneGold, false);
     auto* glow = backLight->AddComponent<DroneReadyGlow>();
     engine::GameObject* buttonObject = Stretched(scene, ButtonName, *uiRoot);
-    AddImage(*buttonObject, "droneButton", Panel, true);
+    AddImage(*buttonObject, "droneButton", colors.dronePanel, true);
     auto* button = buttonObject->AddComponent<engine::Button>();
     // The charge fills the round face from the bottom; the drone and the rockets ready sit on it.
     engine::GameObject* barObject = Stretched(scene, "BayraktarBar", *buttonObject);
-    engine::Image* bar = AddImage(*barObject, "droneBar", {0.2f, 0.6f, 1.0f, 0.6f}, false);
+    engine::Image* bar = AddImage(*barObject, "droneBar", colors.droneCharge, false);
     bar->SetImageType(engine::Image::Type::Filled);
     bar->SetFillMethod(engine::Image::FillMethod::Vertical);
     engine::GameObject* icon = Child(scene, "BayraktarIcon", *buttonObject);
@@ -208,7 +180,7 @@ DroneSceneObjects DroneScene::Build(engine::Scene& scene, const DroneSceneContex
     auto* tutor = tutorObject->AddComponent<BayractarTutor>();
     // The tutorial's text on a plate of its own, below the armies and beside the drone button.
     engine::GameObject* title = Placed(scene, "BayraktarTitle", *tutorObject, layout.title);
-    AddImage(*title, "plate", {0.05f, 0.07f, 0.11f, 0.85f}, false)->SetImageType(engine::Image::Type::Sliced);
+    AddImage(*title, "plate", colors.droneTitlePlate, false)->SetImageType(engine::Image::Type::Sliced);
     engine::GameObject* titleText = Stretched(scene, "BayraktarTitleText", *title);
     engine::RectTransform::Ensure(*titleText).SetSizeDelta({-50.0f, -30.0f});
     AddLabel(*titleText, "TAP AN ENEMY TO CALL THE DRONE!", 72.0f)->SetFont("title");
@@ -225,23 +197,23 @@ DroneSceneObjects DroneScene::Build(engine::Scene& scene, const DroneSceneContex
     offerCanvas->AddComponent<engine::Canvas>()->SetSortingOrder(UpgradeCanvasOrder);
     engine::GameObject* windowObject = Stretched(scene, "BayaktarUpgradeWindow", *offerCanvas);
     // The dim back takes the taps that would reach the board.
-    AddImage(*windowObject, "", Dim, true);
+    AddImage(*windowObject, "", colors.droneDimmer, true);
     auto* tween = windowObject->AddComponent<engine::UITween>();
     tween->SetDuration(layout.windowTweenDuration);
     auto* window = windowObject->AddComponent<BayaktarUpgradeWindow>();
     engine::GameObject* panel = Placed(scene, "Panel", *windowObject, layout.window);
-    AddImage(*panel, "windowPanel", Panel, true)->SetImageType(engine::Image::Type::Sliced);
+    AddImage(*panel, "windowPanel", colors.dronePanel, true)->SetImageType(engine::Image::Type::Sliced);
     const glm::vec2 panelSize = layout.window.size;
     engine::GameObject* heading = Child(scene, "Title", *panel);
     Element(*heading, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -120.0f}, {panelSize.x, 140.0f});
-    AddLabel(*heading, "DRONE UPGRADE", 80.0f)->SetColor(Gold);
+    AddLabel(*heading, "DRONE UPGRADE", 80.0f)->SetColor(colors.droneGold);
     engine::GameObject* text = Child(scene, "Text", *panel);
     Element(*text, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 80.0f}, {panelSize.x * 0.9f, 300.0f});
     AddLabel(*text, "3 ROCKETS PER STRIKE", 60.0f);
     engine::Button* claim = AddButton(scene, ClaimName, *panel, {0.0f, -panelSize.y * 0.5f + 300.0f},
-                                      {560.0f, 170.0f}, Green, "CLAIM");
+                                      {560.0f, 170.0f}, colors.droneClaim, "CLAIM");
     engine::Button* decline = AddButton(scene, NoThanksName, *panel, {0.0f, -panelSize.y * 0.5f + 110.0f},
-                                        {440.0f, 110.0f}, Panel, "NO, THANKS");
+                                        {440.0f, 110.0f}, colors.dronePanel, "NO, THANKS");
     windowObject->SetActive(false);
 
     BayraktartControllerScene droneLinks;

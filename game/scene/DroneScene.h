@@ -36,6 +36,8 @@ class DroneScene {
 public:
     // Control names, for bots and tests that tap by name.
     static constexpr const char* ButtonName = "BayraktarButton";
+    // The aim's ring on the ground, painted by the art data.
+    static constexpr const char* AimSpriteName = "droneAim";
     static constexpr const char* ClaimName = "BayraktarClaimButton";
     static constexpr const char* NoThanksName = "BayraktarNoThxButton";
 

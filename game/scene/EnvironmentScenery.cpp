@@ -134,7 +134,6 @@ void DressVariant(engine::Scene& scene, engine::RenderAssets& assets, Environnem
 
 void EnvironmentScenery::Dress(engine::Scene& scene) {
     engine::RenderAssets& assets = engine::RenderAssets::Of(scene.GetEngine());
-    GameUnit::RegisterGroundSprites(assets);
     for (Environnement* variant : scene.FindObjectsOfType<Environnement>(true)) {
         bool dressed = false;
         for (const engine::Transform* child : variant->GetTransform().Children()) {

@@ -104,7 +104,7 @@ engine::GameObject* BuildIdleOverlay(engine::Scene& scene, engine::Transform& pa
     bandRect.SetAnchoredPosition({0.0f, 250.0f});
     bandRect.SetSizeDelta({0.0f, 100.0f});
     auto* shade = band->AddComponent<engine::Image>();
-    shade->SetColor({0.05f, 0.08f, 0.15f, 0.55f});
+    shade->SetColor(ArtPalette::Of(scene.GetEngine()).idleBand);
     shade->SetRaycastTarget(false);
     engine::GameObject* text = scene.CreateGameObject("AfkLabel", &band->GetTransform());
     engine::RectTransform& textRect = engine::RectTransform::Ensure(*text);
@@ -113,7 +113,7 @@ engine::GameObject* BuildIdleOverlay(engine::Scene& scene, engine::Transform& pa
     auto* label = text->AddComponent<engine::Label>();
     label->SetText(MainScene::IdleHintText);
     label->SetFontSize(52.0f);
-    label->SetColor({1.0f, 0.93f, 0.4f, 1.0f});
+    label->SetColor(ArtPalette::Of(scene.GetEngine()).idleText);
     label->SetAlignment(engine::Label::Alignment::Center);
     return overlay;
 }

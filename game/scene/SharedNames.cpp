@@ -8,6 +8,7 @@
 #include "engine/anim/AnimatorOverrideSet.h"
 #include "engine/core/JsonReader.h"
 #include "game/board/AssetsManager.h"
+#include "game/combat/GameUnit.h"
 #include "game/combat/UnitAnimator.h"
 #include "game/content/GameContent.h"
 #include "game/content/Level.h"
@@ -16,6 +17,7 @@
 #include "game/content/ProjectileTemplate.h"
 #include "game/content/Unit.h"
 #include "game/content/UnitsData.h"
+#include "game/scene/DroneScene.h"
 #include "game/scene/MainScene.h"
 #include "game/scene/MainSceneLayout.h"
 #include "game/scene/UiArt.h"
@@ -37,6 +39,9 @@ std::vector<std::string> CodeSprites() {
     std::vector<std::string> names(UiArt::Names().begin(), UiArt::Names().end());
     names.emplace_back(MainScene::RemovalSpriteName);
     names.emplace_back(MainScene::RemovalArrowSpriteName);
+    names.emplace_back(GameUnit::RingSpriteName);
+    names.emplace_back(GameUnit::ShadowSpriteName);
+    names.emplace_back(DroneScene::AimSpriteName);
     names.insert(names.end(), std::begin(AssetsManager::SpriteNames), std::end(AssetsManager::SpriteNames));
     return names;
 }

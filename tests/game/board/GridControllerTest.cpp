@@ -5,6 +5,7 @@
 #include "game/board/DeletingSell.h"
 #include "game/board/GridController.h"
 #include "game/board/MergedUnit.h"
+#include "game/content/ArtPalette.h"
 #include "game/content/Unit.h"
 #include "game/flow/BattleManager.h"
 #include "game/profile/User.h"
@@ -126,6 +127,10 @@ TEST_F(GridControllerTest, TheCellUnderADraggedUnitLightsOnlyWhenItCouldTakeIt) 
 }
 
 TEST_F(GridControllerTest, TheRemovalCellTintsRedAndClearsToWhite) {
+    // The tint comes from the art's palette.
+    game::ArtPalette palette;
+    palette.removalHeld = {1.0f, 0.0f, 0.0f, 1.0f};
+    game::ArtPalette::Install(engine, palette);
     grid->GetNearSellPosition(cells[4]->GetTransform().Position(), nullptr);
     grid->GetNearSellPosition(removal->GetTransform().Position(), nullptr);
     EXPECT_EQ(removal->Color(), glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
