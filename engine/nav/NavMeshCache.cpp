@@ -86,6 +86,26 @@ std::string Timestamp() {
     return text;
 }
 
+// Renames what stands at `path` out of the way, with a timestamp, as damaged saves are, and says so.
+void MoveAside(const std::filesystem::path& path, const char* what) {
+    const std::string base = path.string() + ".broken-" + Timestamp();
+    std::filesystem::path target = base;
+    std::error_code error;
+    for (int attempt = 1; std::filesystem::exists(std::filesystem::symlink_status(target, error));
+         ++attempt) {
+        target = base + "-" + std::to_string(attempt);
+    }
+    std::filesystem::rename(path, target, error);
+    if (error) {
+        Log::Warning(std::string("navigation: a ") + what + " stands at " + path.string() +
+                     ", where the kept mesh goes, and cannot be moved aside (" + error.message() +
+                     "); the mesh is baked at every start");
+        return;
+    }
+    Log::Warning(std::string("navigation: a ") + what + " stood at " + path.string() +
+                 ", where the kept mesh goes; moved it to " + target.string() + " and baking anew");
+}
+
 // Writes all of `bytes` to the descriptor; false on any failure.
 bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
     std::size_t done = 0;
@@ -200,7 +220,7 @@ bool NavMeshCache::Read(std::vector<std::uint8_t>& bytes) {
         return false;
     }
     if (!S_ISREG(seen.st_mode)) {
-        MoveAside(KindOf(seen.st_mode));
+        MoveAside(_file, KindOf(seen.st_mode));
         return false;
     }
     if (seen.st_size < 0 || static_cast<std::uint64_t>(seen.st_size) > MaxFileBytes) {
@@ -246,25 +266,6 @@ bool NavMeshCache::Read(std::vector<std::uint8_t>& bytes) {
     return whole;
 }
 
-void NavMeshCache::MoveAside(const char* what) {
-    const std::string base = _file.string() + ".broken-" + Timestamp();
-    std::filesystem::path target = base;
-    std::error_code error;
-    for (int attempt = 1; std::filesystem::exists(std::filesystem::symlink_status(target, error));
-         ++attempt) {
-        target = base + "-" + std::to_string(attempt);
-    }
-    std::filesystem::rename(_file, target, error);
-    if (error) {
-        Log::Warning(std::string("navigation: a ") + what + " stands where the kept mesh " + _file.string() +
-                     " belongs and cannot be moved aside (" + error.message() +
-                     "); the mesh is baked at every start");
-        return;
-    }
-    Log::Warning(std::string("navigation: a ") + what + " stood where the kept mesh " + _file.string() +
-                 " belongs; moved it to " + target.string() + " and baking anew");
-}
-
 void NavMeshCache::Keep(const std::vector<float>& input, const dtNavMesh& mesh, int polygonCount) {
     const dtMeshTile* tile = mesh.getTile(0);
     if (tile == nullptr || tile->data == nullptr || tile->dataSize <= 0) {
@@ -291,9 +292,11 @@ void NavMeshCache::Keep(const std::vector<float>& input, const dtNavMesh& mesh, 
     // file or the new one, never a torn one. The rename replaces a link itself, not what it points to.
     std::filesystem::path partial = _file;
     partial += ".partial";
-    std::error_code ignored;
-    std::filesystem::remove(partial,
-                            ignored);  // left by a run stopped halfway; a link is removed, not followed
+    // Left by a run stopped halfway; a link is removed, not followed, and a folder moved aside.
+    std::error_code stale;
+    if (std::filesystem::remove(partial, stale); stale) {
+        MoveAside(partial, "folder");
+    }
     const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         Log::Warning("navigation: cannot keep the mesh in " + partial.string() + " (" + Reason() +
@@ -308,7 +311,7 @@ void NavMeshCache::Keep(const std::vector<float>& input, const dtNavMesh& mesh, 
         std::filesystem::rename(partial, _file, error);
     }
     if (!written || error) {
-        std::filesystem::remove(partial, ignored);
+        std::filesystem::remove(partial, stale);
         Log::Warning("navigation: cannot keep the mesh in " + _file.string() + " (" +
                      (written ? error.message() : writeError) + "); the next start bakes it again");
         return;

@@ -38,7 +38,6 @@ public:
 private:
     // Reads the whole file when it is a regular one within the bound; false when there is nothing to use.
     bool Read(std::vector<std::uint8_t>& bytes);
-    void MoveAside(const char* what);
 
     std::filesystem::path _file;
     std::size_t _lastReadBytes = 0;

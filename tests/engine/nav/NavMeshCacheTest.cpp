@@ -126,6 +126,27 @@ TEST_F(NavMeshCacheTest, WhateverStandsInTheFilesPlaceCostsOneBakeAndIsMadeWhole
     }
 }
 
+// A run stopped while it wrote leaves the file it writes first; whatever stands at that name, the
+// next run keeps its mesh.
+TEST_F(NavMeshCacheTest, WhatStandsWhereTheFileIsWrittenFirstIsClearedAway) {
+    const std::vector<std::uint8_t> good = GoodFile();
+    std::filesystem::path partial = file;
+    partial += ".partial";
+    for (const test_support::KeptMeshCase& c : test_support::KeptMeshCases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(file);
+        test_support::MakeKeptMesh(partial, c.state, good, folder / "elsewhere");
+        EXPECT_EQ(BakesOfAFreshRun(), 1);
+        EXPECT_EQ(test_support::ReadBytes(file), good);
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(partial)));
+        EXPECT_EQ(BakesOfAFreshRun(), 0);
+    }
+    if (std::filesystem::exists(folder / "elsewhere" / "navmesh.bin")) {
+        EXPECT_EQ(test_support::ReadBytes(folder / "elsewhere" / "navmesh.bin"), good)
+            << "a link is not written through";
+    }
+}
+
 // Faults Detour would trust, each with a checksum that matches: the mesh is baked anew, and the log
 // says what was wrong.
 TEST_F(NavMeshCacheTest, AMeshWithAFaultDetourWouldTrustIsNeverLoaded) {
