@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
+#include "engine/core/SceneManager.h"
 
 namespace engine {
 
@@ -29,6 +30,11 @@ bool DrawPacing::DrawThisFrame() {
         _lastTouch = now;
     }
     _lastPointer = input.Position();
+    // A scene just loaded opens with its first second drawn in full, as after a touch.
+    if (const int loads = _engine.GetSceneManager().LoadCount(); loads != _loadCount) {
+        _loadCount = loads;
+        _lastTouch = now;
+    }
     const bool screenChanged = _engine.ScreenSize() != _lastScreen;
     _lastScreen = _engine.ScreenSize();
     const bool atRest = _idleAllowedFrame == frame && _motionFrame != frame && !screenChanged &&

@@ -1,7 +1,7 @@
 #pragma once
 // Which frames are drawn. Every frame is drawn while anything moves beyond idle animation: a touch
-// and the second after it, a tween that ends, a one-shot effect, or what the game marks as motion (a
-// battle). Screens that only breathe (the lobby, a result window at rest) may say so, and are then
+// or a scene load and the second after it, a tween that ends, a one-shot effect, or what the game marks as
+// motion (a battle). Screens that only breathe (the lobby, a result window at rest) may say so, and are then
 // drawn at IdleRate. The game steps every frame either way; only drawing and presenting are saved.
 
 #include <cstdint>
@@ -43,7 +43,8 @@ private:
     std::uint64_t _decidedFrame = ~std::uint64_t{0};
     bool _drawn = true;
     double _lastDraw = -1e9;   // real time of the last frame drawn
-    double _lastTouch = -1e9;  // real time of the last touch, press or move
+    double _lastTouch = -1e9;  // real time of the last touch, press or move, or scene load
+    int _loadCount = 0;
     glm::vec2 _lastPointer{0.0f};
     glm::ivec2 _lastScreen{0};
 };

@@ -74,7 +74,7 @@ TEST_F(DrawPacingTest, AScreenAtRestIsDrawnAtTheIdleRateAndOthersEveryFrame) {
     EXPECT_EQ(Count(moving), 30);
 }
 
-TEST_F(DrawPacingTest, MotionIsDrawnInTheFrameItStartsAndATouchHoldsTheFullRateASecond) {
+TEST_F(DrawPacingTest, MotionIsDrawnInTheFrameItStartsAndATouchOrALoadHoldsTheFullRateASecond) {
     Run(120, [](int) {});
     const std::vector<bool> wheel = Run(60, [this](int i) {
         if (i == 17) {
@@ -97,6 +97,13 @@ TEST_F(DrawPacingTest, MotionIsDrawnInTheFrameItStartsAndATouchHoldsTheFullRateA
     const int held = static_cast<int>(engine::DrawPacing::TouchHold * 60.0);
     EXPECT_EQ(Count(std::vector<bool>(touched.begin() + 5, touched.begin() + 5 + held)), held);
     EXPECT_LT(Count(std::vector<bool>(touched.begin() + 5 + held + 2, touched.end())), 10);
+
+    // A new scene shows in full from its first frame.
+    engine.GetSceneManager().RegisterScene("Next", [](engine::Scene&) {});
+    engine.GetSceneManager().LoadScene("Next");
+    const std::vector<bool> loaded = Run(120, [](int) {});
+    EXPECT_EQ(Count(std::vector<bool>(loaded.begin(), loaded.begin() + held)), held);
+    EXPECT_LT(Count(std::vector<bool>(loaded.begin() + held + 2, loaded.end())), 10);
 }
 
 }  // namespace
