@@ -97,7 +97,7 @@ MainSceneLayout::Particle ReadParticle(const json& object, const std::string& pa
 }
 
 GameSound ReadSound(const json& object, const std::string& path) {
-    Keys(object, path, {"type", "clip", "length", "haptic", "volume"});
+    Keys(object, path, {"type", "clip", "variants", "length", "haptic", "volume"});
     GameSound sound;
     sound.SoundType = ParseName<SoundType>(object, path, "type", SoundTypeNames);
     const std::string clip = String(object, path, "clip");
@@ -105,6 +105,12 @@ GameSound ReadSound(const json& object, const std::string& path) {
     // Headless play needs only the length; on the desktop the clip registered under this name
     // sounds instead (see AudioManager).
     sound.Clip = std::make_shared<engine::AudioClip>(clip, length);
+    // Other takes of the clip, as long as it: each play sounds one of them or the clip.
+    if (object.contains("variants")) {
+        for (const std::string& variant : Strings(object, path, "variants")) {
+            sound.Variants.push_back(std::make_shared<engine::AudioClip>(variant, length));
+        }
+    }
     const std::string haptic = String(object, path, "haptic");
     if (!engine::ParseHapticPreset(haptic, sound.Haptic)) {
         Fail(Join(path, "haptic"), "unknown haptic preset " + engine::JsonQuote(haptic));

@@ -130,12 +130,17 @@ void AudioManager::OnDestroy() {
 }
 
 std::shared_ptr<const engine::AudioClip> AudioManager::ClipOf(const GameSound& row) {
-    if (!row.Clip) {
+    const std::shared_ptr<const engine::AudioClip>* named = &row.Clip;
+    if (!row.Variants.empty()) {
+        const int pick = _variety.Range(0, static_cast<int>(row.Variants.size()) + 1);
+        named = pick == 0 ? &row.Clip : &row.Variants[static_cast<std::size_t>(pick - 1)];
+    }
+    if (!*named) {
         return nullptr;
     }
     std::shared_ptr<const engine::AudioClip> registered =
-        engine::AudioService::Of(GetEngine()).FindClip(row.Clip->Name());
-    return registered ? registered : row.Clip;
+        engine::AudioService::Of(GetEngine()).FindClip((*named)->Name());
+    return registered ? registered : *named;
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Prefab.h"
+#include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TimedCopies.h"
 #include "game/services/GameSound.h"
@@ -62,8 +63,9 @@ private:
     engine::AudioSource* Take(double endTime);
     // A new sound object from the template, kept as playing until `endTime` or switched off.
     engine::AudioSource* Make(glm::vec3 position, double endTime, bool playing);
-    // The sound a row names: the clip the platform registered under the row clip's name (the
-    // desktop's effects), else the row's own, which headless runs play silently for its length.
+    // The sound a row names, or one of its variants: the clip the platform registered under that
+    // name (the desktop's effects), else the row's own, which headless runs play silently for its
+    // length.
     std::shared_ptr<const engine::AudioClip> ClipOf(const GameSound& row);
     engine::IHaptics& Haptics();
 
@@ -73,6 +75,8 @@ private:
     std::vector<GameSound> _gameSounds;
     engine::TimedCopies _sources;
     SourceSettings _templateSettings;
+    // Picks among a row's variants; sounds only, never the game's stream.
+    engine::Random _variety;
 };
 
 }  // namespace game

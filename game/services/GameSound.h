@@ -1,7 +1,9 @@
 #pragma once
-// One row of the sound table: the kind, its clip, its haptic preset and its volume.
+// One row of the sound table: the kind, its clip, its haptic preset and its volume, and other takes
+// of the clip that may sound instead, so a sound heard over and over does not repeat exactly.
 
 #include <memory>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/platform/sdk/IHaptics.h"
@@ -14,6 +16,9 @@ struct GameSound {
     std::shared_ptr<const engine::AudioClip> Clip;
     engine::HapticPreset Haptic = engine::HapticPreset::None;
     float Volume = 1.0f;
+    // Each play picks the clip or one of these at random (from a stream of its own, so the choice
+    // never touches the game's random numbers); they last as long as the clip.
+    std::vector<std::shared_ptr<const engine::AudioClip>> Variants = {};
 };
 
 }  // namespace game

@@ -61,13 +61,15 @@ def main():
         if os.path.exists(os.path.join(first, dropped + ".wav")):
             failures.append(f"{dropped}.wav stayed after its recipe was dropped")
 
-        # Broken recipes: the message names the field, and nothing already rendered changes.
+        # Broken recipes: the message names the field, and nothing already rendered changes. The last
+        # clip's first layer is a tone.
+        last = len(clips) - 1
         cases = [
             ("a misspelt key", lambda r: r["clips"][0]["layers"][0].update({"gian": 1.0}),
              "/clips/0/layers/0/gian: unknown key"),
             ("a frequency out of range after a changed clip",
-             lambda r: (r["clips"][0].update({"peak": -6.0}), r["clips"][1]["layers"][0].update({"frequency": -5})),
-             "/clips/1/layers/0/frequency: must lie between"),
+             lambda r: (r["clips"][0].update({"peak": -6.0}), r["clips"][last]["layers"][0].update({"frequency": -5})),
+             f"/clips/{last}/layers/0/frequency: must lie between"),
             ("an unknown filter", lambda r: r["clips"][0]["layers"][0]["filter"].update({"type": "comb"}),
              "/clips/0/layers/0/filter/type: expected lowpass, highpass or bandpass"),
             ("a name with a path in it", lambda r: r["clips"][2].update({"name": "../buy"}),

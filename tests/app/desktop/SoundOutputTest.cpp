@@ -293,6 +293,19 @@ protected:
         return levels;
     }
 
+    // The names of the clips a row of the sound table plays: its clip and its variants.
+    static std::vector<std::string> ClipsOf(const game::GameSound& row) {
+        std::vector<std::string> all = {row.Clip->Name()};
+        for (const auto& variant : row.Variants) {
+            all.push_back(variant->Name());
+        }
+        return all;
+    }
+    const game::GameSound& Row(game::SoundType kind) const {
+        return *std::find_if(data->layout.sounds.begin(), data->layout.sounds.end(),
+                             [kind](const game::GameSound& sound) { return sound.SoundType == kind; });
+    }
+
     // Root mean square of the levels over [from, from + seconds) seconds of output.
     float Loudness(const std::vector<float>& levels, double from, double seconds) const {
         const auto first = static_cast<std::size_t>(std::max(0.0, from) * frequency);
@@ -356,32 +369,46 @@ TEST_F(SoundOutput, EachKindSoundsItsOwnClipAtItsMoment) {
     const std::vector<RecordingMixer::Start> starts = recorder->starts;
     const std::vector<float> levels = Output();
     const double bytesPerSecond = 2.0 * channels * frequency;
-    // Each clip as the build rendered it, to know it again in the recording.
+    // Each clip as the build rendered it, to know it again in the recording, and the row that plays
+    // it (as its clip or as one of its variants).
     ASSERT_EQ(frequency, engine::AudioClip::DefaultSampleRate);
-    std::vector<std::pair<std::string, Fingerprint>> known;
+    struct Known {
+        game::SoundType kind;
+        std::string name;
+        Fingerprint print;
+    };
+    std::vector<Known> known;
     for (const engine::AudioClip& clip : engine::LoadWavClips(engine::DefaultSoundsFolder())) {
-        // The table times each sound by its clip's length (headless runs play none).
-        const auto row =
-            std::find_if(data->layout.sounds.begin(), data->layout.sounds.end(),
-                         [&clip](const game::GameSound& sound) { return sound.Clip->Name() == clip.Name(); });
+        const auto row = std::find_if(data->layout.sounds.begin(), data->layout.sounds.end(),
+                                      [&](const game::GameSound& sound) {
+                                          const std::vector<std::string> all = ClipsOf(sound);
+                                          return std::find(all.begin(), all.end(), clip.Name()) != all.end();
+                                      });
         ASSERT_NE(row, data->layout.sounds.end()) << clip.Name() << " is in no row of the sound table";
+        // The table times each sound by its clip's length (headless runs play none).
         EXPECT_NEAR(row->Clip->Length(), clip.Length(), 0.001f)
             << clip.Name() << ": the table's length is not the clip's";
-        known.emplace_back(
-            clip.Name(),
-            Fingerprint(clip.Samples(), Fingerprint::Onset(clip.Samples(), 0, 4096), clip.SampleRate()));
+        known.push_back(
+            {row->SoundType, clip.Name(),
+             Fingerprint(clip.Samples(), Fingerprint::Onset(clip.Samples(), 0, 4096), clip.SampleRate())});
+    }
+    for (const game::GameSound& row : data->layout.sounds) {
+        for (const std::string& name : ClipsOf(row)) {
+            EXPECT_TRUE(
+                std::any_of(known.begin(), known.end(), [&name](const Known& k) { return k.name == name; }))
+                << "the sound table names " << name << ", which the build did not render";
+        }
     }
     double previous = -1.0;
     for (game::SoundType kind : {game::SoundType::Buy, game::SoundType::Uplift, game::SoundType::Merge,
                                  game::SoundType::Damage, game::SoundType::Loose, game::SoundType::Win}) {
-        const auto row =
-            std::find_if(data->layout.sounds.begin(), data->layout.sounds.end(),
-                         [kind](const game::GameSound& sound) { return sound.SoundType == kind; });
-        ASSERT_NE(row, data->layout.sounds.end()) << "no row for sound " << static_cast<int>(kind);
-        const std::string clip = row->Clip->Name();
-        const auto start = std::find_if(starts.begin(), starts.end(),
-                                        [&clip](const RecordingMixer::Start& s) { return s.clip == clip; });
-        ASSERT_NE(start, starts.end()) << clip << " was never played";
+        const std::vector<std::string> clips = ClipsOf(Row(kind));
+        const auto start =
+            std::find_if(starts.begin(), starts.end(), [&clips](const RecordingMixer::Start& s) {
+                return std::find(clips.begin(), clips.end(), s.clip) != clips.end();
+            });
+        ASSERT_NE(start, starts.end()) << clips.front() << " was never played";
+        const std::string clip = start->clip;
         const double at = static_cast<double>(start->offset) / bytesPerSecond;
         SCOPED_TRACE(clip + " at " + std::to_string(at) + " s of output");
         // The sounds come in the order of the game's events.
@@ -390,21 +417,21 @@ TEST_F(SoundOutput, EachKindSoundsItsOwnClipAtItsMoment) {
         // Quiet just before, loud just after: the sound is the game's, at its moment.
         EXPECT_LT(Loudness(levels, at - 0.25, 0.25), 0.004f);
         EXPECT_GT(Loudness(levels, at, 0.3), 0.02f);
-        // And it is this kind's clip: the recording from the sound's onset is more like it than like
-        // any other clip, by a clear margin.
+        // And it is the clip that was played: the recording from the sound's onset is more like it
+        // than like any clip of another kind, by a clear margin.
         const auto from = static_cast<std::size_t>(at * frequency);
         const Fingerprint heard(levels, Fingerprint::Onset(levels, from, frequency / 4), frequency);
         double own = -1.0;
         double otherBest = -1.0;
         std::string likenesses;
-        for (const auto& [name, print] : known) {
-            const double likeness = heard.Likeness(print);
-            if (name == clip) {
+        for (const Known& other : known) {
+            const double likeness = heard.Likeness(other.print);
+            if (other.name == clip) {
                 own = likeness;
-            } else {
+            } else if (other.kind != kind) {
                 otherBest = std::max(otherBest, likeness);
             }
-            likenesses += " " + name + "=" + std::to_string(likeness);
+            likenesses += " " + other.name + "=" + std::to_string(likeness);
         }
         SCOPED_TRACE("likeness to each clip:" + likenesses);
         EXPECT_GT(own, 0.8);
@@ -454,12 +481,10 @@ protected:
 TEST_F(HeavyBattleSound, FifteenAgainstFifteenNeverReachFullScaleAndTheSoundSwitchSilencesThem) {
     ASSERT_EQ(format, AUDIO_S16SYS);
     FightHeavyBattle(true);
-    const std::string hit =
-        std::find_if(data->layout.sounds.begin(), data->layout.sounds.end(), [](const auto& row) {
-            return row.SoundType == game::SoundType::Damage;
-        })->Clip->Name();
-    const auto hits = std::count_if(recorder->starts.begin(), recorder->starts.end(),
-                                    [&hit](const RecordingMixer::Start& start) { return start.clip == hit; });
+    const std::vector<std::string> hitClips = ClipsOf(Row(game::SoundType::Damage));
+    const auto hits = std::count_if(recorder->starts.begin(), recorder->starts.end(), [&](const auto& start) {
+        return std::find(hitClips.begin(), hitClips.end(), start.clip) != hitClips.end();
+    });
     // The same battle again with the sound switched off.
     const std::size_t startsBeforeOff = recorder->starts.size();
     std::error_code error;

@@ -89,7 +89,8 @@ TEST_F(MixerAudioTest, NothingToPlayGivesNoVoice) {
 
 // The build renders one sound per kind of the game's sound table.
 TEST(GameSounds, OneDistinctClipPerKind) {
-    const std::set<std::string> table = {"merge", "buy", "uplift", "damage", "win", "loose"};
+    const std::set<std::string> table = {"merge",    "buy",      "uplift", "damage",
+                                         "damage-2", "damage-3", "win",    "loose"};
     const std::vector<engine::AudioClip> clips = engine::LoadWavClips(engine::DefaultSoundsFolder());
     ASSERT_EQ(clips.size(), table.size());
     std::vector<std::vector<float>> seen;

@@ -182,6 +182,11 @@ TEST_F(MainSceneLayoutFaultTest, ABrokenFileNamesTheFileAndTheField) {
          "sounds[1].type: a second row for Merge"},
         {"unknown haptic", [](nlohmann::json& j) { j["sounds"][0]["haptic"] = "Buzz"; },
          "sounds[0].haptic: unknown haptic preset \"Buzz\""},
+        {"sound variant not a name",
+         [](nlohmann::json& j) {
+             j["sounds"][3]["variants"] = nlohmann::json::array({"damage-2", 7});
+         },
+         "sounds[3].variants[1]: expected a non-empty string"},
         {"unknown environment", [](nlohmann::json& j) { j["environnements"][2]["type"] = "Rain"; },
          "environnements[2].type: \"Rain\" is not one of Default, Dust, Snow"},
         {"unit particle not listed", [](nlohmann::json& j) { j["unit"]["buyParticle"] = "Nope"; },

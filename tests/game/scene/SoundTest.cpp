@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/platform/sdk/FakeHaptics.h"
@@ -79,6 +81,29 @@ TEST_F(SoundTest, AnAudioObjectLivesTheClipLengthPlusOneSecondOfGameTime) {
     EXPECT_EQ(SoundObjects(), 1);
     RunFrames(10);
     EXPECT_EQ(SoundObjects(), 0);
+}
+
+TEST_F(SoundTest, ARowsVariantsAllSoundInTurnWithoutDrawingOnTheGamesRandomNumbers) {
+    LoadMain();
+    RunFrames(200);
+    auto* audio = game::AudioManager::Instance();
+    game::GameSound hit{SoundType::Damage, std::make_shared<engine::AudioClip>("hit", 0.2f),
+                        HapticPreset::None, 0.7f};
+    hit.Variants = {std::make_shared<engine::AudioClip>("hit-2", 0.2f),
+                    std::make_shared<engine::AudioClip>("hit-3", 0.2f)};
+    audio->SetGameSounds({hit});
+    const engine::Random before = engine.GetRandom();
+    for (int i = 0; i < 30; ++i) {
+        audio->Play(SoundType::Damage);
+    }
+    std::set<std::string> heard;
+    for (const auto* source : engine.GetScene().FindObjectsOfType<engine::AudioSource>()) {
+        heard.insert(source->Clip()->Name());
+        EXPECT_FLOAT_EQ(source->Volume(), 0.7f);
+    }
+    EXPECT_EQ(heard, (std::set<std::string>{"hit", "hit-2", "hit-3"}));
+    engine::Random untouched = before;
+    EXPECT_EQ(engine.GetRandom().Next(), untouched.Next());
 }
 
 TEST_F(SoundTest, ASoundObjectWhoseTimeIsOverPlaysTheNextSoundAsANewOne) {
