@@ -186,7 +186,7 @@ TEST_F(MainSceneLayoutFaultTest, ABrokenFileNamesTheFileAndTheField) {
          [](nlohmann::json& j) {
              j["sounds"][3]["variants"] = nlohmann::json::array({"damage-2", 7});
          },
-         "sounds[3].variants[1]: expected a non-empty string"},
+         "sounds[3].variants[1]: expected a string, found 7"},
         {"unknown environment", [](nlohmann::json& j) { j["environnements"][2]["type"] = "Rain"; },
          "environnements[2].type: \"Rain\" is not one of Default, Dust, Snow"},
         {"unit particle not listed", [](nlohmann::json& j) { j["unit"]["buyParticle"] = "Nope"; },
