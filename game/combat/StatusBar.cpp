@@ -19,157 +19,12 @@
 
 namespace game {
 
-namespace {
-
-constexpr glm::vec2 SpritePixels{64.0f, 32.0f};
-constexpr float SpriteCorner = SpritePixels.y / 2.0f;
-
-// A white pill whose round ends keep their shape when stretched: the border is the corner, and the
-// pixels per unit make the corner half the layer's height.
-engine::Sprite Pill(const char* name, glm::vec2 pivot, float worldHeight) {
-    engine::Sprite sprite;
-    sprite.name = name;
-    sprite.size = SpritePixels;
-    sprite.pivot = pivot;
-    sprite.border = glm::vec4(SpriteCorner);
-    sprite.pixelsPerUnit = SpritePixels.y / worldHeight;
-    engine::SpriteLayer shape;
-    shape.shape = engine::SpriteLayer::Shape::RoundedRect;
-    shape.cornerRadius = 0.5f;
-    sprite.recipe.push_back(shape);
-    return sprite;
-}
-
-// The strokes of a digit on the badge, in fractions of the sprite from its bottom-left: straight
-// bars, round bowls, and patches of the disc's colour painted over a bowl to open it.
-class DigitStrokes {
-public:
-    explicit DigitStrokes(std::vector<engine::SpriteLayer>& layers) : _layers(layers) {}
-
-    void Bar(glm::vec2 from, glm::vec2 to) {
-        const glm::vec2 middle = (from + to) * 0.5f;
-        const glm::vec2 along = to - from;
-        const float half = glm::length(along) * 0.5f + Stroke * 0.5f;
-        engine::SpriteLayer bar;
-        bar.shape = engine::SpriteLayer::Shape::RoundedRect;
-        bar.cornerRadius = 0.5f;
-        bar.area = {middle.x - half, middle.y - Stroke * 0.5f, middle.x + half, middle.y + Stroke * 0.5f};
-        bar.rotation = glm::degrees(std::atan2(along.y, along.x));
-        bar.color = StatusBar::BadgeDigitColor;
-        _layers.push_back(bar);
-    }
-    void Bowl(glm::vec2 centre, float radius) {
-        engine::SpriteLayer ring;
-        ring.shape = engine::SpriteLayer::Shape::Circle;
-        ring.area = {centre.x - radius, centre.y - radius, centre.x + radius, centre.y + radius};
-        ring.lineWidth = Stroke / (2.0f * radius);
-        ring.color = StatusBar::BadgeDigitColor;
-        _layers.push_back(ring);
-    }
-    void Open(glm::vec4 area) {
-        engine::SpriteLayer patch;
-        patch.area = area;
-        patch.color = StatusBar::BadgeColor;
-        _layers.push_back(patch);
-    }
-
-    static constexpr float Stroke = 0.07f;
-
-private:
-    std::vector<engine::SpriteLayer>& _layers;
-};
-
-// A white digit shaped as type sets it (bowls and diagonals, not a clock's seven bars, whose 2 and 3
-// read as S and E) on a dark slate disc with a pale rim: nothing like a coin, whose yellow means
-// money.
-engine::Sprite Badge(int digit) {
-    engine::Sprite sprite;
-    sprite.name = StatusBar::BadgeSpritePrefix + std::to_string(digit);
-    sprite.size = {128.0f, 128.0f};
-    engine::SpriteLayer disc;
-    disc.shape = engine::SpriteLayer::Shape::Circle;
-    disc.color = StatusBar::BadgeColor;
-    engine::SpriteLayer rim = disc;
-    rim.color = StatusBar::BadgeRimColor;
-    rim.lineWidth = 0.08f;
-    sprite.recipe = {disc, rim};
-    DigitStrokes strokes(sprite.recipe);
-    // The digit stands in [0.34, 0.66] x [0.23, 0.77].
-    switch (digit % 10) {
-        case 0: {
-            engine::SpriteLayer ring;
-            ring.shape = engine::SpriteLayer::Shape::Circle;
-            ring.area = {0.36f, 0.23f, 0.64f, 0.77f};
-            ring.lineWidth = DigitStrokes::Stroke / 0.28f;
-            ring.color = StatusBar::BadgeDigitColor;
-            sprite.recipe.push_back(ring);
-            break;
-        }
-        case 1:
-            strokes.Bar({0.54f, 0.77f}, {0.54f, 0.23f});
-            strokes.Bar({0.54f, 0.77f}, {0.42f, 0.67f});
-            break;
-        case 2:
-            strokes.Bowl({0.5f, 0.62f}, 0.15f);
-            strokes.Open({0.33f, 0.45f, 0.5f, 0.62f});
-            strokes.Open({0.5f, 0.45f, 0.67f, 0.55f});
-            strokes.Bar({0.613f, 0.555f}, {0.36f, 0.26f});
-            strokes.Bar({0.36f, 0.26f}, {0.65f, 0.26f});
-            break;
-        case 3:
-            strokes.Bowl({0.5f, 0.635f}, 0.135f);
-            strokes.Bowl({0.5f, 0.365f}, 0.145f);
-            strokes.Open({0.33f, 0.39f, 0.48f, 0.66f});
-            break;
-        case 4:
-            strokes.Bar({0.57f, 0.77f}, {0.35f, 0.4f});
-            strokes.Bar({0.35f, 0.4f}, {0.67f, 0.4f});
-            strokes.Bar({0.57f, 0.77f}, {0.57f, 0.23f});
-            break;
-        case 5:
-            strokes.Bowl({0.5f, 0.37f}, 0.15f);
-            strokes.Open({0.33f, 0.29f, 0.44f, 0.5f});
-            strokes.Bar({0.37f, 0.76f}, {0.64f, 0.76f});
-            strokes.Bar({0.37f, 0.76f}, {0.37f, 0.5f});
-            break;
-        case 6:
-            strokes.Bowl({0.5f, 0.36f}, 0.145f);
-            strokes.Bar({0.365f, 0.4f}, {0.56f, 0.77f});
-            break;
-        case 7:
-            strokes.Bar({0.35f, 0.76f}, {0.65f, 0.76f});
-            strokes.Bar({0.65f, 0.76f}, {0.44f, 0.23f});
-            break;
-        case 8:
-            strokes.Bowl({0.5f, 0.635f}, 0.13f);
-            strokes.Bowl({0.5f, 0.365f}, 0.145f);
-            break;
-        case 9:
-            strokes.Bowl({0.5f, 0.64f}, 0.145f);
-            strokes.Bar({0.635f, 0.6f}, {0.46f, 0.23f});
-            break;
-        default:
-            break;
-    }
-    return sprite;
-}
-
-}  // namespace
-
-void StatusBar::RegisterSprites(engine::RenderAssets& assets) {
+std::vector<std::string> StatusBar::SpriteNames() {
+    std::vector<std::string> names{BackSpriteName, FillSpriteName};
     for (int stage = 1; stage <= BadgeStages; ++stage) {
-        if (assets.FindSprite(BadgeSpritePrefix + std::to_string(stage)) == nullptr) {
-            assets.RegisterSprite(Badge(stage));
-        }
+        names.push_back(BadgeSpritePrefix + std::to_string(stage));
     }
-    if (assets.FindSprite(BackSpriteName) == nullptr) {
-        assets.RegisterSprite(Pill(BackSpriteName, {0.5f, 0.5f}, Height));
-    }
-    if (assets.FindSprite(FillSpriteName) == nullptr) {
-        // The game's camera looks at the bars from behind their plane, so their local +x edge is the
-        // one on the left of the screen: the fills grow from there.
-        assets.RegisterSprite(Pill(FillSpriteName, {1.0f, 0.5f}, InnerHeight));
-    }
+    return names;
 }
 
 void StatusBar::EnsureLayers() {
@@ -177,7 +32,7 @@ void StatusBar::EnsureLayers() {
         return;
     }
     engine::RenderAssets& assets = engine::RenderAssets::Of(GetEngine());
-    RegisterSprites(assets);
+    const ArtPalette& colors = ArtPalette::Of(GetEngine());
     engine::Scene& scene = GetGameObject().GetScene();
     auto layer = [&](const char* name, const char* sprite, glm::vec3 at, int order, glm::vec4 color) {
         engine::GameObject* object = scene.CreateGameObject(name, &GetTransform());
@@ -190,9 +45,9 @@ void StatusBar::EnsureLayers() {
         return renderer;
     };
     const glm::vec3 edge(InnerWidth / 2.0f, 0.0f, 0.0f);
-    _background = layer("Background", BackSpriteName, glm::vec3(0.0f), BackOrder, BackColor);
+    _background = layer("Background", BackSpriteName, glm::vec3(0.0f), BackOrder, colors.healthBack);
     _background->SetSize({Width, Height});
-    _slowBar = layer("SlowBar", FillSpriteName, edge, BackOrder + 1, SlowColor);
+    _slowBar = layer("SlowBar", FillSpriteName, edge, BackOrder + 1, colors.healthTrail);
     _image = layer("Image", FillSpriteName, edge, BackOrder + 2, _tint);
     // On the bar's left as the camera sees it (its local +x), mirrored back since it is seen from
     // behind its plane.

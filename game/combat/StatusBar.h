@@ -2,6 +2,9 @@
 // The health bar floating above a unit: the health fraction, a trailing fraction, the side's tint,
 // drawn as three world sprites (a dark back, the trailing bar and the tinted fill over it).
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
@@ -28,19 +31,13 @@ public:
     static constexpr float InnerWidth = Width - 2.0f * Inset;
     static constexpr float InnerHeight = Height - 2.0f * Inset;
     static constexpr int BackOrder = 10;
-    static constexpr glm::vec4 BackColor{0.1f, 0.1f, 0.1f, 0.85f};
-    static constexpr glm::vec4 SlowColor{1.0f, 0.92f, 0.6f, 1.0f};
 
     // The stage badge beside the bar: the unit's level in its line as a digit on a disc.
     static constexpr float BadgeSize = 0.8f;
     static constexpr int BadgeStages = 9;
     static constexpr const char* BadgeSpritePrefix = "StageBadge";
-    static constexpr glm::vec4 BadgeColor{0.13f, 0.16f, 0.22f, 1.0f};
-    static constexpr glm::vec4 BadgeRimColor{0.78f, 0.84f, 0.92f, 1.0f};
-    static constexpr glm::vec4 BadgeDigitColor{1.0f, 1.0f, 1.0f, 1.0f};
-
-    // The bar's sprites, unless registered already; the bar registers them itself when first set up.
-    static void RegisterSprites(engine::RenderAssets& assets);
+    // The bar's sprites, all painted by the art data: the back, the fill, and a badge per stage.
+    static std::vector<std::string> SpriteNames();
 
     void Setup(const MergedUnit& unit);
     virtual void Refresh(float value, float maxValue);

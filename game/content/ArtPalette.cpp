@@ -39,6 +39,11 @@ const std::vector<ArtPalette::Entry>& ArtPalette::Entries() {
         {"idleBand", &ArtPalette::idleBand},
         {"idleText", &ArtPalette::idleText},
         {"cardSilhouette", &ArtPalette::cardSilhouette},
+        {"healthBack", &ArtPalette::healthBack},
+        {"healthTrail", &ArtPalette::healthTrail},
+        {"badge", &ArtPalette::badge},
+        {"badgeRim", &ArtPalette::badgeRim},
+        {"badgeDigit", &ArtPalette::badgeDigit},
     };
     return entries;
 }

@@ -57,6 +57,13 @@ struct ArtPalette {
     glm::vec4 idleText{1.0f};
     // A card of a unit not met yet shows its portrait in this colour.
     glm::vec4 cardSilhouette{1.0f};
+    // A health bar's back and its trailing fill (the fill itself is the side's colour); the stage
+    // badge's disc, rim and digit.
+    glm::vec4 healthBack{1.0f};
+    glm::vec4 healthTrail{1.0f};
+    glm::vec4 badge{1.0f};
+    glm::vec4 badgeRim{1.0f};
+    glm::vec4 badgeDigit{1.0f};
 
     struct Entry {
         const char* name;

@@ -9,6 +9,7 @@
 #include "engine/core/JsonReader.h"
 #include "game/board/AssetsManager.h"
 #include "game/combat/GameUnit.h"
+#include "game/combat/StatusBar.h"
 #include "game/combat/UnitAnimator.h"
 #include "game/content/GameContent.h"
 #include "game/content/Level.h"
@@ -42,6 +43,9 @@ std::vector<std::string> CodeSprites() {
     names.emplace_back(GameUnit::RingSpriteName);
     names.emplace_back(GameUnit::ShadowSpriteName);
     names.emplace_back(DroneScene::AimSpriteName);
+    for (const std::string& name : StatusBar::SpriteNames()) {
+        names.push_back(name);
+    }
     names.insert(names.end(), std::begin(AssetsManager::SpriteNames), std::end(AssetsManager::SpriteNames));
     return names;
 }

@@ -134,7 +134,7 @@ TEST_F(BoardHintsScreenshot, AMergePunchesBurstsAndRaisesTheStageBadge) {
         EXPECT_EQ(badge->GetSprite()->name, std::string(game::StatusBar::BadgeSpritePrefix) + "1");
         const auto at = PixelOf(badge->GetTransform().Position());
         ASSERT_TRUE(at.has_value());
-        EXPECT_GT(PixelsNear(board, PixelBox::Around(*at, 6), game::StatusBar::BadgeColor, 0.12f), 10)
+        EXPECT_GT(PixelsNear(board, PixelBox::Around(*at, 6), content->Art().palette.badge, 0.12f), 10)
             << "no badge at " << at->x << "," << at->y;
     }
 

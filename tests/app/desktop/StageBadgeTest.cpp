@@ -124,14 +124,14 @@ TEST_F(StageBadge, EveryDigitReadsTheRightWayRoundLikeTheSameDigitInALabel) {
     panelRect.SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
     panelRect.SetAnchoredPosition({0.0f, 250.0f});
     panelRect.SetSizeDelta({300.0f, 300.0f});
-    panel->AddComponent<engine::Image>()->SetColor(game::StatusBar::BadgeColor);
+    panel->AddComponent<engine::Image>()->SetColor(content->Art().palette.badge);
     engine::GameObject* text = scene.CreateGameObject("Digit", &panel->GetTransform());
     engine::RectTransform& textRect = engine::RectTransform::Ensure(*text);
     textRect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
     textRect.SetSizeDelta({0.0f, 0.0f});
     auto* label = text->AddComponent<engine::Label>();
     label->SetFontSize(200.0f);
-    label->SetColor(game::StatusBar::BadgeDigitColor);
+    label->SetColor(content->Art().palette.badgeDigit);
     label->SetAlignment(engine::Label::Alignment::Center);
 
     const engine::RenderAssets& assets = engine::RenderAssets::Of(*engine);
