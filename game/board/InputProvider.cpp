@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "engine/render/InFrontOfCanvas.h"
 #include "game/board/IDragable.h"
 #include "game/board/UILock.h"
 #include "game/combat/BattleUnit.h"
@@ -35,6 +36,10 @@ IDragable* InputProvider::LetGo() {
     IDragable* held = _selectedObject ? _currentSelectedObjeect : nullptr;
     _currentSelectedObjeect = nullptr;
     _selectedObject.Reset();
+    if (engine::InFrontOfCanvas* front = _inFront.Get()) {
+        front->SetEnabled(false);
+    }
+    _inFront.Reset();
     return held;
 }
 
@@ -101,6 +106,14 @@ void InputProvider::TryPick() {
         if (dragable->CanDrag()) {
             _currentSelectedObjeect = dragable;
             _selectedObject = component;
+            engine::GameObject& held = component->GetGameObject();
+            engine::InFrontOfCanvas* front = held.GetComponent<engine::InFrontOfCanvas>();
+            if (front == nullptr) {
+                front = held.AddComponent<engine::InFrontOfCanvas>();
+            }
+            front->SetOrder(HeldOverCanvasOrder);
+            front->SetEnabled(true);
+            _inFront = front;
             if (AudioManager* audio = AudioManager::Instance()) {
                 audio->Play(SoundType::Uplift);
             }

@@ -7,7 +7,8 @@
 
 namespace engine {
 class Camera;
-}
+class InFrontOfCanvas;
+}  // namespace engine
 
 namespace game {
 
@@ -19,6 +20,9 @@ public:
     // Set while a window or tutorial overlay covers the board: while any UILock is held. Windows never
     // write it; each holds its own lock while it is open.
     static const bool& isUIShown;
+    // The held unit is drawn over the canvases of this order and below: the lobby's buttons, never the
+    // HUD's top bar or a window above them.
+    static constexpr int HeldOverCanvasOrder = 0;
 
     bool IsSelected() const { return _currentSelectedObjeect != nullptr; }
     IDragable* Selected() const { return _currentSelectedObjeect; }
@@ -42,6 +46,8 @@ private:
     // Held only within the lobby; a board unit is never destroyed while it can be held.
     IDragable* _currentSelectedObjeect = nullptr;
     engine::Ref<engine::Object> _selectedObject;
+    // Draws the held unit in front of the lobby's buttons while it is held.
+    engine::Ref<engine::InFrontOfCanvas> _inFront;
     float _cameraZDistance = 0.0f;
     engine::Ref<engine::Camera> _camera;
     engine::Ref<IBattleManager> _battleManager;

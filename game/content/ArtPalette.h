@@ -38,12 +38,10 @@ struct ArtPalette {
     glm::vec4 cardText{1.0f};
     // The settings' toggles run on this track.
     glm::vec4 toggleTrack{1.0f};
-    // The drone: the upgrade window's veil, panel, title and claim button, the aim on the ground, the
-    // charge on its button and the plate under the tutorial's words.
-    glm::vec4 droneDimmer{1.0f};
+    // The drone: its button and the glow when it is ready, the aim on the ground, the charge on its
+    // button and the plate under the tutorial's words (its upgrade offer is a window like the others).
     glm::vec4 dronePanel{1.0f};
     glm::vec4 droneGold{1.0f};
-    glm::vec4 droneClaim{1.0f};
     glm::vec4 droneAim{1.0f};
     glm::vec4 droneCharge{1.0f};
     glm::vec4 droneTitlePlate{1.0f};

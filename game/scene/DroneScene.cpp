@@ -22,6 +22,7 @@
 #include "game/drone/DroneReadyGlow.h"
 #include "game/scene/DroneSceneLayout.h"
 #include "game/scene/UiArt.h"
+#include "game/scene/UiStyle.h"
 
 namespace game {
 
@@ -73,13 +74,20 @@ engine::Label* AddLabel(engine::GameObject& object, std::string text, float size
     return label;
 }
 
+// A window button in the game's one style; `icon` goes before the caption (the video mark of a claim
+// that plays a video).
 engine::Button* AddButton(engine::Scene& scene, const char* name, engine::GameObject& parent,
-                          glm::vec2 position, glm::vec2 size, glm::vec4 color, const char* text) {
+                          glm::vec2 position, glm::vec2 size, glm::vec4 color, const char* text,
+                          const char* icon = nullptr) {
     engine::GameObject* object = Child(scene, name, parent);
     Element(*object, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
-    AddImage(*object, "button", color, true)->SetImageType(engine::Image::Type::Sliced);
+    UiStyle::AsButton(*AddImage(*object, "", color, true), color);
     auto* button = object->AddComponent<engine::Button>();
-    AddLabel(*Stretched(scene, "Text", *object), text, 56.0f);
+    engine::Label* caption = AddLabel(*Stretched(scene, "Text", *object), text, 72.0f);
+    UiStyle::AsTitle(*caption);
+    if (icon != nullptr) {
+        caption->SetIcon(icon);
+    }
     return button;
 }
 
@@ -197,23 +205,26 @@ DroneSceneObjects DroneScene::Build(engine::Scene& scene, const DroneSceneContex
     offerCanvas->AddComponent<engine::Canvas>()->SetSortingOrder(UpgradeCanvasOrder);
     engine::GameObject* windowObject = Stretched(scene, "BayaktarUpgradeWindow", *offerCanvas);
     // The dim back takes the taps that would reach the board.
-    AddImage(*windowObject, "", colors.droneDimmer, true);
+    AddImage(*windowObject, "", colors.dimmer, true);
     auto* tween = windowObject->AddComponent<engine::UITween>();
     tween->SetDuration(layout.windowTweenDuration);
     auto* window = windowObject->AddComponent<BayaktarUpgradeWindow>();
+    // The result window's look: a panel under a gold band with the title in the display face, the claim
+    // in the yes colour with the video mark (it plays a video), the decline neutral.
     engine::GameObject* panel = Placed(scene, "Panel", *windowObject, layout.window);
-    AddImage(*panel, "windowPanel", colors.dronePanel, true)->SetImageType(engine::Image::Type::Sliced);
+    AddImage(*panel, UiArt::WinBack, White, true)->SetImageType(engine::Image::Type::Sliced);
     const glm::vec2 panelSize = layout.window.size;
     engine::GameObject* heading = Child(scene, "Title", *panel);
     Element(*heading, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -120.0f}, {panelSize.x, 140.0f});
-    AddLabel(*heading, "DRONE UPGRADE", 80.0f)->SetColor(colors.droneGold);
+    engine::Label* headingLabel = AddLabel(*heading, "DRONE UPGRADE", 110.0f);
+    UiStyle::AsTitle(*headingLabel);
     engine::GameObject* text = Child(scene, "Text", *panel);
     Element(*text, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 80.0f}, {panelSize.x * 0.9f, 300.0f});
     AddLabel(*text, "3 ROCKETS PER STRIKE", 60.0f);
     engine::Button* claim = AddButton(scene, ClaimName, *panel, {0.0f, -panelSize.y * 0.5f + 300.0f},
-                                      {560.0f, 170.0f}, colors.droneClaim, "CLAIM");
+                                      {560.0f, 170.0f}, colors.accept, "CLAIM", UiArt::VideoMark);
     engine::Button* decline = AddButton(scene, NoThanksName, *panel, {0.0f, -panelSize.y * 0.5f + 110.0f},
-                                        {440.0f, 110.0f}, colors.dronePanel, "NO, THANKS");
+                                        {440.0f, 110.0f}, colors.plain, "NO, THANKS");
     windowObject->SetActive(false);
 
     BayraktartControllerScene droneLinks;

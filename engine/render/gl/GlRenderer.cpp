@@ -10,6 +10,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FramePass.h"
+#include "engine/render/InFrontOfCanvas.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderAssets.h"
@@ -223,11 +225,23 @@ void GlRenderer::RenderFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
     Scene& scene = _engine.GetScene();
-    if (const Camera* camera = Camera::Main(scene); camera != nullptr) {
-        DrawWorld(*camera, size);
-    }
-    for (const Canvas* canvas : Canvas::InDrawOrder(scene)) {
-        DrawCanvas(*canvas, size);
+    const Camera* camera = Camera::Main(scene);
+    for (const FramePass& pass : FramePass::Plan(scene)) {
+        switch (pass.kind) {
+            case FramePass::Kind::World:
+                if (camera != nullptr) {
+                    DrawWorld(*camera, size);
+                }
+                break;
+            case FramePass::Kind::Canvas:
+                DrawCanvas(*pass.canvas, size);
+                break;
+            case FramePass::Kind::InFront:
+                if (camera != nullptr) {
+                    DrawInFront(*pass.front, *camera);
+                }
+                break;
+        }
     }
 
     if (_captureRequested) {
@@ -361,6 +375,20 @@ void GlRenderer::DrawWorld(const Camera& camera, glm::ivec2 size) {
     _stats.drawCalls += _quads->End();
     _stats.triangles += _quads->Triangles();
     glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlRenderer::DrawInFront(const InFrontOfCanvas& front, const Camera& camera) {
+    // The world's depth is still in the buffer and the canvases wrote none: the object is drawn again
+    // where it won the depth test the first time, now over the canvases.
+    _instances.clear();
+    for (const MeshRenderer* renderer : front.GetGameObject().GetComponentsInChildren<MeshRenderer>()) {
+        if (renderer->IsVisible() && renderer->GetMesh() != nullptr) {
+            _instances.push_back({renderer->GetMesh().get(), renderer->GetMaterial().get(),
+                                  renderer->LocalToWorld(), renderer->Color()});
+        }
+    }
+    _stats.drawCalls +=
+        _meshes->Draw(_instances, camera.ViewMatrix(), camera.ProjectionMatrix(), _light, &_stats.triangles);
 }
 
 void GlRenderer::DrawCanvas(const Canvas& canvas, glm::ivec2 size) {

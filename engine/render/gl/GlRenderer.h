@@ -25,6 +25,7 @@ class GlFont;
 class GlQuadBatch;
 class GlTextureCache;
 class Graphic;
+class InFrontOfCanvas;
 
 struct GlFrameStats {
     int drawCalls = 0;
@@ -94,6 +95,7 @@ private:
     void Tick(FramePhase phase, Engine& engine) override;
     void DrawWorld(const Camera& camera, glm::ivec2 size);
     void DrawCanvas(const Canvas& canvas, glm::ivec2 size);
+    void DrawInFront(const InFrontOfCanvas& front, const Camera& camera);
     void DrawImage(const Graphic& graphic, glm::vec4 color);
     void DrawLabel(const Graphic& graphic, glm::vec4 color, float scale);
     FrameImage ReadBackBuffer(glm::ivec2 size) const;

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/FramePass.h"
+#include "engine/render/InFrontOfCanvas.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/board/DeletingSell.h"
 #include "game/board/Environnement.h"
 #include "game/board/InputProvider.h"
 #include "game/board/SimpleCameraMove.h"
 #include "game/board/UILock.h"
 #include "game/combat/MeleeUnit.h"
+#include "game/scene/MainSceneUi.h"
 #include "game/services/AudioManager.h"
 #include "tests/game/scene/MainSceneFixture.h"
 
@@ -384,6 +389,46 @@ TEST_F(MainSceneTest, AWindowDropsAHeldUnit) {
     window.Hold();
     RunFrames(1);
     EXPECT_FALSE(input->IsSelected());
+}
+
+// Carried across the lobby's buttons, the held unit is drawn again after the canvas they are on, and
+// before the HUD's and the windows'; once dropped it is drawn with the board again.
+TEST_F(MainSceneTest, TheHeldUnitIsDrawnInFrontOfTheLobbysButtons) {
+    LoadMain();
+    game::MergedUnit* held = UnitOn(2);
+    const engine::Canvas* lobbyCanvas = engine.GetScene()
+                                            .Find(game::MainSceneUi::StartButton)
+                                            ->GetComponent<engine::RectTransform>()
+                                            ->RootCanvas();
+    const engine::Canvas* hudCanvas = engine.GetScene().Find("HudCanvas")->GetComponent<engine::Canvas>();
+    auto inFrontAt = [&](const std::vector<engine::FramePass>& passes, const engine::Canvas* canvas) {
+        std::ptrdiff_t front = -1;
+        std::ptrdiff_t at = -1;
+        for (std::size_t i = 0; i < passes.size(); ++i) {
+            if (passes[i].kind == engine::FramePass::Kind::InFront &&
+                &passes[i].front->GetGameObject() == &held->GetGameObject()) {
+                front = static_cast<std::ptrdiff_t>(i);
+            }
+            if (passes[i].canvas == canvas) {
+                at = static_cast<std::ptrdiff_t>(i);
+            }
+        }
+        return std::pair{front, at};
+    };
+
+    HoldOver(*held, CellPosition(0) + glm::vec3(0.0f, 0.0f, -6.0f));
+    ASSERT_TRUE(Find<game::InputProvider>()->IsSelected());
+    const std::vector<engine::FramePass> holding = engine::FramePass::Plan(engine.GetScene());
+    const auto [front, lobby] = inFrontAt(holding, lobbyCanvas);
+    const auto [sameFront, hud] = inFrontAt(holding, hudCanvas);
+    ASSERT_GE(front, 0) << "the held unit is not drawn in front of anything";
+    EXPECT_GT(front, lobby) << "the lobby's buttons cover the held unit";
+    EXPECT_LT(front, hud) << "the held unit covers the HUD";
+    EXPECT_EQ(holding.front().kind, engine::FramePass::Kind::World);
+
+    platform.Release();
+    RunFrames(2);
+    EXPECT_EQ(inFrontAt(engine::FramePass::Plan(engine.GetScene()), lobbyCanvas).first, -1);
 }
 
 // Held over the removal cell or over an identical unit when the battle starts, a unit neither sells nor
