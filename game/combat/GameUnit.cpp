@@ -215,6 +215,22 @@ void GameUnit::UpdateMaterial(const NamedMaterial* material) {
     }
 }
 
+glm::vec3 GameUnit::SideShade(glm::vec3 own, glm::vec3 side, float cloth) {
+    const float light = Lightness(own);
+    // Near-white bands become a pale tint of the side's colour, a second colour of its family.
+    if (light >= PaleBandLightness) {
+        return glm::mix(side, glm::vec3(1.0f), 0.6f);
+    }
+    // Shaded as the part is against the model's main cloth: the cloth takes the side's colour
+    // itself, darker gear a darker shade of it, whatever the nation's own colours were.
+    const float shade = std::clamp(light / std::max(cloth, 0.05f), 0.5f, 1.15f);
+    return glm::mix(own, glm::min(side * shade, glm::vec3(1.0f)), 0.9f);
+}
+
+float GameUnit::Lightness(glm::vec3 color) {
+    return glm::dot(color, glm::vec3(0.3f, 0.59f, 0.11f));
+}
+
 bool GameUnit::TakesSideColor(const ModelPart& part) {
     if (part.name == "head" || part.name.ends_with("Head")) {
         return false;
@@ -228,16 +244,21 @@ bool GameUnit::TakesSideColor(const ModelPart& part) {
 void GameUnit::MarkSide(glm::vec4 color) {
     _sideColor = color;
     if (_description != nullptr) {
+        // The main cloth: a soldier's torso, a vehicle's hull, an aircraft's body.
+        float cloth = 0.4f;
+        for (const char* main : {"torso", "hull", "body"}) {
+            if (const int index = _description->FindPart(main); index >= 0) {
+                cloth = Lightness(_description->parts[static_cast<size_t>(index)].color);
+                break;
+            }
+        }
         for (size_t i = 0; i < _renderers.size() && i < _description->parts.size(); ++i) {
             const ModelPart& part = _description->parts[i];
             engine::MeshRenderer* renderer = _renderers[i].Get();
             if (renderer == nullptr || !TakesSideColor(part)) {
                 continue;
             }
-            // The uniform's own light and dark shades survive in the side's colour.
-            const float light = glm::dot(part.color, glm::vec3(0.3f, 0.59f, 0.11f));
-            const glm::vec3 uniform = glm::vec3(color) * (0.75f + 0.5f * light);
-            renderer->SetColor(glm::vec4(glm::mix(part.color, uniform, 0.85f), 1.0f));
+            renderer->SetColor(glm::vec4(SideShade(part.color, glm::vec3(color), cloth), 1.0f));
         }
     }
     _baseColors.clear();

@@ -91,6 +91,11 @@ public:
     static constexpr const char* ShadowSpriteName = "BlobShadow";
     // Whether a part of a model is part of the uniform that takes the side's colour.
     static bool TakesSideColor(const ModelPart& part);
+    // A uniform part's colour in the side's colour, shaded as the part is against the model's main
+    // cloth of lightness `cloth`; a near-white band made pale.
+    static glm::vec3 SideShade(glm::vec3 own, glm::vec3 side, float cloth);
+    static float Lightness(glm::vec3 color);
+    static constexpr float PaleBandLightness = 0.85f;
     const std::string& MaterialName() const { return _materialName; }
 
 protected:

@@ -51,18 +51,18 @@ NO_FLAGS = dict(overrideAnimationIdle=False, isBomb=False, isGible=False, needAd
 # reach is kept above 2.4; a shorter one leaves the soldier standing in front of a rifleman without
 # ever striking him (the lone starting VRAPTOR lost level 1 that way).
 MELEE_LINE = [
-    ("VRAPTOR", "Ukraine", 1.0, 2.5, 4.5, SOLDIER_UI_OFFSET, "SoldierMelee", ("soldier", "bayonet", 0), {}),
-    ("STORMER", "Cheh", 0.9, 2.6, 5.0, SOLDIER_UI_OFFSET, "SoldierMelee", ("soldier", "assault", 1),
+    ("VRAPTOR", "Ukraine", 1.0, 2.5, 4.5, SOLDIER_UI_OFFSET, "SoldierMelee", ("soldier", "knife", 0), {}),
+    ("STORMER", "Cheh", 0.9, 2.6, 5.0, SOLDIER_UI_OFFSET, "SoldierMelee", ("soldier", "sword", 1),
      dict(randomiseAttackSpeed=True)),
     ("CLEAVER", "France", 1.1, 2.7, 4.5, SOLDIER_UI_OFFSET, "SoldierMelee", ("soldier", "axe", 2),
      dict(isGible=True)),
-    ("BOOMER", "UK", 1.4, 3.2, 4.0, SOLDIER_UI_OFFSET, "SoldierThrow", ("soldier", "grenadier", 0),
+    ("BOOMER", "UK", 1.4, 3.2, 4.0, SOLDIER_UI_OFFSET, "SoldierThrow", ("soldier", "hammer", 0),
      dict(isBomb=True, overrideAnimationIdle=True)),
     ("BADGER", "German", 1.2, 5.0, 6.0, 3.3, "Vehicle", ("car",), dict(needAdditionalAnimation=True)),
-    ("RHINO", "USA", 1.5, 5.5, 5.5, 3.4, "Vehicle", ("tank", 1.6, 2.0, 0.8, (1.3, 0.6, 1.2), 1.3, 0.09), dict(isBomb=True)),
-    ("MAMMOTH", "Tyrkey", 1.8, 6.0, 4.5, 3.6, "Vehicle", ("tank", 1.7, 2.1, 0.9, (1.45, 0.7, 1.35), 1.5, 0.11),
+    ("RHINO", "USA", 1.5, 5.5, 5.5, 3.4, "Vehicle", ("tank", 1.6, 2.0, 1.0, (1.3, 0.75, 1.2), 1.3, 0.09), dict(isBomb=True)),
+    ("MAMMOTH", "Tyrkey", 1.8, 6.0, 4.5, 3.6, "Vehicle", ("tank", 1.7, 2.1, 1.1, (1.45, 0.85, 1.35), 1.5, 0.11),
      dict(isBomb=True)),
-    ("COLOSSUS", "Chine", 2.0, 6.5, 4.0, 3.9, "Vehicle", ("heavy", 1.8, 2.2, 1.0, (1.6, 0.8, 1.5), 1.6, 0.13),
+    ("COLOSSUS", "Chine", 2.0, 6.5, 4.0, 3.9, "Vehicle", ("heavy", 1.8, 2.2, 1.25, (1.6, 0.95, 1.5), 1.6, 0.13),
      dict(isBomb=True, randomiseAttackSpeed=True)),
 ]
 
@@ -259,19 +259,22 @@ def unit_record(name, lvl, is_range, nxt, damage, health, animator, avatar, atk,
 
 # The share of its cell the first vehicle of a line covers; each later stage covers a little more,
 # up to the whole cell at the top of the line.
-FIRST_VEHICLE_FILL = 0.85
-VEHICLE_FILL_STEP = 0.05
+FIRST_VEHICLE_FILL = 0.72
+VEHICLE_FILL_STEP = 0.094
 
 
 def build_model(name, nation, builder, stage):
     kind = builder[0]
     if kind == "soldier":
-        # Soldiers stand on the cell's middle; only a long weapon can make one smaller than the rest.
-        return M.fit_to_cell(M.soldier(name, nation, builder[1], builder[2]), M.HUMANOID_SCALE, centre=False)
+        # Soldiers stand on the cell's middle, each stage taller than the last while its cell allows.
+        largest = M.SOLDIER_STAGE_SCALES[min(stage, len(M.SOLDIER_STAGE_SCALES)) - 1]
+        return M.fit_to_cell(M.soldier(name, nation, builder[1], builder[2], stage), largest, centre=False)
     # Each vehicle is drawn as large as its own cell allows.
     first_vehicle = 1 + sum(1 for row in MELEE_LINE if row[-2][0] == "soldier")
-    fill = min(1.0, FIRST_VEHICLE_FILL + VEHICLE_FILL_STEP * (stage - first_vehicle))
-    return M.fit_to_cell(build_vehicle(name, nation, builder), M.VEHICLE_SCALE, centre=True, fill=fill)
+    rank = stage - first_vehicle
+    fill = min(1.0, FIRST_VEHICLE_FILL + VEHICLE_FILL_STEP * rank)
+    vehicle = M.vehicle_gear(build_vehicle(name, nation, builder), rank)
+    return M.fit_to_cell(vehicle, M.VEHICLE_SCALE, centre=True, fill=fill)
 
 
 def build_vehicle(name, nation, builder):

@@ -1,6 +1,7 @@
 """Low-poly model descriptions for every unit kind and projectile of Merge Front.
 
-Models face +z, y up, metres. Soldiers are about 1.8 m tall; vehicles fit in a 3.5 m cell.
+Models face +z, y up, metres. Soldiers are about 1.8 m tall before their scale; every model is scaled to
+fit its board cell (fit_to_cell), and each stage of a line wears more than the one before it.
 """
 
 import math
@@ -27,6 +28,8 @@ TYRE = "#1E1E1E"
 
 
 HUMANOID_SCALE = 1.5
+# How big each soldier stage of a line is drawn, first to last: a merged soldier stands taller.
+SOLDIER_STAGE_SCALES = [1.3, 1.42, 1.54, 1.66]
 # The most a vehicle is drawn at; its cell usually allows less.
 VEHICLE_SCALE = 1.0
 
@@ -60,64 +63,95 @@ def sph(name, radius, pos, color, parent=None, group="body"):
 
 # ---------------------------------------------------------------- soldiers
 
-def soldier(name, nation, kit, skin=0):
+# A second colour band and rank marks. Near-white takes the army's colour as a light tint of it (the
+# band reads in the side's colour family); saturated gold keeps its own colour (the rank marks).
+BAND = "#F2F2F2"
+RANK = "#FFC21A"
+STEEL_DARK = "#262A2E"
+
+
+def soldier_gear(stage, uni, gear, accent):
+    """What a soldier wears at its stage in the line (1 to 4): each stage adds to the last.
+
+    1: a soft cap, no armour; 2: a helmet, a vest, the band across the chest and one rank bar;
+    3: a backpack, shoulder pads and two bars; 4: a crested helmet, heavy pads and three bars."""
+    parts = []
+    if stage == 1:
+        parts.append(box("cap", [0.27, 0.08, 0.3], [0, 0.1, 0.02], gear, "head"))
+    else:
+        parts.append(sph("helmet", 0.16 if stage < 4 else 0.17, [0, 0.05, -0.01], gear, "head"))
+        parts.append(box("vest", [0.52, 0.4, 0.34], [0, 0.02, 0], gear, "torso"))
+        parts.append(box("band", [0.56, 0.14, 0.46], [0, 0.05, 0], BAND, "torso"))
+    if stage >= 3:
+        parts.append(box("backpack", [0.36, 0.42 if stage == 3 else 0.5, 0.2], [0, 0.02, -0.26], gear, "torso"))
+        pad = [0.2, 0.1, 0.22] if stage == 3 else [0.26, 0.14, 0.28]
+        parts.append(box("padL", pad, [0, 0.27, 0], gear, "armL"))
+        parts.append(box("padR", pad, [0, 0.27, 0], gear, "armR"))
+    if stage >= 4:
+        parts.append(box("crest", [0.06, 0.12, 0.3], [0, 0.16, 0], accent, "helmet"))
+    # Rank bars lie on top of the left shoulder, where the camera sees them from either side.
+    for bar in range(stage - 1):
+        parts.append(box(f"rank{bar}", [0.16, 0.03, 0.05], [0, 0.31 + 0.045 * bar if stage < 3 else 0.34 + 0.045 * bar,
+                                                          -0.07 + 0.07 * bar], RANK, "armL"))
+    return parts
+
+
+def soldier(name, nation, kit, skin=0, stage=1):
     uni, gear, accent = PALETTE[nation]
     s = SKIN[skin]
     parts = [
         box("hips", [0.42, 0.22, 0.26], [0, 0.9, 0], gear),
         box("torso", [0.46, 0.5, 0.28], [0, 0.33, 0], uni, "hips"),
         sph("head", 0.13, [0, 0.38, 0], s, "torso"),
-        sph("helmet", 0.15, [0, 0.05, -0.01], gear, "head"),
         box("armL", [0.13, 0.55, 0.14], [-0.3, -0.02, 0], uni, "torso"),
         box("armR", [0.13, 0.55, 0.14], [0.3, -0.02, 0], uni, "torso"),
         box("legL", [0.16, 0.85, 0.18], [-0.12, -0.47, 0], uni, "hips"),
         box("legR", [0.16, 0.85, 0.18], [0.12, -0.47, 0], uni, "hips"),
         box("bootL", [0.18, 0.12, 0.26], [0, -0.38, 0.04], TYRE, "legL"),
         box("bootR", [0.18, 0.12, 0.26], [0, -0.38, 0.04], TYRE, "legR"),
-        box("armband", [0.14, 0.08, 0.15], [0, 0.15, 0], accent, "armL"),
     ]
+    parts += soldier_gear(stage, uni, gear, accent)
     arrow = [0.3, 1.3, 0.9]
     extra = {}
-    if kit == "bayonet":  # rifle with a fixed blade
-        parts += [box("weapon", [0.07, 0.09, 0.8], [0, -0.22, 0.32], "#5A4630", "armR"),
-                  box("blade", [0.03, 0.03, 0.28], [0, 0.0, 0.52], STEEL, "weapon"),
-                  box("vest", [0.5, 0.36, 0.32], [0, 0.02, 0], gear, "torso")]
-    elif kit == "assault":  # carbine and armour plates
-        parts += [box("weapon", [0.07, 0.1, 0.62], [0, -0.22, 0.26], GUN, "armR"),
-                  box("magazine", [0.05, 0.16, 0.07], [0, -0.1, 0.05], GUN, "weapon"),
-                  box("vest", [0.52, 0.4, 0.34], [0, 0.02, 0], gear, "torso"),
-                  box("visor", [0.24, 0.05, 0.04], [0, 0.0, 0.13], "#1C2A33", "head")]
-    elif kit == "axe":  # sapper with a heavy entrenching axe
-        parts += [box("weapon", [0.05, 0.05, 0.75], [0, -0.25, 0.3], "#6B4A2B", "armR", rot=[-20, 0, 0]),
-                  box("axeHead", [0.05, 0.26, 0.12], [0, 0.1, 0.36], STEEL, "weapon"),
-                  box("vest", [0.52, 0.42, 0.34], [0, 0.02, 0], gear, "torso"),
-                  box("shield", [0.06, 0.55, 0.42], [-0.1, -0.05, 0.12], STEEL, "armL")]
-    elif kit == "grenadier":  # satchel charges
-        parts += [box("weapon", [0.14, 0.14, 0.14], [0, -0.3, 0.08], "#4D4030", "armR"),
-                  box("fuse", [0.03, 0.1, 0.03], [0, 0.1, 0], accent, "weapon"),
-                  box("satchel", [0.3, 0.32, 0.18], [0, 0.0, -0.23], gear, "torso"),
-                  box("vest", [0.52, 0.42, 0.34], [0, 0.02, 0], gear, "torso")]
+    # Melee soldiers hold their weapon raised, blade or head up above the shoulder; ranged soldiers
+    # hold a gun level, pointing ahead. Each stage's weapon is bigger than the last.
+    up = [-70, 0, 0]
+    if kit == "knife":  # a short blade
+        parts += [box("weapon", [0.06, 0.06, 0.22], [0, -0.3, 0.08], "#5A4630", "armR", rot=up),
+                  box("blade", [0.03, 0.09, 0.42], [0, 0.0, 0.3], STEEL_DARK, "weapon")]
+    elif kit == "sword":  # a long blade and a buckler
+        parts += [box("weapon", [0.06, 0.06, 0.24], [0, -0.3, 0.08], "#5A4630", "armR", rot=up),
+                  box("guard", [0.24, 0.05, 0.05], [0, 0.0, 0.13], RANK, "weapon"),
+                  box("blade", [0.04, 0.12, 0.78], [0, 0.0, 0.52], STEEL_DARK, "weapon"),
+                  cyl("buckler", 0.22, 0.06, [-0.1, -0.1, 0.08], STEEL_DARK, "armL", rot=[0, 0, 90])]
+    elif kit == "axe":  # a heavy axe and a tower shield
+        parts += [box("weapon", [0.06, 0.06, 0.95], [0, -0.3, 0.36], "#6B4A2B", "armR", rot=up),
+                  box("axeHead", [0.05, 0.34, 0.2], [0, 0.12, 0.42], STEEL_DARK, "weapon"),
+                  box("shield", [0.07, 0.62, 0.46], [-0.11, -0.05, 0.12], STEEL_DARK, "armL"),
+                  box("shieldBand", [0.08, 0.1, 0.47], [0, 0.12, 0], BAND, "shield")]
+    elif kit == "hammer":  # a sledgehammer, charges on the belt
+        parts += [box("weapon", [0.07, 0.07, 0.95], [0, -0.3, 0.36], "#6B4A2B", "armR", rot=up),
+                  box("hammerHead", [0.3, 0.26, 0.26], [0, 0.0, 0.5], STEEL_DARK, "weapon"),
+                  box("charges", [0.5, 0.1, 0.32], [0, 0.07, 0], "#8C2A1E", "hips"),
+                  box("fuse", [0.03, 0.1, 0.03], [0, 0.1, 0], accent, "charges")]
     elif kit == "rifle":  # rifleman
-        parts += [box("weapon", [0.06, 0.09, 0.85], [0, -0.22, 0.34], "#5A4630", "armR"),
-                  box("backpack", [0.34, 0.38, 0.18], [0, 0.02, -0.23], gear, "torso")]
+        parts += [box("weapon", [0.06, 0.09, 0.85], [0, -0.22, 0.34], "#5A4630", "armR")]
     elif kit == "sniper":  # long rifle with a scope, ghillie hood
-        parts += [box("weapon", [0.06, 0.08, 1.2], [0, -0.22, 0.5], "#3B3F2E", "armR"),
-                  cyl("scope", 0.035, 0.3, [0, 0.08, -0.05], GUN, "weapon", rot=[90, 0, 0]),
-                  box("hood", [0.5, 0.2, 0.36], [0, 0.28, -0.04], gear, "torso"),
-                  box("backpack", [0.3, 0.3, 0.16], [0, 0.0, -0.22], gear, "torso")]
-        arrow = [0.3, 1.3, 1.3]
+        parts += [box("weapon", [0.06, 0.08, 1.0], [0, -0.22, 0.3], "#3B3F2E", "armR"),
+                  cyl("scope", 0.045, 0.32, [0, 0.09, -0.05], GUN, "weapon", rot=[90, 0, 0]),
+                  box("hood", [0.5, 0.2, 0.36], [0, 0.28, -0.04], gear, "torso")]
+        arrow = [0.3, 1.3, 0.8]
     elif kit == "mg":  # machine-gunner with an ammo box
-        parts += [box("weapon", [0.1, 0.14, 1.0], [0, -0.22, 0.4], GUN, "armR"),
-                  box("ammoBox", [0.16, 0.14, 0.2], [0, -0.12, 0.05], "#4C5A2E", "weapon"),
-                  cyl("muzzle", 0.04, 0.2, [0, 0, 0.58], "#1A1A1A", "weapon", rot=[90, 0, 0]),
-                  box("backpack", [0.36, 0.4, 0.2], [0, 0.02, -0.24], gear, "torso")]
-        arrow = [0.3, 1.25, 1.1]
+        parts += [box("weapon", [0.12, 0.16, 0.8], [0, -0.22, 0.28], GUN, "armR"),
+                  box("ammoBox", [0.18, 0.16, 0.22], [0, -0.13, 0.0], "#4C5A2E", "weapon"),
+                  cyl("muzzle", 0.05, 0.14, [0, 0, 0.4], "#1A1A1A", "weapon", rot=[90, 0, 0]),
+                  box("belt", [0.06, 0.3, 0.06], [-0.08, -0.1, 0.05], RANK, "weapon")]
+        arrow = [0.3, 1.25, 0.75]
     elif kit == "launcher":  # shoulder rocket tube
-        parts += [cyl("weapon", 0.09, 1.1, [0.02, 0.3, 0.1], "#4C5A2E", "armR", rot=[90, 0, 0]),
-                  sph("warhead", 0.1, [0, 0.6, 0], "#6E6E5E", "weapon"),
-                  box("backpack", [0.36, 0.44, 0.2], [0, 0.02, -0.24], gear, "torso"),
+        parts += [cyl("weapon", 0.11, 1.0, [0.02, 0.3, 0.0], "#4C5A2E", "armR", rot=[90, 0, 0]),
+                  sph("warhead", 0.12, [0, 0.5, 0], "#6E6E5E", "weapon"),
                   box("visor", [0.24, 0.05, 0.04], [0, 0.0, 0.13], "#1C2A33", "head")]
-        arrow = [0.32, 1.55, 0.75]
+        arrow = [0.32, 1.55, 0.6]
     else:
         raise ValueError(kit)
     # Soldiers are drawn larger than life so that they read against their cells next to the vehicles.
@@ -214,7 +248,7 @@ def armoured_car(name, nation):
 
 def mortar_carrier(name, nation):
     uni, gear, accent = PALETTE[nation]
-    width, length, hull_h = 1.7, 2.5, 1.1
+    width, length, hull_h = 1.6, 2.4, 1.0
     hull_y = 0.55 + hull_h / 2
     parts = [box("hull", [width, hull_h, length], [0, hull_y, 0], uni, group="live"),
              box("roofFront", [width, 0.3, 0.9], [0, hull_h / 2 + 0.15, 0.8], gear, "hull", group="live")]
@@ -234,13 +268,13 @@ def mortar_carrier(name, nation):
 
 def artillery(name, nation):
     uni, gear, accent = PALETTE[nation]
-    model, _ = tank(name, nation, 1.6, 2.4, 1.0, (1.5, 0.9, 1.5), 2.6, 0.13)
+    model, _ = tank(name, nation, 1.75, 2.3, 1.15, (1.6, 1.05, 1.6), 2.4, 0.14)
     # a long-barrelled self-propelled gun: raise the barrel so shells lob
     for part in model["parts"]:
         if part["name"] == "barrel":
-            part["rotation"] = [70, 0, 0]
-            part["position"] = [0, 0.9, 0.5]
-    model["points"]["arrow"] = [0, 3.4, 1.5]
+            part["rotation"] = [78, 0, 0]
+            part["position"] = [0, 1.0, 0.3]
+    model["points"]["arrow"] = [0, 3.6, 0.9]
     return model
 
 
@@ -269,29 +303,29 @@ def rocket_truck(name, nation):
 def gunship(name, nation):
     uni, gear, accent = PALETTE[nation]
     parts = [
-        box("body", [1.3, 1.3, 2.4], [0, 3.2, 0.3], uni, group="live"),
-        sph("canopy", 0.65, [0, 0.4, 0.9], "#1C2A33", "body", group="live"),
-        box("tailBoom", [0.35, 0.35, 1.2], [0, 0.2, -1.5], uni, "body", group="live"),
-        box("fin", [0.1, 0.8, 0.45], [0, 0.4, -0.5], gear, "tailBoom", group="live"),
-        cyl("tailRotor", 0.4, 0.06, [0.12, 0.4, -0.5], "#333333", "tailBoom", group="live", rot=[0, 0, 90]),
-        cyl("mast", 0.12, 0.5, [0, 0.9, 0], GUN, "body", group="live"),
-        box("rotor", [0.22, 0.06, 2.7], [0, 0.3, 0], "#2A2A2A", "mast", group="live"),
-        box("rotor2", [2.7, 0.06, 0.22], [0, 0.0, 0], "#2A2A2A", "rotor", group="live"),
-        box("wingL", [0.9, 0.12, 0.6], [-1.05, -0.2, 0], gear, "body", group="live"),
-        box("wingR", [0.9, 0.12, 0.6], [1.05, -0.2, 0], gear, "body", group="live"),
-        cyl("podL", 0.2, 0.9, [-0.25, -0.28, 0.1], GUN, "wingL", group="live", rot=[90, 0, 0]),
-        cyl("podR", 0.2, 0.9, [0.25, -0.28, 0.1], GUN, "wingR", group="live", rot=[90, 0, 0]),
-        box("chinGun", [0.22, 0.22, 0.6], [0, -0.75, 1.0], GUN, "body", group="live"),
-        box("skidL", [0.1, 0.1, 2.0], [-0.65, -1.05, 0], STEEL, "body", group="live"),
-        box("skidR", [0.1, 0.1, 2.0], [0.65, -1.05, 0], STEEL, "body", group="live"),
-        box("marking", [0.02, 0.5, 0.6], [0.66, 0, -0.3], accent, "body", group="live"),
+        box("body", [1.9, 1.6, 2.3], [0, 3.2, 0.25], uni, group="live"),
+        sph("canopy", 0.72, [0, 0.35, 0.75], "#1C2A33", "body", group="live"),
+        box("tailBoom", [0.5, 0.5, 0.7], [0, 0.25, -1.45], uni, "body", group="live"),
+        box("fin", [0.12, 0.9, 0.35], [0, 0.45, -0.2], gear, "tailBoom", group="live"),
+        cyl("tailRotor", 0.32, 0.06, [0.14, 0.45, -0.2], "#333333", "tailBoom", group="live", rot=[0, 0, 90]),
+        cyl("mast", 0.14, 0.5, [0, 0.95, 0], GUN, "body", group="live"),
+        box("rotor", [0.24, 0.06, 2.5], [0, 0.3, 0], "#2A2A2A", "mast", group="live"),
+        box("rotor2", [2.5, 0.06, 0.24], [0, 0.0, 0], "#2A2A2A", "rotor", group="live"),
+        box("wingL", [0.45, 0.14, 0.7], [-1.17, -0.25, 0], gear, "body", group="live"),
+        box("wingR", [0.45, 0.14, 0.7], [1.17, -0.25, 0], gear, "body", group="live"),
+        cyl("podL", 0.2, 0.9, [-0.1, -0.28, 0.1], GUN, "wingL", group="live", rot=[90, 0, 0]),
+        cyl("podR", 0.2, 0.9, [0.1, -0.28, 0.1], GUN, "wingR", group="live", rot=[90, 0, 0]),
+        box("chinGun", [0.24, 0.24, 0.5], [0, -0.7, 0.9], GUN, "body", group="live"),
+        box("skidL", [0.1, 0.1, 2.0], [-0.75, -1.0, 0], STEEL, "body", group="live"),
+        box("skidR", [0.1, 0.1, 2.0], [0.75, -1.0, 0], STEEL, "body", group="live"),
+        box("marking", [0.02, 0.5, 0.6], [0.96, 0, -0.3], accent, "body", group="live"),
         box("wreckBody", [1.2, 0.9, 2.4], [0, 0.5, 0], WRECK, group="wreck", rot=[0, 15, 12]),
         box("wreckTail", [0.35, 0.35, 1.5], [0.6, 0.3, -1.6], SCORCH, group="wreck", rot=[0, 35, 5]),
         sph("wreckSmoke", 0.7, [0, 1.5, 0], "#4A4A4A", group="wreck"),
     ]
     return {"name": name, "skeleton": "Aircraft", "parts": parts,
             "points": {"hit": [0, 3.2, 0.3], "arrow": [0, 2.4, 1.4],
-                       "launch": [[-1.3, 2.7, 0.5], [1.3, 2.7, 0.5]]},
+                       "launch": [[-1.27, 2.67, 0.6], [1.27, 2.67, 0.6]]},
             "additionalAnimators": ["rotor", "chinGun"]}
 
 
@@ -318,6 +352,37 @@ def drone(name, nation):
             "points": {"hit": [0, 3.0, 0], "arrow": [0, 2.6, 1.0],
                        "launch": [[-1.3, 2.5, 0.3], [1.3, 2.5, 0.3]]},
             "additionalAnimators": ["propeller"]}
+
+
+def vehicle_gear(model, rank):
+    """What a vehicle carries at its rank among the vehicles of its line (0 for the first): from the
+    second on, a band round the hull in a light tint of the army's colour and stowage on the back
+    deck; one gold rank plate on the deck per rank."""
+    hull = next(p for p in model["parts"] if p["name"] in ("hull", "body"))
+    turret = next((p for p in model["parts"] if p["name"] == "turret"), None)
+    w, h, l = hull["size"]
+    parts = []
+    if rank >= 1:
+        # Round the hull just under its deck, which the camera sees from behind and from the side,
+        # and across a box turret's roof, which it sees from above.
+        parts.append(box("band", [w + 0.06, 0.16, l + 0.06], [0, h / 2 - 0.1, 0], BAND, hull["name"], group="live"))
+        if turret is not None and turret["shape"] == "box":
+            tw, th, tl = turret["size"]
+            parts.append(box("roofBand", [tw + 0.04, 0.05, max(0.3, tl * 0.28)], [0, th / 2 + 0.02, 0], BAND,
+                             "turret", group="live"))
+    if rank >= 2:
+        parts.append(box("stowage", [w * 0.45, 0.22, 0.4], [0.1, h / 2 + 0.11, -l / 2 + 0.25], "#5C5A3A",
+                         hull["name"], group="live"))
+    # Rank plates stand on the deck's left back corner, one per rank, clear of everything else.
+    for plate in range(rank):
+        parts.append(box(f"rank{plate}", [0.24, 0.1, 0.16],
+                         [-(w / 2 - 0.15), h / 2 + 0.05, -l / 2 + 0.13 + 0.22 * plate], RANK, hull["name"],
+                         group="live"))
+    # Parts must come after their parents, before the wreck, which replaces them all at death.
+    at = next(i for i, p in enumerate(model["parts"]) if p["group"] == "wreck") if any(
+        p["group"] == "wreck" for p in model["parts"]) else len(model["parts"])
+    model["parts"][at:at] = parts
+    return model
 
 
 # ---------------------------------------------------------------- projectiles
