@@ -10,11 +10,21 @@
 
 namespace game {
 
-void TutorHand::OnUpdate() {
+void TutorHand::ShowAtItsStage() {
     _shown = User::TutorStage() == _stage;
-    for (engine::Graphic* graphic : GetGameObject().GetComponents<engine::Graphic>()) {
-        graphic->SetEnabled(_shown);
-    }
+    GetGameObject().ForEachComponent([this](engine::Component& component) {
+        if (auto* graphic = dynamic_cast<engine::Graphic*>(&component)) {
+            graphic->SetEnabled(_shown);
+        }
+    });
+}
+
+void TutorHand::OnStart() {
+    ShowAtItsStage();
+}
+
+void TutorHand::OnUpdate() {
+    ShowAtItsStage();
     // On game time, like every lobby animation.
     const float beat = std::sin(GetEngine().GetTime().GameTime() * 6.0f);
     GetTransform().SetLocalScale(glm::vec3(1.0f + 0.1f * beat));

@@ -14,9 +14,13 @@ public:
     bool IsShown() const { return _shown; }
 
 protected:
+    // Shown or hidden from the start, so a scene's first picture has no hand of another stage.
+    void OnStart() override;
     void OnUpdate() override;
 
 private:
+    void ShowAtItsStage();
+
     int _stage = 0;
     bool _shown = false;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Scene.h"
+#include "engine/ui/HorizontalLayout.h"
 #include "engine/ui/RectTransform.h"
 #include "game/content/LevelsData.h"
 #include "game/profile/User.h"
@@ -65,6 +66,12 @@ void UILevelControl::Setup() {
     if (engine::Image* right = _rightEnv.Get()) {
         right->SetSprite(nextImage);
         right->GetRectTransform().SetAsLastSibling();
+    }
+    // Laid out now, so the strip is whole in the first frame the lobby shows.
+    if (engine::Transform* root = _levelItemRoot.Get()) {
+        if (auto* layout = root->GetGameObject().GetComponent<engine::HorizontalLayout>()) {
+            layout->Arrange();
+        }
     }
 }
 

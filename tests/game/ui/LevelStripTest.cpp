@@ -11,7 +11,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/storage/MemoryPreferenceStore.h"
+#include "engine/ui/HorizontalLayout.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/content/LevelsData.h"
 #include "game/profile/User.h"
 #include "game/ui/LevelItem.h"
@@ -63,6 +65,8 @@ protected:
     game::LevelsData levels = Levels();
 };
 
+using LevelStripFirstFrameTest = LevelStripTest;
+
 TEST_P(LevelStripTest, ShowsTheEnvironmentsLevelsAsPassedCurrentAndAhead) {
     const StripCase& c = GetParam();
     game::User::SetLevel(c.savedLevel);
@@ -95,6 +99,36 @@ TEST_P(LevelStripTest, ShowsTheEnvironmentsLevelsAsPassedCurrentAndAhead) {
     EXPECT_EQ(states, c.states);
     EXPECT_EQ(left->Sprite(), c.left);
     EXPECT_EQ(right->Sprite(), c.right);
+}
+
+// A scene is drawn first right after its start steps, before any late update lays a row out: the
+// strip lays its dots out as it makes them, so the first picture of the lobby shows it whole.
+TEST_F(LevelStripFirstFrameTest, TheDotsAreInARowAsSoonAsTheSceneHasStarted) {
+    game::User::SetLevel(3);
+    game::UILevelControl* control = nullptr;
+    LoadScene("Lobby", [this, &control](engine::Scene& scene) {
+        engine::GameObject* strip = scene.CreateGameObject("Strip");
+        engine::RectTransform::Ensure(*strip);
+        strip->AddComponent<engine::HorizontalLayout>()->SetSpacing(10.0f);
+        const engine::Prefab dot("Dot", [](engine::GameObject& item) {
+            engine::RectTransform::Ensure(item).SetSizeDelta({20.0f, 20.0f});
+            engine::Scene& itemScene = item.GetScene();
+            item.AddComponent<game::LevelItem>()->SetStates(
+                itemScene.CreateGameObject("Passed", &item.GetTransform()),
+                itemScene.CreateGameObject("Ahead", &item.GetTransform()),
+                itemScene.CreateGameObject("Current", &item.GetTransform()));
+        });
+        control = strip->AddComponent<game::UILevelControl>();
+        control->SetSceneReferences(&levels, dot, &strip->GetTransform(), nullptr, nullptr);
+    });
+    ASSERT_NE(control, nullptr);
+    ASSERT_EQ(control->Items().size(), 3u);
+    std::vector<float> xs;
+    for (const auto& item : control->Items()) {
+        xs.push_back(item->GetGameObject().GetComponent<engine::RectTransform>()->AnchoredPosition().x);
+    }
+    EXPECT_LT(xs[0], xs[1]);
+    EXPECT_LT(xs[1], xs[2]);
 }
 
 INSTANTIATE_TEST_SUITE_P(
