@@ -70,7 +70,12 @@ const char* const Army[15] = {"SKYFALL",  "TEMPEST", "LONGBOW", "THUMPER", "HORN
                               "RATTLER",  "HAWKEYE", "TEMPEST", "SKYFALL", "RATTLER",  //
                               "COLOSSUS", "MAMMOTH", "BOOMER",  "CLEAVER", "RHINO"};
 
-// A copy of the shipped content and models in a temporary folder, every unit's health multiplied.
+// The most health the content loader takes for a unit, and the most hits of the weakest damage it
+// may take to fall.
+constexpr long MaxHealth = 1000000;
+constexpr double MaxHitsToFall = 20000.0;
+
+// A copy of the shipped content, models and art in a temporary folder, every unit's health multiplied.
 class SturdyAssets {
 public:
     explicit SturdyAssets(int healthFactor) {
@@ -78,15 +83,23 @@ public:
                ("mergefront-bench-" + std::to_string(static_cast<long>(::getpid())));
         const std::filesystem::path shipped(MF_ASSETS_DIR);
         std::filesystem::create_directories(_dir);
-        for (const char* folder : {"content", "models"}) {
+        for (const char* folder : {"content", "models", "art"}) {
             std::filesystem::copy(
                 shipped / folder, _dir / folder,
                 std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
         }
         const std::filesystem::path units = _dir / "content" / "units.json";
         nlohmann::json json = nlohmann::json::parse(std::ifstream(units));
+        // No more than the loader takes: a side's health is summed in a float, and every unit must
+        // fall within so many hits of the weakest damage.
+        double weakest = 0.0;
+        for (const auto& unit : json["units"]) {
+            const double damage = unit["damage"].get<double>();
+            weakest = weakest > 0.0 && weakest < damage ? weakest : damage;
+        }
+        const long most = std::min(MaxHealth, static_cast<long>(weakest * MaxHitsToFall));
         for (auto& unit : json["units"]) {
-            unit["health"] = unit["health"].get<long>() * healthFactor;
+            unit["health"] = std::min(unit["health"].get<long>() * healthFactor, most);
         }
         std::ofstream(units) << json.dump(2);
     }
