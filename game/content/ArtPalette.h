@@ -62,6 +62,30 @@ struct ArtPalette {
     glm::vec4 badge{1.0f};
     glm::vec4 badgeRim{1.0f};
     glm::vec4 badgeDigit{1.0f};
+    // The scenery of each environment: the ground, its rocks, plants and trunks (and the snow's drifts).
+    glm::vec4 defaultGround{1.0f};
+    glm::vec4 defaultRock{1.0f};
+    glm::vec4 defaultPlant{1.0f};
+    glm::vec4 defaultTrunk{1.0f};
+    glm::vec4 dustGround{1.0f};
+    glm::vec4 dustRock{1.0f};
+    glm::vec4 dustPlant{1.0f};
+    glm::vec4 dustTrunk{1.0f};
+    glm::vec4 snowGround{1.0f};
+    glm::vec4 snowRock{1.0f};
+    glm::vec4 snowPlant{1.0f};
+    glm::vec4 snowTrunk{1.0f};
+    glm::vec4 snowDrift{1.0f};
+    // The developer panel's text fields, the bonus runner's finger, the flags on the reveal and the
+    // cards, a locked card's padlock and the back of the card list.
+    glm::vec4 fieldBack{1.0f};
+    glm::vec4 fieldText{1.0f};
+    glm::vec4 fieldHint{1.0f};
+    glm::vec4 runnerFinger{1.0f};
+    glm::vec4 popupFlag{1.0f};
+    glm::vec4 cardFlag{1.0f};
+    glm::vec4 cardPadlock{1.0f};
+    glm::vec4 cardsBack{1.0f};
 
     struct Entry {
         const char* name;

@@ -105,7 +105,7 @@ NewUnitPopup* BuildNewUnitPopup(engine::Scene& scene, engine::Transform& canvas,
                                {0.0f, -90.0f}, {700.0f, 130.0f}, {0.5f, 1.0f}));
     engine::GameObject* backIcon = Element(scene, "NewUnitBackIcon", card->GetTransform(), {0.5f, 0.5f},
                                            {0.5f, 0.5f}, {0.0f, 130.0f}, {560.0f, 420.0f});
-    links.backIcon = AddImage(*backIcon, {1.0f, 1.0f, 1.0f, 0.5f}, false);
+    links.backIcon = AddImage(*backIcon, Colors(scene).popupFlag, false);
     engine::GameObject* unitImage = Element(scene, "NewUnitImage", card->GetTransform(), {0.5f, 0.5f},
                                             {0.5f, 0.5f}, {0.0f, 130.0f}, {420.0f, 420.0f});
     links.unitImage = AddImage(*unitImage, Colors(scene).cardText, false);
@@ -139,7 +139,7 @@ engine::Prefab CardTemplate() {
         engine::Transform& parent = root.GetTransform();
         UICollectionCardScene links;
         engine::GameObject* bg = Fill(scene, "BgIcon", parent);
-        links.bgIcon = AddImage(*bg, {1.0f, 1.0f, 1.0f, 0.45f}, false);
+        links.bgIcon = AddImage(*bg, Colors(scene).cardFlag, false);
         engine::GameObject* unitImage =
             Element(scene, "UnitImage", parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 20.0f}, {300.0f, 300.0f});
         links.unitImage = AddImage(*unitImage, Colors(scene).cardText, false);
@@ -157,7 +157,7 @@ engine::Prefab CardTemplate() {
         AddImage(*lock, Colors(scene).cardLock, false);
         engine::GameObject* padlock = Element(scene, "LockMark", lock->GetTransform(), {0.5f, 0.5f},
                                               {0.5f, 0.5f}, {0.0f, 40.0f}, {110.0f, 110.0f});
-        AddImage(*padlock, {1.0f, 1.0f, 1.0f, 0.9f}, false)->SetSprite(UiArt::Lock);
+        AddImage(*padlock, Colors(scene).cardPadlock, false)->SetSprite(UiArt::Lock);
         links.lokGroup = lock;
         card->SetSceneReferences(links);
     });
@@ -197,7 +197,7 @@ CollectionWindow* BuildCollectionWindow(engine::Scene& scene, engine::Transform&
     // The scroll view between the tabs and the close button; each tab's container is its content.
     engine::GameObject* view = Element(scene, "CollectionScroll", area, {0.0f, 0.0f}, {1.0f, 1.0f},
                                        {0.0f, -45.0f}, {-40.0f, -470.0f});
-    AddImage(*view, {0.0f, 0.0f, 0.0f, 0.15f});
+    AddImage(*view, Colors(scene).cardsBack);
     auto* scroll = view->AddComponent<engine::ScrollRect>();
     links.scrollRect = scroll;
     for (auto [name, target] :

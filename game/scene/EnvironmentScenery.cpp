@@ -12,6 +12,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/board/Environnement.h"
 #include "game/combat/GameUnit.h"
+#include "game/content/ArtPalette.h"
 
 namespace game {
 
@@ -24,16 +25,19 @@ struct Palette {
     glm::vec3 trunk;
 };
 
-Palette PaletteFor(EnvironnementType type) {
+Palette PaletteFor(const ArtPalette& colors, EnvironnementType type) {
     switch (type) {
         case EnvironnementType::Dust:
-            return {{0.84f, 0.72f, 0.48f}, {0.66f, 0.52f, 0.36f}, {0.55f, 0.56f, 0.3f}, {0.5f, 0.4f, 0.28f}};
+            return {glm::vec3(colors.dustGround), glm::vec3(colors.dustRock), glm::vec3(colors.dustPlant),
+                    glm::vec3(colors.dustTrunk)};
         case EnvironnementType::Snow:
-            return {{0.9f, 0.93f, 0.97f}, {0.7f, 0.8f, 0.9f}, {0.16f, 0.36f, 0.28f}, {0.38f, 0.28f, 0.2f}};
+            return {glm::vec3(colors.snowGround), glm::vec3(colors.snowRock), glm::vec3(colors.snowPlant),
+                    glm::vec3(colors.snowTrunk)};
         case EnvironnementType::Default:
             break;
     }
-    return {{0.42f, 0.6f, 0.3f}, {0.55f, 0.55f, 0.52f}, {0.24f, 0.5f, 0.22f}, {0.45f, 0.32f, 0.2f}};
+    return {glm::vec3(colors.defaultGround), glm::vec3(colors.defaultRock), glm::vec3(colors.defaultPlant),
+            glm::vec3(colors.defaultTrunk)};
 }
 
 // A small fixed sequence: the same props in the same places every load.
@@ -70,7 +74,8 @@ void DressVariant(engine::Scene& scene, engine::RenderAssets& assets, Environnem
     engine::GameObject* root = scene.CreateGameObject(EnvironmentScenery::Name, &variant.GetTransform());
     engine::Transform& parent = root->GetTransform();
     const EnvironnementType type = variant.EnvironnementType;
-    const Palette palette = PaletteFor(type);
+    const ArtPalette& colors = ArtPalette::Of(scene.GetEngine());
+    const Palette palette = PaletteFor(colors, type);
     // The variant stands on the field's floor; the cells lie there, across x -8..8 and z -16..15.
     // Wide enough to reach every edge of a landscape window too: no sky beside the field.
     Solid(scene, parent, assets.BoxMesh({1.0f, 1.0f, 1.0f}), {0.0f, -0.5f, -5.0f}, {600.0f, 1.0f, 600.0f},
@@ -121,7 +126,7 @@ void DressVariant(engine::Scene& scene, engine::RenderAssets& assets, Environnem
                     }
                 } else {
                     Solid(scene, parent, assets.SphereMesh(1.0f), at, glm::vec3(2.2f, 0.9f, 1.8f) * size, yaw,
-                          glm::vec3(0.97f, 0.98f, 1.0f));
+                          glm::vec3(colors.snowDrift));
                     Solid(scene, parent, assets.BoxMesh({0.9f, 0.9f, 0.9f}), at + glm::vec3(1.5f, 0.4f, 0.0f),
                           glm::vec3(size), yaw, palette.rock);
                 }

@@ -90,15 +90,15 @@ engine::Button* MakeButton(engine::Scene& scene, const std::string& name, engine
 engine::InputField* MakeField(engine::Scene& scene, const std::string& name, engine::GameObject& parent,
                               glm::vec2 position, glm::vec2 size, const std::string& placeholder) {
     engine::GameObject* object = Element(scene, name, parent, {0.5f, 0.5f}, position, size);
-    AddImage(*object, {0.95f, 0.95f, 0.95f, 1.0f});
+    AddImage(*object, Colors(scene).fieldBack);
     auto* field = object->AddComponent<engine::InputField>();
     engine::Label* text = AddText(scene, *object, "", 40.0f);
-    text->SetColor({0.05f, 0.05f, 0.05f, 1.0f});
+    text->SetColor(Colors(scene).fieldText);
     engine::GameObject* hint = Stretched(scene, name + "Placeholder", *object);
     auto* hintLabel = hint->AddComponent<engine::Label>();
     hintLabel->SetText(placeholder);
     hintLabel->SetFontSize(40.0f);
-    hintLabel->SetColor({0.5f, 0.5f, 0.5f, 1.0f});
+    hintLabel->SetColor(Colors(scene).fieldHint);
     field->SetTextComponent(text);
     field->SetPlaceholder(hintLabel);
     return field;
@@ -215,7 +215,7 @@ BonusDinoControll* BuildRunner(engine::Scene& scene, engine::Camera& camera, eng
         Element(scene, "BonusFinger", *area, {0.0f, 0.0f}, {0.0f, 0.0f}, layout.fingerSize);
     engine::RectTransform& fingerRect = engine::RectTransform::Ensure(*finger);
     fingerRect.SetPivot({0.5f, 0.0f});
-    AddImage(*finger, {1.0f, 0.85f, 0.2f, 1.0f})->SetRaycastTarget(false);
+    AddImage(*finger, Colors(scene).runnerFinger)->SetRaycastTarget(false);
     AddText(scene, *finger, "TAP", 48.0f);
     finger->SetActive(false);
 
