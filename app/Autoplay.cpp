@@ -10,6 +10,7 @@
 
 #include "app/DesktopLook.h"
 #include "app/GameData.h"
+#include "app/GameStateHash.h"
 #include "app/Options.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -220,6 +221,9 @@ int RunAutoplay(const Options& options, std::vector<AutoplayLevel>* results, std
     }
     if (atEnd) {
         atEnd(engine, profile.Store());
+    }
+    if (const auto* values = StoredValues(profile.Store()); values != nullptr && lines != nullptr) {
+        std::fprintf(lines, "%s\n", StateLine(GameStateHash(engine, *values)).c_str());
     }
     engine.NotifyQuit();
     return status;

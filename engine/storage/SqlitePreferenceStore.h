@@ -52,6 +52,8 @@ public:
     // True while the store lives in memory for a reason that may pass, so commits try to open it again.
     bool IsRetryingOpen() const { return _retryOpen; }
     const std::filesystem::path& FilePath() const { return _path; }
+    // Every value held, ordered by key.
+    const PreferenceValues::Map& Values() const { return _values.All(); }
     // Where a broken file was moved at open; empty when nothing was moved.
     const std::filesystem::path& BrokenFilePath() const { return _brokenPath; }
 
