@@ -265,6 +265,36 @@ const Mutation Mutations[] = {
      "bayraktarSpeed: 0 must be above 0"},
     {"UpgradeOfferEveryBattleAtOnce", "content/config.json",
      [](Json& j) { j["deltaShowMatchesUpgrade"] = 0; }, "deltaShowMatchesUpgrade: 0 must be at least 1"},
+    // A key no reader knows is a fault, also a field the part's shape does not have.
+    {"MisspeltUnitField", "content/units.json", [](Json& j) { j["units"][2]["helth"] = 100; },
+     "units[2].helth: unknown field"},
+    {"MisspeltLevelField", "content/levels.json", [](Json& j) { j["levels"][0]["dropfree"] = true; },
+     "levels[0].dropfree: unknown field"},
+    {"CylinderWithASize", "models/Bullet.json",
+     [](Json& j) {
+         j["parts"][0]["size"] = {1, 1, 1};
+     },
+     "parts[0].size: a cylinder has no size"},
+    // The art files.
+    {"ColourChannelAboveOne", "art/palette.json", [](Json& j) { j["colors"]["ally"][0] = 1.5; },
+     "colors.ally[0]: a colour channel lies between 0 and 1"},
+    {"PaletteWithoutInk", "art/palette.json", [](Json& j) { j["colors"].erase("ink"); },
+     "colors.ink: missing field"},
+    {"UnknownLayerShape", "art/sprites.json", [](Json& j) { j["sprites"][0]["layers"][0]["shape"] = "blob"; },
+     "sprites[0].layers[0].shape: the string \"blob\" is not one of rect, roundedRect, circle, star, "
+     "triangle"},
+    {"InsideOutArea", "art/sprites.json",
+     [](Json& j) {
+         j["sprites"][0]["layers"][0]["area"] = {0.9, 0.0, 0.1, 1.0};
+     },
+     "sprites[0].layers[0].area: right must lie right of left and top above bottom"},
+    {"SecondSpriteOfAName", "art/sprites.json",
+     [](Json& j) { j["sprites"][1]["name"] = j["sprites"][0]["name"]; },
+     "sprites[1].name: \"inactiveSell\" is already the name of another sprite"},
+    {"NoSnowLandscape", "art/sprites.json", [](Json& j) { j["landscapes"].erase("Snow"); },
+     "landscapes.Snow: missing field"},
+    {"OutlineOfNoWidth", "art/materials.json", [](Json& j) { j["materials"][2]["outline"]["width"] = 0; },
+     "materials[2].outline.width: an outline is thicker than 0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, ContentMutationTest, testing::ValuesIn(Mutations),
