@@ -30,6 +30,19 @@ constexpr int BatchRows = 64;
 constexpr const char* UpsertConflict =
     " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
 
+// The steps that bring a save up to this game's version (SQLite's user_version; a save from before
+// versions were kept reads 0). A step may add what a new version stores, but never renames, retypes or
+// deletes a stored key: every value an older game wrote stays where that game, and this one, reads it.
+struct SaveMigration {
+    int to;           // the version the step leads to
+    const char* sql;  // statements ending in "; ", run inside the migration's transaction
+};
+constexpr SaveMigration SaveMigrations[] = {
+    // The first numbered version: the table and its keys as they always were; only the number is new.
+    {1, ""},
+};
+static_assert(SaveMigrations[std::size(SaveMigrations) - 1].to == SqlitePreferenceStore::SaveVersion);
+
 // Bounds of the write-ahead log (see PrepareSchema).
 constexpr int WalCheckpointPages = 128;
 constexpr int WalSizeLimitBytes = 256 * 1024;
@@ -279,6 +292,20 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::PrepareSchema(std::stri
         return OpenResult::Broken;
     }
 
+    // A save of a newer game may hold what this one cannot keep up to date: it is read, never written.
+    int version = 0;
+    result = run("PRAGMA user_version", [&](sqlite3_stmt* row) { version = sqlite3_column_int(row, 0); });
+    if (result != OpenResult::Ok) {
+        return result;
+    }
+    if (version > SaveVersion) {
+        error = "the save was made by a newer version of the game (save version " + std::to_string(version) +
+                ", this game knows up to " + std::to_string(SaveVersion) +
+                "), which this game reads but does not write";
+        _failurePasses = false;
+        return OpenResult::Unavailable;
+    }
+
     int tableCount = 0;
     bool hasPrefs = false;
     result = run("SELECT name FROM sqlite_master WHERE type = 'table'", [&](sqlite3_stmt* row) {
@@ -372,7 +399,7 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::PrepareSchema(std::stri
         if (result == OpenResult::Ok) {
             sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
         }
-        return result;
+        return result == OpenResult::Ok ? Migrate(version, error) : result;
     }
     if (rebuild) {
         // Every row is kept; only the columns no write of ours could fill are left behind.
@@ -395,6 +422,31 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::PrepareSchema(std::stri
         Log::Warning(
             "Preferences: " + _path.string() + ": the prefs table had the column(s) " + extraColumns +
             ", which every write would have to fill; rebuilt it with key, type and value, every row kept");
+    }
+    return Migrate(version, error);
+}
+
+SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Migrate(int version, std::string& error) {
+    if (version >= SaveVersion) {
+        return OpenResult::Ok;
+    }
+    // Every step from the save's version up, and the new number, in one transaction: a save is never
+    // left between two versions.
+    std::string sql = "BEGIN IMMEDIATE; ";
+    for (const SaveMigration& step : SaveMigrations) {
+        if (step.to > version) {
+            sql += step.sql;
+        }
+    }
+    sql += "PRAGMA user_version=" + std::to_string(SaveVersion) + "; COMMIT";
+    sqlite3* db = _db.get();
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const int code = sqlite3_extended_errcode(db);
+        error = DescribeFailure(db, code);
+        if (!sqlite3_get_autocommit(db)) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        return IsBrokenFileCode(code) ? OpenResult::Broken : OpenResult::Unavailable;
     }
     return OpenResult::Ok;
 }

@@ -16,6 +16,9 @@ namespace engine {
 class SqlitePreferenceStore final : public IPreferenceStore {
 public:
     static constexpr const char* FileName = "prefs.db";
+    // The save's version, kept in SQLite's user_version beside the key/value table. An older save is
+    // brought up to it at open; a newer one is read and never written.
+    static constexpr int SaveVersion = 1;
 
     // Opens or creates prefs.db in the folder (creating the folder). Never throws: a file that is not a
     // readable store is moved aside and a fresh one started; a file that cannot be written leaves the
@@ -76,6 +79,8 @@ private:
     bool Reopen();
     OpenResult TryOpen(std::string& error, bool load);
     OpenResult PrepareSchema(std::string& error);
+    // Brings a save of `version` up to SaveVersion.
+    OpenResult Migrate(int version, std::string& error);
     OpenResult Load(sqlite3* db, std::string& error);
     bool PrepareStatements(std::string& error);
     bool ProbeWrite(std::string& error);

@@ -447,6 +447,13 @@ const UnwritableCase UnwritableCases[] = {
          WriteFile(folder / "prefs.db", bytes);
      },
      "newer SQLite file format"},
+    // A save a newer game stamped with a version past this game's: kept exactly as that game left it.
+    {"NewerSaveVersion", true,
+     [](const fs::path& folder) {
+         RawDatabase(folder / "prefs.db")
+             .Exec("PRAGMA user_version=" + std::to_string(SqlitePreferenceStore::SaveVersion + 1));
+     },
+     "newer version of the game"},
 };
 
 class UnwritableStoreTest : public ::testing::TestWithParam<UnwritableCase> {
@@ -490,6 +497,70 @@ TEST_P(UnwritableStoreTest, SaysOnceWhatIsWrongAndPlaysOnInMemory) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, UnwritableStoreTest, ::testing::ValuesIn(UnwritableCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Saves of every older form this game may find: each opens with every value it holds, as it was, and
+// is stamped with this game's version.
+struct OlderSave {
+    const char* name;
+    int version;  // the user_version the save carries
+    bool wal;     // written in WAL mode, as a game that kept versions writes it
+};
+
+const OlderSave OlderSaves[] = {
+    // Before saves kept a version: no user_version, the rollback journal.
+    {"BeforeVersions", 0, false},
+    {"BeforeVersionsInWal", 0, true},
+    {"Version1", 1, true},
+};
+
+class OlderSaveTest : public ::testing::TestWithParam<OlderSave> {
+protected:
+    TempFolder _folder;
+    CapturingLogSink _log;
+};
+
+TEST_P(OlderSaveTest, OpensWithEveryValueKeptAndTheCurrentVersion) {
+    const OlderSave& c = GetParam();
+    const fs::path db = _folder.Path() / "prefs.db";
+    const std::string rows = "SELECT key, type, typeof(value), value FROM prefs ORDER BY key";
+    std::vector<std::string> before;
+    {
+        RawDatabase raw(db);
+        ASSERT_EQ(raw.Exec(std::string(c.wal ? "PRAGMA journal_mode=WAL; " : "") +
+                           "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT "
+                           "NULL) WITHOUT ROWID; "
+                           "INSERT INTO prefs VALUES('Lenght', 'int', 2), "
+                           "('User0', 'string', '{\"sell\":3,\"name\":\"VRAPTOR\"}'), "
+                           "('User1', 'string', '{\"sell\":7,\"name\":\"SNIPER\"}'), "
+                           "('OpenLenght', 'int', 1), ('UserSave0', 'string', 'VRAPTOR'), "
+                           "('Override3', 'int', 1), ('Balance', 'float', 12.5), ('Level', 'int', 4); "
+                           "PRAGMA user_version=" +
+                           std::to_string(c.version)),
+                  SQLITE_OK);
+        before = raw.Rows(rows);
+    }
+    {
+        SqlitePreferenceStore store(_folder.Path());
+        EXPECT_TRUE(store.IsPersistent());
+        EXPECT_EQ(store.GetInt("Lenght"), 2);
+        EXPECT_EQ(store.GetString("User0"), "{\"sell\":3,\"name\":\"VRAPTOR\"}");
+        EXPECT_EQ(store.GetString("User1"), "{\"sell\":7,\"name\":\"SNIPER\"}");
+        EXPECT_EQ(store.GetInt("OpenLenght"), 1);
+        EXPECT_EQ(store.GetString("UserSave0"), "VRAPTOR");
+        EXPECT_EQ(store.GetInt("Override3"), 1);
+        EXPECT_EQ(store.GetFloat("Balance"), 12.5f);
+        EXPECT_EQ(store.GetInt("Level"), 4);
+        EXPECT_EQ(store.Values().size(), 8u);
+    }
+    EXPECT_EQ(_log.Count(LogLevel::Error), 0);
+    EXPECT_EQ(_log.Count(LogLevel::Warning), 0);
+    RawDatabase raw(db);
+    EXPECT_EQ(raw.Rows(rows), before) << "no key renamed, retyped or deleted";
+    EXPECT_EQ(raw.Text("PRAGMA user_version"), std::to_string(SqlitePreferenceStore::SaveVersion));
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, OlderSaveTest, ::testing::ValuesIn(OlderSaves),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SqlitePreferenceStoreTest, AReadOnlySaveFolderStillLoadsTheSave) {
