@@ -8,7 +8,9 @@
 #include <optional>
 #include <stdexcept>
 
+#if !MF_WEB
 #include "app/DesktopLook.h"
+#endif
 #include "app/GameData.h"
 #include "app/GameStateHash.h"
 #include "app/Options.h"
@@ -19,7 +21,9 @@
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/Runner.h"
 #include "engine/platform/ScriptedPlatform.h"
+#if !MF_WEB
 #include "engine/platform/desktop/DesktopPlatform.h"
+#endif
 #include "engine/platform/sdk/HeadlessAdPresenter.h"
 #include "engine/platform/sdk/LocalAds.h"
 #include "engine/platform/sdk/LocalAnalytics.h"
@@ -174,11 +178,20 @@ int RunAutoplay(const Options& options, std::vector<AutoplayLevel>* results, std
     const auto step = static_cast<float>(options.fixedStep);
     engine::HeadlessPlatform headless({1080, 1920}, step);
     std::optional<engine::ScriptedPlatform> watched;
+#if MF_WEB
+    // The page's bot is never watched: it plays headless, as fast as it can.
+    (void)window;
+    struct NoLook {
+        void Complete() {}
+    };
+    std::unique_ptr<NoLook> look;
+#else
     std::unique_ptr<DesktopLook> look;
     if (window != nullptr) {
         watched.emplace(*window, step, options.speed);
         look = std::make_unique<DesktopLook>(engine, *data->content);
     }
+#endif
     engine::IPlatform& platform = watched.has_value() ? static_cast<engine::IPlatform&>(*watched) : headless;
     engine::ScriptedPointer& pointer = watched.has_value() ? watched->Pointer() : headless.Pointer();
     engine::Runner runner(engine, platform);
