@@ -71,6 +71,7 @@ int RunHeadless(const Options& options, std::optional<GameData> data = std::null
     engine::PreferenceCommitSystem commits(engine, profile.Store());
     engine::Runner runner(engine, platform);
     engine::InstallLocalSdks(engine, {options.profileDir, options.adFill, nullptr});
+    ChooseLanguage(*data, options, platform.PreferredLocales());
     game::GameScenes::Register(engine, *data->content, data->layout);
 
     const long frames = options.frames.value_or(DefaultHeadlessFrames);
@@ -118,6 +119,7 @@ int RunDesktop(const Options& options, engine::DesktopPlatform& platform, Clock:
         DesktopLook look(engine, *data->content, std::move(start.fonts));
         engine::GlRenderer& renderer = look.Renderer();
         engine::Runner runner(engine, platform);
+        ChooseLanguage(*data, options, platform.PreferredLocales());
         // House ads, the consent dialog and the banner show on the engine's own UI overlay.
         engine::InstallLocalSdks(
             engine, {options.profileDir, options.adFill,

@@ -159,6 +159,8 @@ int RunAutoplay(const Options& options, std::vector<AutoplayLevel>* results, std
     }
     ProfileBinding profile =
         options.profileGiven ? ProfileBinding::InSaveFolder(options) : ProfileBinding(std::move(memory));
+    // The bot reads no text; the run shows English unless --language names another.
+    ChooseLanguage(*data, options, {});
     engine::Engine engine(EngineSettingsFor(options));
     engine.AddService(std::move(data->animations));
     std::unique_ptr<engine::PreferenceCommitSystem> commits;

@@ -646,6 +646,9 @@ int RunGallery(const Options& options, engine::DesktopPlatform& window) {
     if (!data) {
         return 2;
     }
+    // The gallery is English unless --language names another: the same pictures on every machine.
+    withPanel.language = options.language.empty() ? "en" : options.language;
+    ChooseLanguage(*data, withPanel, {});
     engine::Engine engine(EngineSettingsFor(options));
     engine.AddService(std::move(data->animations));
     // The ad layer a player meets, in memory: its consent question and house ads are screens too.

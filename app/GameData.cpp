@@ -117,6 +117,17 @@ GameDataCheck CheckGameData(const std::filesystem::path& assetsDir) {
     Add(check, uiFile.string(), ui.error,
         "window layout, " + std::to_string(game::MainSceneUiLayout::RectNames().size()) + " controls");
 
+    const std::filesystem::path stringsFolder = assetsDir / "strings";
+    std::string stringsError;
+    std::vector<std::string> stringFiles;
+    std::optional<game::GameTexts> texts = game::GameTexts::Load(stringsFolder, &stringsError, &stringFiles);
+    for (const std::string& file : stringFiles) {
+        Add(check, file, "", std::to_string(game::GameTexts::Keys().size()) + " texts");
+    }
+    if (!texts) {
+        Add(check, stringsFolder.generic_string(), stringsError, "");
+    }
+
     if (check.Ok()) {
         if (auto fault = game::SharedNames::Check(*content.content, *scene.layout, *animations.library,
                                                   SoundClipNames(assetsDir / "sounds" / "recipes.json"))) {
@@ -126,6 +137,7 @@ GameDataCheck CheckGameData(const std::filesystem::path& assetsDir) {
     }
     if (check.Ok()) {
         scene.layout->ui = std::move(*ui.layout);
+        scene.layout->texts = std::move(*texts);
         check.data =
             GameData{std::move(content.content), std::move(*scene.layout), std::move(animations.library)};
     }
@@ -143,6 +155,12 @@ std::optional<GameData> LoadGameData(const Options& options) {
         check.data->layout.extras.cheatMenu.enabled = false;
     }
     return std::move(check.data);
+}
+
+void ChooseLanguage(GameData& data, const Options& options, std::vector<std::string> systemLocales) {
+    data.layout.forcedLanguage = options.language;
+    data.layout.systemLocales = std::move(systemLocales);
+    game::GameTexts::SetCurrent(&data.layout.Language());
 }
 
 ProfileBinding::ProfileBinding(std::unique_ptr<engine::IPreferenceStore> store) : _store(std::move(store)) {

@@ -44,6 +44,10 @@ engine::EngineSettings EngineSettingsFor(const Options& options);
 // <path>: <fault>" and yields none: the game never starts half loaded.
 std::optional<GameData> LoadGameData(const Options& options);
 
+// Picks the language the texts show in (--language, else the profile's pick, else the first of the
+// system's locales the game ships, else English) and makes it the current one. The profile must be bound.
+void ChooseLanguage(GameData& data, const Options& options, std::vector<std::string> systemLocales);
+
 // The profile's store in the options' save folder (created if missing), bound to the profile until
 // the binding dies.
 class ProfileBinding {

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "app/BotPlayer.h"
+#include "game/services/GameTexts.h"
 
 namespace app {
 
@@ -62,6 +63,14 @@ std::vector<std::string> BotPlayerNames() {
         names.emplace_back(player.name);
     }
     return names;
+}
+
+std::string LanguageList() {
+    std::string list;
+    for (const std::string& code : game::GameTexts::LanguageCodes()) {
+        list += (list.empty() ? "" : ", ") + code;
+    }
+    return list;
 }
 
 }  // namespace
@@ -160,6 +169,10 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
         ->check(CLI::ExistingFile)
         ->excludes(profileOption)
         ->needs(autoplayOption);
+
+    cli.add_option("--language", options.language,
+                   "Show the texts in this language for this run: " + LanguageList())
+        ->check(CLI::IsMember(game::GameTexts::LanguageCodes()));
 
     cli.add_flag("--dev-tools", options.devTools,
                  "Let the developer panel open (five quick taps in the top-left corner)");

@@ -38,6 +38,7 @@ struct Options {
     // The developer panel may open (--dev-tools, or a build made with MF_DEV_TOOLS). Off, the scene is
     // built without it, whatever its data says.
     bool devTools = false;
+    std::string language;  // --language CODE: the texts' language for this run, whatever else asks
 };
 
 // Reads "WxH" (for example "540x960"); false when it is not two positive sizes.

@@ -2,6 +2,8 @@
 // What a backend gives the engine: the screen, the pointer, presenting a frame, quit and pause reports.
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/math/Math.h"
 
@@ -29,6 +31,11 @@ public:
     // A frame that drew nothing new: the last picture stays; a paced backend still keeps its pace.
     virtual void PresentUnchanged() { Present(); }
     virtual bool ShouldQuit() const = 0;
+    // The user's preferred locales, most wanted first ("de_DE.UTF-8", "pt-BR"); by default the
+    // environment's (LC_ALL, LC_MESSAGES, LANG).
+    virtual std::vector<std::string> PreferredLocales() const { return EnvironmentLocales(); }
+
+    static std::vector<std::string> EnvironmentLocales();
 };
 
 }  // namespace engine

@@ -29,6 +29,7 @@ public:
     void Present() override;
     void PresentUnchanged() override;
     bool ShouldQuit() const override { return _inner.ShouldQuit(); }
+    std::vector<std::string> PreferredLocales() const override { return _inner.PreferredLocales(); }
     // A run that only reads frames back (a hidden window) has nothing to show: its frames are not
     // handed to the wrapped platform, whose swap may wait on the display for every one of them.
     void SetShowing(bool showing) { _showing = showing; }

@@ -11,6 +11,7 @@
 #include "game/content/ArtPalette.h"
 #include "game/content/Unit.h"
 #include "game/profile/User.h"
+#include "game/services/GameTexts.h"
 
 namespace game {
 
@@ -37,7 +38,7 @@ void UICollectionCard::Refresh() {
     const std::vector<std::string> collected = User::GetCollectionUnitsNames();
     _isUnlock = std::find(collected.begin(), collected.end(), unit.name) != collected.end();
     if (_nameLabel) {
-        _nameLabel->SetText(_isUnlock ? unit.name : LockedName);
+        _nameLabel->SetText(_isUnlock ? unit.name : GameTexts::Get("collection.locked"));
     }
     if (_lokGroup) {
         _lokGroup->SetActive(!_isUnlock);

@@ -30,7 +30,6 @@ struct UICollectionCardScene {
 class UICollectionCard : public engine::Component {
 public:
     // The tint of a locked kind's picture.
-    static constexpr const char* LockedName = "LOCKED";
 
     // The kind the card shows.
     const Unit* _unit = nullptr;

@@ -330,6 +330,18 @@ bool User::IsVibrationOn() {
 void User::SetIsVibrationOn(bool value) {
     WriteInt("Vibro", value ? 1 : 0);
 }
+std::string User::Language() {
+    std::string fault;
+    std::optional<std::string> code = ReadString("Language", &fault);
+    if (!code) {
+        Report("Language " + fault + "; the system's language is used");
+        return {};
+    }
+    return *code;
+}
+void User::SetLanguage(std::string_view code) {
+    WriteString("Language", code);
+}
 bool User::IsFirstSetup() {
     return ReadFlag("First", 0);
 }

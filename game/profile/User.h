@@ -72,6 +72,9 @@ public:
     static void SetIsSoundOn(bool value);
     static bool IsVibrationOn();
     static void SetIsVibrationOn(bool value);
+    // The language the player picked in Settings ("de", "pt-BR"), empty while the system's is followed.
+    static std::string Language();
+    static void SetLanguage(std::string_view code);
     static bool IsFirstSetup();
     static void SetIsFirstSetup(bool value);
     static int TutorStage();

@@ -22,6 +22,7 @@
 #include "game/scene/CollectionSceneLayout.h"
 #include "game/scene/UiArt.h"
 #include "game/scene/UiStyle.h"
+#include "game/services/GameTexts.h"
 
 namespace game {
 
@@ -101,8 +102,8 @@ NewUnitPopup* BuildNewUnitPopup(engine::Scene& scene, engine::Transform& canvas,
     engine::GameObject* card = Element(scene, "NewUnitCard", content->GetTransform(), {0.5f, 0.5f},
                                        {0.5f, 0.5f}, {0.0f, 40.0f}, {760.0f, 1180.0f});
     UiStyle::AsPanel(*AddImage(*card, Colors(scene).panel), Colors(scene).panel);
-    UiStyle::AsTitle(*AddLabel(scene, "NewUnitHeader", card->GetTransform(), "NEW UNIT!", 120.0f,
-                               {0.0f, -90.0f}, {700.0f, 130.0f}, {0.5f, 1.0f}));
+    UiStyle::AsTitle(*AddLabel(scene, "NewUnitHeader", card->GetTransform(), GameTexts::Get("reveal.title"),
+                               120.0f, {0.0f, -90.0f}, {700.0f, 130.0f}, {0.5f, 1.0f}));
     engine::GameObject* backIcon = Element(scene, "NewUnitBackIcon", card->GetTransform(), {0.5f, 0.5f},
                                            {0.5f, 0.5f}, {0.0f, 130.0f}, {560.0f, 420.0f});
     links.backIcon = AddImage(*backIcon, Colors(scene).popupFlag, false);
@@ -112,12 +113,12 @@ NewUnitPopup* BuildNewUnitPopup(engine::Scene& scene, engine::Transform& canvas,
     links.titleLabel =
         AddLabel(scene, "NewUnitTitle", card->GetTransform(), "", 72.0f, {0.0f, -160.0f}, {700.0f, 90.0f});
     UiStyle::AsTitle(*links.titleLabel);
-    AddLabel(scene, "NewUnitDamageCaption", card->GetTransform(), "DAMAGE", 40.0f, {-170.0f, -250.0f},
-             {300.0f, 60.0f});
+    AddLabel(scene, "NewUnitDamageCaption", card->GetTransform(), GameTexts::Get("reveal.damage"), 40.0f,
+             {-170.0f, -250.0f}, {300.0f, 60.0f});
     links.damageValueLabel = AddLabel(scene, "NewUnitDamage", card->GetTransform(), "", 56.0f,
                                       {-170.0f, -310.0f}, {300.0f, 70.0f});
-    AddLabel(scene, "NewUnitHealthCaption", card->GetTransform(), "HEALTH", 40.0f, {170.0f, -250.0f},
-             {300.0f, 60.0f});
+    AddLabel(scene, "NewUnitHealthCaption", card->GetTransform(), GameTexts::Get("reveal.health"), 40.0f,
+             {170.0f, -250.0f}, {300.0f, 60.0f});
     links.healthValueLabel =
         AddLabel(scene, "NewUnitHealth", card->GetTransform(), "", 56.0f, {170.0f, -310.0f}, {300.0f, 70.0f});
     links.closeButton = AddButton(scene, CollectionScene::NewUnitCloseButtonName, card->GetTransform(), "OK",
@@ -174,8 +175,8 @@ CollectionWindow* BuildCollectionWindow(engine::Scene& scene, engine::Transform&
                                         {0.96f, 0.94f}, {0.0f, 0.0f}, {0.0f, 0.0f});
     UiStyle::AsPanel(*AddImage(*panel, Colors(scene).panel), Colors(scene).panel);
     engine::Transform& area = panel->GetTransform();
-    UiStyle::AsTitle(*AddLabel(scene, "CollectionTitle", area, "COLLECTION", 110.0f, {0.0f, -75.0f},
-                               {700.0f, 120.0f}, {0.5f, 1.0f}));
+    UiStyle::AsTitle(*AddLabel(scene, "CollectionTitle", area, GameTexts::Get("collection.title"), 110.0f,
+                               {0.0f, -75.0f}, {700.0f, 120.0f}, {0.5f, 1.0f}));
     links.backButton = AddButton(scene, CollectionScene::CollectionBackButtonName, area, "X", {1.0f, 1.0f},
                                  {-80.0f, -70.0f}, {110.0f, 110.0f});
     // The tabs: the window shows the selected tab's picture and hides the other's, so each stands on a
@@ -185,15 +186,18 @@ CollectionWindow* BuildCollectionWindow(engine::Scene& scene, engine::Transform&
                                             {x, -200.0f}, {400.0f, 110.0f});
         UiStyle::AsButton(*AddImage(*plate, Colors(scene).ink, false), Colors(scene).ink);
     }
-    links.meleeButton = AddButton(scene, CollectionScene::MeleeTabName, area, "MELEE", {0.5f, 1.0f},
-                                  {-210.0f, -200.0f}, {400.0f, 110.0f});
-    links.rangeButton = AddButton(scene, CollectionScene::RangeTabName, area, "RANGED", {0.5f, 1.0f},
-                                  {210.0f, -200.0f}, {400.0f, 110.0f});
+    links.meleeButton =
+        AddButton(scene, CollectionScene::MeleeTabName, area, GameTexts::Get("collection.melee"),
+                  {0.5f, 1.0f}, {-210.0f, -200.0f}, {400.0f, 110.0f});
+    links.rangeButton =
+        AddButton(scene, CollectionScene::RangeTabName, area, GameTexts::Get("collection.ranged"),
+                  {0.5f, 1.0f}, {210.0f, -200.0f}, {400.0f, 110.0f});
     for (engine::Button* tab : {links.meleeButton, links.rangeButton}) {
         tab->GetComponent<engine::Image>()->SetSprite(UiArt::Tab);
     }
-    links.closeButtons.push_back(AddButton(scene, CollectionScene::CollectionCloseButtonName, area, "CLOSE",
-                                           {0.5f, 0.0f}, {0.0f, 100.0f}, {420.0f, 120.0f}));
+    links.closeButtons.push_back(AddButton(scene, CollectionScene::CollectionCloseButtonName, area,
+                                           GameTexts::Get("collection.close"), {0.5f, 0.0f}, {0.0f, 100.0f},
+                                           {420.0f, 120.0f}));
     // The scroll view between the tabs and the close button; each tab's container is its content.
     engine::GameObject* view = Element(scene, "CollectionScroll", area, {0.0f, 0.0f}, {1.0f, 1.0f},
                                        {0.0f, -45.0f}, {-40.0f, -470.0f});
@@ -234,14 +238,15 @@ FreeUnitPopup* BuildFreeUnitPopup(engine::Scene& scene, engine::Transform& canva
     engine::GameObject* card = Element(scene, "FreeUnitCard", root->GetTransform(), {0.5f, 0.5f},
                                        {0.5f, 0.5f}, {0.0f, 60.0f}, {760.0f, 960.0f});
     UiStyle::AsPanel(*AddImage(*card, Colors(scene).panel), Colors(scene).panel);
-    UiStyle::AsTitle(*AddLabel(scene, "FreeUnitHeader", card->GetTransform(), "FREE UNIT!", 120.0f,
-                               {0.0f, -90.0f}, {700.0f, 130.0f}, {0.5f, 1.0f}));
+    UiStyle::AsTitle(*AddLabel(scene, "FreeUnitHeader", card->GetTransform(),
+                               GameTexts::Get("freeUnit.title"), 120.0f, {0.0f, -90.0f}, {700.0f, 130.0f},
+                               {0.5f, 1.0f}));
     engine::GameObject* unitImage = Element(scene, "FreeUnitImage", card->GetTransform(), {0.5f, 0.5f},
                                             {0.5f, 0.5f}, {0.0f, 0.0f}, {460.0f, 460.0f});
     links.unitImage = AddImage(*unitImage, Colors(scene).cardText, false);
-    links.claimButton =
-        AddButton(scene, CollectionScene::FreeUnitClaimButtonName, card->GetTransform(), "CLAIM",
-                  {0.5f, 0.0f}, {0.0f, 120.0f}, {460.0f, 150.0f}, Colors(scene).accept);
+    links.claimButton = AddButton(scene, CollectionScene::FreeUnitClaimButtonName, card->GetTransform(),
+                                  GameTexts::Get("freeUnit.claim"), {0.5f, 0.0f}, {0.0f, 120.0f},
+                                  {460.0f, 150.0f}, Colors(scene).accept);
     links.eventSystem = context.eventSystem;
     popup->SetSceneReferences(links);
     root->SetActive(false);
@@ -266,7 +271,7 @@ CollectionScene::Objects CollectionScene::Build(engine::Scene& scene,
         AddButton(scene, CollectionButtonName, buttonParent, "", place.anchor, place.position, place.size);
     engine::Label* caption =
         AddLabel(scene, std::string(CollectionButtonName) + "Label", collectionButton->GetTransform(),
-                 "COLLECTION", 48.0f, {0.0f, 0.0f}, place.size);
+                 GameTexts::Get("collection.open"), 48.0f, {0.0f, 0.0f}, place.size);
     UiStyle::AsTitle(*caption);
     caption->SetIcon(UiArt::CollectionIcon);
     // Later siblings draw on top: the window over the button, the pop-ups over the window.

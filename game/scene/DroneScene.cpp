@@ -23,6 +23,7 @@
 #include "game/scene/DroneSceneLayout.h"
 #include "game/scene/UiArt.h"
 #include "game/scene/UiStyle.h"
+#include "game/services/GameTexts.h"
 
 namespace game {
 
@@ -77,7 +78,7 @@ engine::Label* AddLabel(engine::GameObject& object, std::string text, float size
 // A window button in the game's one style; `icon` goes before the caption (the video mark of a claim
 // that plays a video).
 engine::Button* AddButton(engine::Scene& scene, const char* name, engine::GameObject& parent,
-                          glm::vec2 position, glm::vec2 size, glm::vec4 color, const char* text,
+                          glm::vec2 position, glm::vec2 size, glm::vec4 color, const std::string& text,
                           const char* icon = nullptr) {
     engine::GameObject* object = Child(scene, name, parent);
     Element(*object, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
@@ -191,7 +192,7 @@ DroneSceneObjects DroneScene::Build(engine::Scene& scene, const DroneSceneContex
     AddImage(*title, "plate", colors.droneTitlePlate, false)->SetImageType(engine::Image::Type::Sliced);
     engine::GameObject* titleText = Stretched(scene, "BayraktarTitleText", *title);
     engine::RectTransform::Ensure(*titleText).SetSizeDelta({-50.0f, -30.0f});
-    AddLabel(*titleText, "TAP AN ENEMY TO CALL THE DRONE!", 72.0f)->SetFont("title");
+    AddLabel(*titleText, GameTexts::Get("drone.tutorial"), 72.0f)->SetFont("title");
     title->SetActive(false);
     engine::GameObject* finger = Placed(scene, "BayraktarFinger", *tutorObject, layout.finger);
     AddImage(*finger, UiArt::Hand, White, false);
@@ -216,15 +217,16 @@ DroneSceneObjects DroneScene::Build(engine::Scene& scene, const DroneSceneContex
     const glm::vec2 panelSize = layout.window.size;
     engine::GameObject* heading = Child(scene, "Title", *panel);
     Element(*heading, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -120.0f}, {panelSize.x, 140.0f});
-    engine::Label* headingLabel = AddLabel(*heading, "DRONE UPGRADE", 110.0f);
+    engine::Label* headingLabel = AddLabel(*heading, GameTexts::Get("drone.upgradeTitle"), 110.0f);
     UiStyle::AsTitle(*headingLabel);
     engine::GameObject* text = Child(scene, "Text", *panel);
     Element(*text, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 80.0f}, {panelSize.x * 0.9f, 300.0f});
-    AddLabel(*text, "3 ROCKETS PER STRIKE", 60.0f);
-    engine::Button* claim = AddButton(scene, ClaimName, *panel, {0.0f, -panelSize.y * 0.5f + 300.0f},
-                                      {560.0f, 170.0f}, colors.accept, "CLAIM", UiArt::VideoMark);
+    AddLabel(*text, GameTexts::Get("drone.upgradeText"), 60.0f);
+    engine::Button* claim =
+        AddButton(scene, ClaimName, *panel, {0.0f, -panelSize.y * 0.5f + 300.0f}, {560.0f, 170.0f},
+                  colors.accept, GameTexts::Get("drone.claim"), UiArt::VideoMark);
     engine::Button* decline = AddButton(scene, NoThanksName, *panel, {0.0f, -panelSize.y * 0.5f + 110.0f},
-                                        {440.0f, 110.0f}, colors.plain, "NO, THANKS");
+                                        {440.0f, 110.0f}, colors.plain, GameTexts::Get("drone.noThanks"));
     windowObject->SetActive(false);
 
     BayraktartControllerScene droneLinks;

@@ -1,8 +1,11 @@
 #include "game/scene/ExtrasScene.h"
 
+#include <algorithm>
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -15,9 +18,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UITween.h"
 #include "game/content/ArtPalette.h"
+#include "game/profile/User.h"
 #include "game/scene/ExtrasSceneLayout.h"
 #include "game/scene/UiArt.h"
 #include "game/scene/UiStyle.h"
+#include "game/services/GameTexts.h"
 #include "game/ui/BonusDinoControll.h"
 #include "game/ui/BonusPopup.h"
 #include "game/ui/CheatMenuController.h"
@@ -151,22 +156,30 @@ void BuildSettings(engine::Scene& scene, engine::GameObject& canvas, engine::Gam
     engine::UITween* tween = AddTween(*panel, layout.tweenDuration);
     engine::GameObject* title =
         Element(scene, "SettingsTitle", *panel, {0.5f, 1.0f}, {0.0f, -80.0f}, {layout.panelSize.x, 120.0f});
-    UiStyle::AsTitle(*AddText(scene, *title, "SETTINGS", 100.0f));
+    UiStyle::AsTitle(*AddText(scene, *title, GameTexts::Get("settings.title"), 100.0f));
 
     const float left = -layout.panelSize.x * 0.25f;
     const float right = layout.panelSize.x * 0.25f;
     engine::GameObject* sound =
         Element(scene, "SoundCaption", *panel, {0.5f, 0.5f}, {left, 90.0f}, {360.0f, 90.0f});
-    AddText(scene, *sound, "SOUND", 52.0f);
+    AddText(scene, *sound, GameTexts::Get("settings.sound"), 52.0f);
     ToggleButton* soundToggle = MakeToggle(scene, "SoundToggle", *panel, {right, 90.0f}, layout);
     engine::GameObject* vibration =
         Element(scene, "VibrationCaption", *panel, {0.5f, 0.5f}, {left, -40.0f}, {360.0f, 90.0f});
-    AddText(scene, *vibration, "VIBRATION", 52.0f);
+    AddText(scene, *vibration, GameTexts::Get("settings.vibration"), 52.0f);
     ToggleButton* vibrationToggle = MakeToggle(scene, "VibrationToggle", *panel, {right, -40.0f}, layout);
+    engine::GameObject* language =
+        Element(scene, "LanguageCaption", *panel, {0.5f, 0.5f}, {left, -170.0f}, {360.0f, 90.0f});
+    AddText(scene, *language, GameTexts::Get("settings.language"), 52.0f);
+    // The language names itself; a tap moves to the next one and builds the scene again in it.
+    engine::Button* languageButton =
+        MakeButton(scene, ExtrasScene::LanguageButtonName, *panel, {0.5f, 0.5f}, {right - 40.0f, -170.0f},
+                   {layout.toggleSize.x + 140.0f, layout.toggleSize.y}, "", Colors(scene).plain);
+    AddText(scene, languageButton->GetGameObject(), GameTexts::Current().name, 44.0f);
 
     SettingsWindowScene links;
     links.backButton = MakeButton(scene, "SettingsBackButton", *panel, {0.5f, 0.0f}, {0.0f, 90.0f},
-                                  {360.0f, 110.0f}, "BACK", Colors(scene).accept);
+                                  {360.0f, 110.0f}, GameTexts::Get("settings.back"), Colors(scene).accept);
     links.closeButton = MakeButton(scene, "SettingsCloseButton", *panel, {1.0f, 1.0f}, {-60.0f, -60.0f},
                                    {90.0f, 90.0f}, "X", Colors(scene).plain);
     links.tween = tween;
@@ -177,6 +190,12 @@ void BuildSettings(engine::Scene& scene, engine::GameObject& canvas, engine::Gam
     window->SetActive(false);
 
     open->AddListener(settings, [settings] { settings->Show(); });
+    languageButton->AddListener(settings, [settings] {
+        const std::vector<std::string>& codes = GameTexts::LanguageCodes();
+        auto at = std::find(codes.begin(), codes.end(), GameTexts::Current().code);
+        User::SetLanguage(at == codes.end() || at + 1 == codes.end() ? codes.front() : *(at + 1));
+        settings->GetEngine().GetSceneManager().LoadScene(settings->GetScene().Name());
+    });
 }
 
 BonusPopup* BuildBonusPopup(engine::Scene& scene, engine::GameObject& canvas,
@@ -189,7 +208,7 @@ BonusPopup* BuildBonusPopup(engine::Scene& scene, engine::GameObject& canvas,
     engine::UITween* tween = AddTween(*panel, layout.tweenDuration);
     engine::GameObject* title =
         Element(scene, "BonusTitle", *panel, {0.5f, 1.0f}, {0.0f, -90.0f}, {layout.popupSize.x, 130.0f});
-    UiStyle::AsTitle(*AddText(scene, *title, "BONUS!", 120.0f));
+    UiStyle::AsTitle(*AddText(scene, *title, GameTexts::Get("bonus.title"), 120.0f));
     engine::GameObject* value =
         Element(scene, "BonusRewardValue", *panel, {0.5f, 0.5f}, {0.0f, 60.0f}, {layout.popupSize.x, 140.0f});
     BonusPopupScene links;
@@ -197,9 +216,9 @@ BonusPopup* BuildBonusPopup(engine::Scene& scene, engine::GameObject& canvas,
     links.rewardValueLabel = AddText(scene, *value, "0", 110.0f);
     UiStyle::AsMoney(*links.rewardValueLabel);
     links.claimButton = MakeButton(scene, "BonusClaimButton", *panel, {0.5f, 0.0f}, {0.0f, 230.0f},
-                                   {420.0f, 130.0f}, "CLAIM", Colors(scene).accept);
+                                   {420.0f, 130.0f}, GameTexts::Get("bonus.claim"), Colors(scene).accept);
     links.noTHXButton = MakeButton(scene, "BonusNoThanksButton", *panel, {0.5f, 0.0f}, {0.0f, 90.0f},
-                                   {360.0f, 100.0f}, "NO, THANKS", Colors(scene).plain);
+                                   {360.0f, 100.0f}, GameTexts::Get("bonus.noThanks"), Colors(scene).plain);
     auto* popup = root->AddComponent<BonusPopup>();
     popup->SetSceneReferences(links);
     root->SetActive(false);
@@ -216,7 +235,7 @@ BonusDinoControll* BuildRunner(engine::Scene& scene, engine::Camera& camera, eng
     engine::RectTransform& fingerRect = engine::RectTransform::Ensure(*finger);
     fingerRect.SetPivot({0.5f, 0.0f});
     AddImage(*finger, Colors(scene).runnerFinger)->SetRaycastTarget(false);
-    AddText(scene, *finger, "TAP", 48.0f);
+    AddText(scene, *finger, GameTexts::Get("bonus.tap"), 48.0f);
     finger->SetActive(false);
 
     engine::GameObject* endPoint = scene.CreateGameObject("BonusRunnerEnd");

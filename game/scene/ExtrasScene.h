@@ -19,6 +19,7 @@ public:
     // Control names, as bots and tests tap them.
     static constexpr const char* SettingsButtonName = "SettingsButton";
     static constexpr const char* SettingsWindowName = "SettingsWindow";
+    static constexpr const char* LanguageButtonName = "LanguageButton";
     static constexpr const char* BonusRunnerName = "BonusRunner";
     static constexpr const char* BonusPopupName = "BonusPopup";
     static constexpr const char* CheatMenuName = "CheatMenu";

@@ -42,6 +42,7 @@
 #include "game/scene/MainSceneLayout.h"
 #include "game/scene/MainSceneUi.h"
 #include "game/services/AudioManager.h"
+#include "game/services/GameTexts.h"
 #include "game/ui/BonusDinoControll.h"
 #include "game/ui/TutorialController.h"
 #include "game/ui/UIBattleBarHp.h"
@@ -111,7 +112,7 @@ engine::GameObject* BuildIdleOverlay(engine::Scene& scene, engine::Transform& pa
     textRect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
     textRect.SetSizeDelta({0.0f, 0.0f});
     auto* label = text->AddComponent<engine::Label>();
-    label->SetText(MainScene::IdleHintText);
+    label->SetText(GameTexts::Get("lobby.mergeHint"));
     label->SetFontSize(52.0f);
     label->SetColor(ArtPalette::Of(scene.GetEngine()).idleText);
     label->SetAlignment(engine::Label::Alignment::Center);
@@ -180,6 +181,7 @@ engine::Prefab FighterTemplate(const char* name, const MainSceneLayout& layout, 
 }  // namespace
 
 void MainScene::Build(engine::Scene& scene, const GameContent& content, const MainSceneLayout& layout) {
+    GameTexts::SetCurrent(&layout.Language());
     // Creation order is start order: the camera and the services first, then the battle manager, and
     // the units provider after it (its restore needs the grids the battle manager may have expanded).
     // The camera's framings are heights above the field, so it hangs from a rig on the ground.

@@ -14,7 +14,6 @@ public:
     // The removal cell's picture (tinted red while a unit is over it) and the arrow's toward it.
     static constexpr const char* RemovalSpriteName = "deletingSell";
     static constexpr const char* RemovalArrowSpriteName = "removalArrow";
-    static constexpr const char* IdleHintText = "DROP A UNIT ON ITS TWIN TO MERGE";
     // Both must outlive every load of the scene.
     static void Build(engine::Scene& scene, const GameContent& content, const MainSceneLayout& layout);
 };

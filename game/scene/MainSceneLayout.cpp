@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/JsonFile.h"
+#include "game/profile/User.h"
 #include "game/scene/LayoutJson.h"
 
 namespace game {
@@ -259,7 +260,21 @@ MainSceneLayoutResult LoadMainSceneLayout(const std::filesystem::path& file) {
         return {std::nullopt, ui.error};
     }
     result.layout->ui = std::move(*ui.layout);
+    std::string error;
+    std::optional<GameTexts> texts = GameTexts::Load(file.parent_path().parent_path() / "strings", &error);
+    if (!texts) {
+        return {std::nullopt, error};
+    }
+    result.layout->texts = std::move(*texts);
     return result;
+}
+
+const LanguageTexts& MainSceneLayout::Language() const {
+    // A forced language needs no look at the profile (the gallery starts before it binds one).
+    if (const LanguageTexts* forced = texts.Find(forcedLanguage)) {
+        return *forced;
+    }
+    return texts.Pick("", User::Language(), systemLocales);
 }
 
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "game/scene/ExtrasSceneLayout.h"
 #include "game/scene/MainSceneUiLayout.h"
 #include "game/services/GameSound.h"
+#include "game/services/GameTexts.h"
 
 namespace game {
 
@@ -80,6 +81,14 @@ struct MainSceneLayout {
     CollectionSceneLayout collection;
     // The windows, from ui.json next to the scene file.
     MainSceneUiLayout ui;
+    // Every language's texts, from strings/ beside the scene folder, and what picks the one a scene is
+    // built in: a language forced for the run, else the player's pick, else the system's locales.
+    GameTexts texts;
+    std::string forcedLanguage;
+    std::vector<std::string> systemLocales;
+
+    // The language the scene shows now.
+    const LanguageTexts& Language() const;
 
     // The world position of a cell of a grid in the pose given (the normal one by default).
     static glm::vec3 CellWorldPosition(const Grid& grid, int index, const Pose* pose = nullptr);

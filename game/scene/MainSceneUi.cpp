@@ -16,6 +16,7 @@
 #include "game/scene/MainSceneLayout.h"
 #include "game/scene/UiArt.h"
 #include "game/scene/UiStyle.h"
+#include "game/services/GameTexts.h"
 #include "game/ui/LevelItem.h"
 #include "game/ui/LobbyWindow.h"
 #include "game/ui/TutorHand.h"
@@ -190,8 +191,8 @@ MainSceneUiParts MainSceneUi::Build(engine::Scene& scene, const GameContent& con
     back->AddComponent<engine::Image>()->SetColor(colors.lobbyDimmer);
     back->SetActive(false);
     lobby.tutorBack = back;
-    auto buyButton = [&](const char* name, const char* caption, engine::Button*& button, engine::Label*& cost,
-                         engine::GameObject*& normal, engine::GameObject*& free) {
+    auto buyButton = [&](const char* name, const std::string& caption, engine::Button*& button,
+                         engine::Label*& cost, engine::GameObject*& normal, engine::GameObject*& free) {
         engine::GameObject* object = Placed(scene, ui, name, lobbyObject->GetTransform());
         button = ButtonOn(*object, colors.accept);
         normal = Stretch(scene, "Default", object->GetTransform());
@@ -203,16 +204,17 @@ MainSceneUiParts MainSceneUi::Build(engine::Scene& scene, const GameContent& con
         free = Stretch(scene, "Free", object->GetTransform());
         UiStyle::AsButton(*free->AddComponent<engine::Image>(), colors.free);
         Title(scene, "Caption", free->GetTransform(), 64.0f, caption, {0.0f, 40.0f});
-        Text(scene, "Video", free->GetTransform(), 52.0f, "FREE")->SetIcon(UiArt::VideoMark);
+        Text(scene, "Video", free->GetTransform(), 52.0f, GameTexts::Get("lobby.free"))
+            ->SetIcon(UiArt::VideoMark);
         FindLabel(*free, "Video")->GetRectTransform().SetAnchoredPosition({0.0f, -42.0f});
     };
-    buyButton(BuyMeleeButton, "MELEE", lobby.buyMeleeUnitButton, lobby.meleeUnitCostLabel,
-              lobby.defaultMeleeGroup, lobby.freeMeleeGroup);
-    buyButton(BuyRangeButton, "RANGE", lobby.buyRangeUnitButton, lobby.rangeUnitCostLabel,
-              lobby.defaultRangeGroup, lobby.freeRangeGroup);
+    buyButton(BuyMeleeButton, GameTexts::Get("lobby.buyMelee"), lobby.buyMeleeUnitButton,
+              lobby.meleeUnitCostLabel, lobby.defaultMeleeGroup, lobby.freeMeleeGroup);
+    buyButton(BuyRangeButton, GameTexts::Get("lobby.buyRange"), lobby.buyRangeUnitButton,
+              lobby.rangeUnitCostLabel, lobby.defaultRangeGroup, lobby.freeRangeGroup);
     engine::GameObject* start = Placed(scene, ui, StartButton, lobbyObject->GetTransform());
     lobby.startBattleButton = ButtonOn(*start, colors.gold);
-    Title(scene, "Caption", start->GetTransform(), 110.0f, "FIGHT!", {0.0f, 0.0f});
+    Title(scene, "Caption", start->GetTransform(), 110.0f, GameTexts::Get("lobby.fight"), {0.0f, 0.0f});
     // On a first launch a pulsing hand points at it; a child, so it comes over the shade with it.
     engine::GameObject* hand = Placed(scene, ui, "TutorHand", start->GetTransform());
     auto* handImage = hand->AddComponent<engine::Image>();
@@ -301,18 +303,19 @@ MainSceneUiParts MainSceneUi::Build(engine::Scene& scene, const GameContent& con
     wheel->SetSegments(std::move(segments));
     result.rvWheel = wheel;
     Text(scene, "Hint", Placed(scene, ui, "WheelHint", panel->GetTransform())->GetTransform(), 44.0f,
-         "Watch a video to multiply your coins");
+         GameTexts::Get("result.wheelHint"));
     // The claim button says what it does: a video plays and pays the highlighted multiple.
     engine::GameObject* claim = Placed(scene, ui, ClaimButton, panel->GetTransform());
     result.claimButton = ButtonOn(*claim, colors.accept);
-    result.claimCaption = Title(scene, "Caption", claim->GetTransform(), 84.0f, "CLAIM", {0.0f, 45.0f});
+    result.claimCaption =
+        Title(scene, "Caption", claim->GetTransform(), 84.0f, GameTexts::Get("result.claim"), {0.0f, 45.0f});
     result.claimCaption->SetIcon(UiArt::VideoMark);
     result.buttonRewardLabel = Text(scene, "Reward", claim->GetTransform(), 64.0f);
     result.buttonRewardLabel->GetRectTransform().SetAnchoredPosition({0.0f, -50.0f});
     UiStyle::AsMoney(*result.buttonRewardLabel);
     engine::GameObject* noThanks = Placed(scene, ui, NoThanksButton, panel->GetTransform());
     result.noThxButton = ButtonOn(*noThanks, colors.plain);
-    Title(scene, "Caption", noThanks->GetTransform(), 60.0f, "NO, THANKS", {0.0f, 0.0f});
+    Title(scene, "Caption", noThanks->GetTransform(), 60.0f, GameTexts::Get("result.noThanks"), {0.0f, 0.0f});
     parts.winWindow = window->AddComponent<WinWindow>();
     parts.winWindow->SetSceneReferences(result);
     window->SetActive(false);

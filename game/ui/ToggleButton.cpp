@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "game/services/GameTexts.h"
 
 namespace game {
 
@@ -51,7 +52,7 @@ void ToggleButton::SetStateLabel(engine::Label* label) {
 
 void ToggleButton::ShowState() {
     if (engine::Label* label = _stateLabel.Get()) {
-        label->SetText(_isOn ? OnText : OffText);
+        label->SetText(GameTexts::Get(_isOn ? "settings.on" : "settings.off"));
         label->GetRectTransform().SetAnchoredPosition({_isOn ? _toggleOffPosition : _toggleOnXPosition,
                                                        label->GetRectTransform().AnchoredPosition().y});
     }

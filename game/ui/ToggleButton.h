@@ -23,8 +23,6 @@ public:
     // The dot's x is taken as arrived within this distance of its target.
     static constexpr float ArriveDistance = 0.01f;
     // What the switch's state label reads.
-    static constexpr const char* OnText = "ON";
-    static constexpr const char* OffText = "OFF";
 
     // Told the new state on every change.
     engine::Event<bool> onValueChanged;

@@ -3,12 +3,13 @@
 #include <string>
 
 #include "game/profile/User.h"
+#include "game/services/GameTexts.h"
 
 namespace game {
 
 void UILevel::OnStart() {
     if (engine::Label* label = _levelLabel.Get()) {
-        label->SetText("LEVEL " + std::to_string(User::LvlCounter()));
+        label->SetText(GameTexts::Format("hud.level", std::to_string(User::LvlCounter())));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "game/profile/User.h"
 #include "game/services/AdsManager.h"
 #include "game/services/Analytics.h"
+#include "game/services/GameTexts.h"
 #include "game/ui/ToUiFormat.h"
 #include "game/ui/UIRvWheel.h"
 
@@ -41,10 +42,10 @@ void WinWindow::Show(bool isWin, float reward, std::function<void(float)> callba
     _isWin = isWin;
     _callback = std::move(callback);
     if (headerText) {
-        headerText->SetText(isWin ? WinHeader : LooseHeader);
+        headerText->SetText(GameTexts::Get(isWin ? "result.victory" : "result.defeat"));
     }
     if (_timeUpText) {
-        _timeUpText->SetText(TimeUpCaption);
+        _timeUpText->SetText(GameTexts::Get("result.timeUp"));
         _timeUpText->GetGameObject().SetActive(timeUp);
     }
     if (winFx) {
@@ -90,7 +91,7 @@ void WinWindow::OnUpdate() {
         _buttonRewardLabel->SetText(ToUiFormat(_reward * multiplier));
     }
     if (_claimCaption) {
-        _claimCaption->SetText(std::string(ClaimCaption) + " " + UIRvWheel::MultiplierText(multiplier));
+        _claimCaption->SetText(GameTexts::Get("result.claim") + " " + UIRvWheel::MultiplierText(multiplier));
     }
 }
 

@@ -42,10 +42,6 @@ struct WinWindowScene {
 
 class WinWindow : public engine::Component {
 public:
-    static constexpr const char* WinHeader = "VICTORY!";
-    static constexpr const char* LooseHeader = "DEFEATED!";
-    static constexpr const char* ClaimCaption = "CLAIM";
-    static constexpr const char* TimeUpCaption = "TIME'S UP";
     // The no-thanks button shows this long (game time) after the window opened.
     static constexpr float NoThxDelay = 2.0f;
 

@@ -333,3 +333,25 @@ std::vector<TypedEntry> DesktopPlatform::TakeTyped() {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+std::vector<std::string> DesktopPlatform::PreferredLocales() const {
+    std::vector<std::string> locales;
+    if (SDL_Locale* list = SDL_GetPreferredLocales()) {
+        for (const SDL_Locale* locale = list; locale->language != nullptr; ++locale) {
+            std::string name = locale->language;
+            if (locale->country != nullptr) {
+                name.append(1, '_').append(locale->country);
+            }
+            locales.push_back(std::move(name));
+        }
+        SDL_free(list);
+    }
+    for (std::string& locale : EnvironmentLocales()) {
+        locales.push_back(std::move(locale));
+    }
+    return locales;
+}
+
+}  // namespace engine

@@ -52,6 +52,8 @@ public:
     // Keeps the frame cap's pace without swapping: the window goes on showing the last frame.
     void PresentUnchanged() override;
     bool ShouldQuit() const override { return _quit; }
+    // SDL's list of the system's preferred locales, then the environment's.
+    std::vector<std::string> PreferredLocales() const override;
     void RequestQuit() { _quit = true; }
 
     // Keyboard text for a focused text field, collected while text input is on. Each poll hands what

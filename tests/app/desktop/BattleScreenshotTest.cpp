@@ -183,7 +183,7 @@ TEST_F(BattleScreenshot, TheWonBattlesResultWindowCoversTheField) {
 
     const engine::GameObject* header = engine->GetScene().Find("Header");
     ASSERT_NE(header, nullptr);
-    EXPECT_EQ(header->GetComponent<engine::Label>()->Text(), game::WinWindow::WinHeader);
+    EXPECT_EQ(header->GetComponent<engine::Label>()->Text(), "VICTORY!");
     const PixelBox box =
         PixelBox::Of(*window->GetGameObject().GetComponent<engine::RectTransform>(), frame.height);
     ASSERT_GT(box.ClippedTo(frame).Area(), frame.width * frame.height / 10);
