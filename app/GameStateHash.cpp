@@ -12,7 +12,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/storage/MemoryPreferenceStore.h"
+#if !MF_WEB
 #include "engine/storage/SqlitePreferenceStore.h"
+#endif
 
 namespace app {
 
@@ -67,9 +69,12 @@ const engine::PreferenceValues::Map* StoredValues(const engine::IPreferenceStore
     if (const auto* memory = dynamic_cast<const engine::MemoryPreferenceStore*>(&store)) {
         return &memory->Values();
     }
+#if !MF_WEB
+    // The page keeps no SQLite save.
     if (const auto* saved = dynamic_cast<const engine::SqlitePreferenceStore*>(&store)) {
         return &saved->Values();
     }
+#endif
     return nullptr;
 }
 

@@ -82,9 +82,18 @@ std::unique_ptr<GlFont> GlFont::FromBake(FontBake bake) {
     // as sprites at a quarter of the memory an RGBA atlas takes.
     glGenTextures(1, &font->_texture);
     glBindTexture(GL_TEXTURE_2D, font->_texture);
+#if MF_WEB
+    // WebGL has no texture swizzle: the atlas goes up as white texels carrying the coverage as alpha.
+    std::vector<std::uint8_t> texels(bake.coverage.size() * 4, 255);
+    for (std::size_t i = 0; i < bake.coverage.size(); ++i) {
+        texels[i * 4 + 3] = bake.coverage[i];
+    }
+    UploadWithMipmaps(GL_RGBA8, GL_RGBA, 4, AtlasWidth, AtlasHeight, std::move(texels));
+#else
     UploadWithMipmaps(GL_R8, GL_RED, 1, AtlasWidth, AtlasHeight, std::move(bake.coverage));
     const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+#endif
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

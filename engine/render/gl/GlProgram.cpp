@@ -1,5 +1,6 @@
 #include "engine/render/gl/GlProgram.h"
 
+#include <string>
 #include <utility>
 
 namespace engine {
@@ -8,6 +9,16 @@ namespace {
 
 GLuint Compile(GLenum kind, const char* source, std::string& error) {
     const GLuint shader = glCreateShader(kind);
+#if MF_WEB
+    // WebGL 2 compiles the same shaders in their ES 3.0 form: another first line, and the precision
+    // ES asks for.
+    std::string text = source;
+    const std::string desktop = "#version 330 core\n";
+    if (text.rfind(desktop, 0) == 0) {
+        text.replace(0, desktop.size(), "#version 300 es\nprecision highp float;\nprecision highp int;\n");
+    }
+    source = text.c_str();
+#endif
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
