@@ -178,6 +178,16 @@ std::optional<SharedNames::Fault> CheckScene(const GameContent& content, const M
                 return SharedNames::Fault{SceneFile, JsonJoin(JsonIndex("sounds", i), "clip"),
                                           "no clip named " + JsonQuote(clip) + " in sounds/recipes.json"};
             }
+            // A take that is never rendered would sound as silence whenever the pick falls on it.
+            const auto& variants = layout.sounds[i].Variants;
+            for (size_t v = 0; v < variants.size(); ++v) {
+                const std::string& take = variants[v]->Name();
+                if (soundClips.count(take) == 0) {
+                    return SharedNames::Fault{SceneFile,
+                                              JsonIndex(JsonJoin(JsonIndex("sounds", i), "variants"), v),
+                                              "no clip named " + JsonQuote(take) + " in sounds/recipes.json"};
+                }
+            }
         }
     }
     return std::nullopt;

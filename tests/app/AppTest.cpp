@@ -230,6 +230,8 @@ TEST(Validate, RefusesARenamedSharedName) {
          "main.json: particles: no particle named \"_TankDeath\", which the game plays"},
         {"SceneSound", "scene/main.json", ReplaceText("\"clip\": \"merge\"", "\"clip\": \"merg\""),
          "main.json: sounds[0].clip: no clip named \"merg\" in sounds/recipes.json"},
+        {"SceneSoundVariant", "scene/main.json", ReplaceText("\"damage-3\"", "\"damage-4\""),
+         "main.json: sounds[3].variants[1]: no clip named \"damage-4\" in sounds/recipes.json"},
         {"Control", "scene/ui.json", ReplaceText("\"StartButton\"", "\"StartButon\""),
          "ui.json: rects.StartButon: no control of that name is placed"},
         {"PaintedSprite", "art/sprites.json", ReplaceText("\"activeSell\"", "\"activeSel\""),
