@@ -68,14 +68,20 @@ glm::mat4 Camera::ViewMatrix() const {
 }
 
 glm::mat4 Camera::ProjectionMatrix() const {
-    return glm::perspectiveLH_NO(_fieldOfView * kDeg2Rad, Aspect(), _nearClipPlane, _farClipPlane);
+    glm::mat4 projection =
+        glm::perspectiveLH_NO(_fieldOfView * kDeg2Rad, Aspect(), _nearClipPlane, _farClipPlane);
+    // Clip w is the depth: adding shift x w to clip x and y moves every point by the shift after the divide.
+    projection[2][0] += _lensShift.x;
+    projection[2][1] += _lensShift.y;
+    return projection;
 }
 
 glm::vec3 ScreenProjection::WorldToScreenPoint(glm::vec3 world) const {
     const glm::vec3 local = inverseRotation * (world - eye);
     const float depth = SafeDepth(local.z);
-    const glm::vec2 ndc(local.x / (depth * tanHalfFieldOfView * aspect),
-                        local.y / (depth * tanHalfFieldOfView));
+    const glm::vec2 ndc =
+        glm::vec2(local.x / (depth * tanHalfFieldOfView * aspect), local.y / (depth * tanHalfFieldOfView)) +
+        lensShift;
     return {(ndc.x * 0.5f + 0.5f) * size.x, (ndc.y * 0.5f + 0.5f) * size.y, local.z};
 }
 
@@ -90,6 +96,7 @@ ScreenProjection Camera::Projection() const {
             .eye = transform.Position(),
             .tanHalfFieldOfView = _tanHalfFieldOfView,
             .aspect = static_cast<float>(pixels.x) / static_cast<float>(pixels.y),
+            .lensShift = _lensShift,
             .size = glm::vec2(pixels)};
 }
 
@@ -99,7 +106,8 @@ glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const {
 
 glm::vec3 Camera::ScreenToWorldPoint(glm::vec3 screen) const {
     const glm::vec2 size(PixelSize());
-    const glm::vec2 ndc(screen.x / size.x * 2.0f - 1.0f, screen.y / size.y * 2.0f - 1.0f);
+    const glm::vec2 ndc =
+        glm::vec2(screen.x / size.x * 2.0f - 1.0f, screen.y / size.y * 2.0f - 1.0f) - _lensShift;
     const float tanHalf = _tanHalfFieldOfView;
     const float depth = screen.z;
     const glm::vec3 local(ndc.x * depth * tanHalf * Aspect(), ndc.y * depth * tanHalf, depth);

@@ -24,6 +24,7 @@ struct ScreenProjection {
     glm::vec3 eye{0.0f};
     float tanHalfFieldOfView = 1.0f;
     float aspect = 1.0f;
+    glm::vec2 lensShift{0.0f};
     // The screen in pixels (each axis at least one).
     glm::vec2 size{1.0f};
 
@@ -47,6 +48,10 @@ public:
         _fieldOfView = degrees;
         _tanHalfFieldOfView = TanHalf(degrees);
     }
+    // Moves the picture across the screen without turning the camera, in the -1..1 units of the screen
+    // (0.5 up: the centre of view a quarter screen above the middle); (0, 0) by default.
+    glm::vec2 LensShift() const { return _lensShift; }
+    void SetLensShift(glm::vec2 shift) { _lensShift = shift; }
     float NearClipPlane() const { return _nearClipPlane; }
     void SetNearClipPlane(float distance) { _nearClipPlane = distance; }
     float FarClipPlane() const { return _farClipPlane; }
@@ -95,6 +100,7 @@ private:
     // The inverse of the last world turn seen, worked out again only when the camera turned.
     mutable glm::quat _seenRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::quat _inverseRotation = glm::inverse(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    glm::vec2 _lensShift{0.0f};
     float _nearClipPlane = 0.3f;
     float _farClipPlane = 1000.0f;
     bool _isMain = false;

@@ -8,10 +8,11 @@
 
 namespace engine {
 
-void AspectPlacement::SetWide(glm::vec2 anchor, glm::vec2 position) {
+void AspectPlacement::SetWide(glm::vec2 anchor, glm::vec2 position, std::optional<glm::vec2> size) {
     _hasWide = true;
     _wideAnchor = anchor;
     _widePosition = position;
+    _wideSize = size;
 }
 
 void AspectPlacement::Apply() {
@@ -32,19 +33,21 @@ void AspectPlacement::Apply() {
         _tallAnchorMax = rect->AnchorMax();
         _tallPivot = rect->Pivot();
         _tallPosition = rect->AnchoredPosition();
+        _tallSize = rect->SizeDelta();
     }
     Canvas* canvas = rect->RootCanvas();
     _canvas = canvas;
     _screen = screen;
     const glm::vec2 size = canvas != nullptr ? canvas->Size() : Canvas::ReferenceResolution;
-    const bool wide = size.x > size.y;
-    if (wide == _wide) {
+    const bool wide = IsWideShape(size);
+    if (_applied && wide == _wide) {
         return;
     }
+    _applied = true;
     _wide = wide;
-    if (_hiddenWhenWide) {
+    if (_hiddenWhenWide || _hiddenWhenTall) {
         for (Graphic* graphic : GetGameObject().GetComponents<Graphic>()) {
-            graphic->SetEnabled(!wide);
+            graphic->SetEnabled(wide ? !_hiddenWhenWide : !_hiddenWhenTall);
         }
     }
     if (!_hasWide) {
@@ -53,6 +56,9 @@ void AspectPlacement::Apply() {
     rect->SetAnchors(wide ? _wideAnchor : _tallAnchorMin, wide ? _wideAnchor : _tallAnchorMax);
     rect->SetPivot(wide ? _wideAnchor : _tallPivot);
     rect->SetAnchoredPosition(wide ? _widePosition : _tallPosition);
+    if (_wideSize.has_value()) {
+        rect->SetSizeDelta(wide ? *_wideSize : _tallSize);
+    }
 }
 
 }  // namespace engine

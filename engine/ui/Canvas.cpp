@@ -11,27 +11,30 @@
 
 namespace engine {
 
-float Canvas::ScaleFactorFor(glm::ivec2 screenPixels) {
+float Canvas::ScaleFactorFor(glm::ivec2 screenPixels, bool upright) {
     if (screenPixels.x <= 0 || screenPixels.y <= 0) {
         return 1.0f;
     }
-    return std::min(static_cast<float>(screenPixels.x) / ReferenceResolution.x,
-                    static_cast<float>(screenPixels.y) / ReferenceResolution.y);
+    glm::vec2 screen(screenPixels);
+    if (upright && screen.x > screen.y) {
+        screen = {screen.y, screen.x};
+    }
+    return std::min(screen.x / ReferenceResolution.x, screen.y / ReferenceResolution.y);
 }
 
-glm::vec2 Canvas::SizeFor(glm::ivec2 screenPixels) {
+glm::vec2 Canvas::SizeFor(glm::ivec2 screenPixels, bool upright) {
     if (screenPixels.x <= 0 || screenPixels.y <= 0) {
         return ReferenceResolution;
     }
-    return glm::vec2(screenPixels) / ScaleFactorFor(screenPixels);
+    return glm::vec2(screenPixels) / ScaleFactorFor(screenPixels, upright);
 }
 
 float Canvas::ScaleFactor() const {
-    return ScaleFactorFor(PixelSize());
+    return ScaleFactorFor(PixelSize(), _upright);
 }
 
 glm::vec2 Canvas::Size() const {
-    return SizeFor(PixelSize());
+    return SizeFor(PixelSize(), _upright);
 }
 
 glm::ivec2 Canvas::PixelSize() const {

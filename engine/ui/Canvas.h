@@ -19,9 +19,16 @@ public:
     static constexpr glm::vec2 ReferenceResolution{1080.0f, 1920.0f};
 
     // The scale for a screen of that many pixels; 1 for an empty screen, so rects never divide by zero.
-    static float ScaleFactorFor(glm::ivec2 screenPixels);
+    // `upright`: the scale the same screen has turned to portrait, min(long side / 1920, short side /
+    // 1080), so a landscape screen draws the controls as large as its portrait does.
+    static float ScaleFactorFor(glm::ivec2 screenPixels, bool upright = false);
     // The canvas size, in canvas units, on a screen of that many pixels.
-    static glm::vec2 SizeFor(glm::ivec2 screenPixels);
+    static glm::vec2 SizeFor(glm::ivec2 screenPixels, bool upright = false);
+
+    // Controls that must keep their size in points whichever way the screen is turned (a HUD) use the
+    // upright scale; windows that must fit on the screen whole keep the plain rule.
+    bool IsUpright() const { return _upright; }
+    void SetUpright(bool upright) { _upright = upright; }
 
     float ScaleFactor() const;
     glm::vec2 Size() const;
@@ -47,6 +54,7 @@ protected:
 
 private:
     int _sortingOrder = 0;
+    bool _upright = false;
 };
 
 }  // namespace engine

@@ -38,11 +38,21 @@ public:
     // coin before an amount); empty for none.
     const std::string& Icon() const { return _icon; }
     void SetIcon(std::string sprite) { _icon = std::move(sprite); }
+    // A rim around the glyphs in its own colour, `width` canvas units wide, so the text reads on any
+    // background; width 0 (the default) draws none.
+    glm::vec4 OutlineColor() const { return _outlineColor; }
+    float OutlineWidth() const { return _outlineWidth; }
+    void SetOutline(glm::vec4 color, float width) {
+        _outlineColor = color;
+        _outlineWidth = width > 0.0f ? width : 0.0f;
+    }
 
 private:
     std::string _text;
     std::string _font;
     std::string _icon;
+    glm::vec4 _outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
+    float _outlineWidth = 0.0f;
     float _fontSize = 36.0f;
     Alignment _alignment = Alignment::Center;
 };

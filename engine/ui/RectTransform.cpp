@@ -61,7 +61,8 @@ Canvas* RectTransform::RootCanvas() const {
 }
 
 float RectTransform::ScaleFactor() const {
-    return Canvas::ScaleFactorFor(GetEngine().ScreenSize());
+    const Canvas* canvas = RootCanvas();
+    return Canvas::ScaleFactorFor(GetEngine().ScreenSize(), canvas != nullptr && canvas->IsUpright());
 }
 
 UIRect RectTransform::ParentLayoutRect() const {
@@ -80,7 +81,7 @@ glm::vec2 RectTransform::PivotPoint(const UIRect& parentRect) const {
 
 UIRect RectTransform::Rect() const {
     if (IsRootCanvas(*this)) {
-        const glm::vec2 size = Canvas::SizeFor(GetEngine().ScreenSize());
+        const glm::vec2 size = GetGameObject().GetComponent<Canvas>()->Size();
         return {0.0f, 0.0f, size.x, size.y};
     }
     const UIRect parent = ParentLayoutRect();

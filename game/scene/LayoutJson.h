@@ -66,6 +66,10 @@ const json& Array(const json& object, const std::string& path, const char* key, 
 inline constexpr glm::vec2 TallCanvas = engine::Canvas::ReferenceResolution;
 inline constexpr glm::vec2 WideCanvas{engine::Canvas::ReferenceResolution.y,
                                       engine::Canvas::ReferenceResolution.y};
+// On a canvas that keeps its scale when the screen turns (Canvas::SetUpright) a wide screen gives at
+// least the reference turned on its side.
+inline constexpr glm::vec2 UprightWideCanvas{engine::Canvas::ReferenceResolution.y,
+                                             engine::Canvas::ReferenceResolution.x};
 
 // Empty when a rect anchored and pivoted at `anchor`, placed at `position` from it, lies wholly inside a
 // parent of that size; else where it stands ("x -100..90, y 0..190 of 0..1080, 0..1920").

@@ -194,7 +194,8 @@ void MainScene::Build(engine::Scene& scene, const GameContent& content, const Ma
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->SetMain(true);
     camera->SetFieldOfView(layout.camera.fieldOfView);
-    cameraObject->AddComponent<CameraFitter>()->Setup(camera, layout.camera.fieldOfView);
+    auto* fitter = cameraObject->AddComponent<CameraFitter>();
+    fitter->Setup(camera, layout.camera.fieldOfView);
     auto* cameraMove = cameraObject->AddComponent<SimpleCameraMove>();
     cameraMove->SetDuration(layout.camera.moveDuration);
 
@@ -282,6 +283,10 @@ void MainScene::Build(engine::Scene& scene, const GameContent& content, const Ma
     deletingObject->SetActive(false);
     playerSells.push_back(deletingSell);
     playerGrid->SetSells(std::move(playerSells));
+    // The board stays clear of the HUD: both grids, with the badges and bars over the units on them.
+    constexpr float BadgeHeight = 3.5f;
+    fitter->SetBoard({enemyGrid, playerGrid}, layout.ui.tallBoardMargins, layout.ui.wideBoardMargins,
+                     BadgeHeight);
 
     engine::GameObject* ui = scene.CreateGameObject("UI");
     const MainSceneUiParts windows =

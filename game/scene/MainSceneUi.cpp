@@ -51,7 +51,8 @@ engine::GameObject* Placed(engine::Scene& scene, const MainSceneUiLayout& ui, co
     rect.SetAnchoredPosition(at.position);
     rect.SetSizeDelta(at.size);
     if (at.wideAnchor.has_value()) {
-        object->AddComponent<engine::AspectPlacement>()->SetWide(*at.wideAnchor, at.widePosition);
+        object->AddComponent<engine::AspectPlacement>()->SetWide(*at.wideAnchor, at.widePosition,
+                                                                 at.wideSize);
     }
     return object;
 }
@@ -92,7 +93,10 @@ engine::Button* ButtonOn(engine::GameObject& object, glm::vec4 color) {
 
 engine::Transform& MainSceneUi::BuildHudCanvas(engine::Scene& scene, const MainSceneLayout& layout) {
     engine::GameObject* hud = scene.CreateGameObject("HudCanvas");
-    hud->AddComponent<engine::Canvas>()->SetSortingOrder(HudOrder);
+    auto* hudCanvas = hud->AddComponent<engine::Canvas>();
+    hudCanvas->SetSortingOrder(HudOrder);
+    // The HUD is as large in points on a landscape screen as on the same screen upright.
+    hudCanvas->SetUpright(true);
     // The bar runs across the top whatever the window's width; its height is the layout's.
     engine::GameObject* bar = scene.CreateGameObject("TopBar", &hud->GetTransform());
     engine::RectTransform& rect = engine::RectTransform::Ensure(*bar);
@@ -115,7 +119,7 @@ MainSceneUiParts MainSceneUi::Build(engine::Scene& scene, const GameContent& con
     const ArtPalette& colors = ArtPalette::Of(scene.GetEngine());
     MainSceneUiParts parts;
     parts.canvas = scene.CreateGameObject("Canvas");
-    parts.canvas->AddComponent<engine::Canvas>();
+    parts.canvas->AddComponent<engine::Canvas>()->SetUpright(true);
     engine::Transform& root = parts.canvas->GetTransform();
 
     // The HUD's top bar: the balance on a plate with its coin, the level and under it the strip of the
@@ -127,6 +131,11 @@ MainSceneUiParts MainSceneUi::Build(engine::Scene& scene, const GameContent& con
     UiStyle::AsMoney(*balanceLabel);
     balance->AddComponent<UIBalance>()->SetBalanceLabel(balanceLabel);
     engine::GameObject* level = Placed(scene, ui, "UILevel", hud);
+    // Beside the board there is no top bar under the level: it gets a plate of its own there, so it
+    // reads on snow as well as on grass.
+    UiStyle::AsPanel(*level->AddComponent<engine::Image>(), colors.plate);
+    level->GetComponent<engine::Image>()->SetRaycastTarget(false);
+    level->GetComponent<engine::AspectPlacement>()->SetHiddenWhenTall(true);
     engine::Label* levelLabel = Text(scene, "LevelLabel", level->GetTransform(), 84.0f);
     UiStyle::AsTitle(*levelLabel);
     level->AddComponent<UILevel>()->SetLevelLabel(levelLabel);
@@ -204,8 +213,10 @@ MainSceneUiParts MainSceneUi::Build(engine::Scene& scene, const GameContent& con
         free = Stretch(scene, "Free", object->GetTransform());
         UiStyle::AsButton(*free->AddComponent<engine::Image>(), colors.free);
         Title(scene, "Caption", free->GetTransform(), 64.0f, caption, {0.0f, 40.0f});
-        Text(scene, "Video", free->GetTransform(), 52.0f, GameTexts::Get("lobby.free"))
-            ->SetIcon(UiArt::VideoMark);
+        engine::Label* video =
+            Text(scene, "Video", free->GetTransform(), 52.0f, GameTexts::Get("lobby.free"));
+        UiStyle::AsTitle(*video);
+        video->SetIcon(UiArt::VideoMark);
         FindLabel(*free, "Video")->GetRectTransform().SetAnchoredPosition({0.0f, -42.0f});
     };
     buyButton(BuyMeleeButton, GameTexts::Get("lobby.buyMelee"), lobby.buyMeleeUnitButton,

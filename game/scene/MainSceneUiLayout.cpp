@@ -21,18 +21,23 @@ using layout_json::Keys;
 using layout_json::Number;
 using layout_json::Outside;
 using layout_json::TallCanvas;
+using layout_json::UprightWideCanvas;
 using layout_json::Vector2;
 using layout_json::WideCanvas;
 
 // The controls a level cannot go on without, each inside its parent: none for the canvas, else the rect
 // it is placed in (the result window's buttons sit on its panel, the WinWindow rect).
+// The lobby's controls are on the upright canvas, which keeps their size when the screen turns; the
+// result window on the plain one, which fits it on the screen whole.
 struct TappedControl {
     const char* name;
     const char* parent;
+    bool upright;
 };
-constexpr TappedControl TappedControls[] = {{"BuyMeleeButton", nullptr},  {"BuyRangeButton", nullptr},
-                                            {"StartButton", nullptr},     {"WinWindow", nullptr},
-                                            {"ClaimButton", "WinWindow"}, {"NoThanksButton", "WinWindow"}};
+constexpr TappedControl TappedControls[] = {
+    {"BuyMeleeButton", nullptr, true},   {"BuyRangeButton", nullptr, true},
+    {"StartButton", nullptr, true},      {"WinWindow", nullptr, false},
+    {"ClaimButton", "WinWindow", false}, {"NoThanksButton", "WinWindow", false}};
 
 glm::vec2 Anchor(const json& rect, const std::string& path, const char* key) {
     const glm::vec2 anchor = Vector2(rect, path, key);
@@ -50,7 +55,8 @@ void CheckInside(const MainSceneUiLayout& layout, const TappedControl& control) 
         bool wide;
         glm::vec2 canvas;
     };
-    for (const Shape& shape : {Shape{"tall", false, TallCanvas}, Shape{"wide", true, WideCanvas}}) {
+    const glm::vec2 wideCanvas = control.upright ? UprightWideCanvas : WideCanvas;
+    for (const Shape& shape : {Shape{"tall", false, TallCanvas}, Shape{"wide", true, wideCanvas}}) {
         const glm::vec2 parent = control.parent != nullptr ? layout.At(control.parent).size : shape.canvas;
         const bool moved = shape.wide && rect.wideAnchor.has_value();
         const glm::vec2 anchor = moved ? *rect.wideAnchor : rect.anchor;
@@ -68,7 +74,7 @@ void CheckInside(const MainSceneUiLayout& layout, const TappedControl& control) 
 }
 
 MainSceneUiLayout Parse(const json& root) {
-    Keys(root, "", {"rects", "wheel", "windowTweenDuration"});
+    Keys(root, "", {"rects", "wheel", "windowTweenDuration", "boardMargins"});
     MainSceneUiLayout layout;
     const json& rects = layout_json::Object(Field(root, "", "rects"), "rects");
     // Every control the scene places, and nothing else: a misspelt name would place nothing.
@@ -81,7 +87,7 @@ MainSceneUiLayout Parse(const json& root) {
     for (const std::string& name : MainSceneUiLayout::RectNames()) {
         const std::string path = Join("rects", name.c_str());
         const json& object = Keys(Field(rects, "rects", name.c_str()), path,
-                                  {"anchor", "position", "size", "wideAnchor", "widePosition"});
+                                  {"anchor", "position", "size", "wideAnchor", "widePosition", "wideSize"});
         MainSceneUiLayout::Rect rect;
         rect.anchor = Anchor(object, path, "anchor");
         rect.position = Vector2(object, path, "position");
@@ -89,6 +95,11 @@ MainSceneUiLayout Parse(const json& root) {
         if (object.contains("wideAnchor") || object.contains("widePosition")) {
             rect.wideAnchor = Anchor(object, path, "wideAnchor");
             rect.widePosition = Vector2(object, path, "widePosition");
+            if (object.contains("wideSize")) {
+                rect.wideSize = layout_json::Size2(object, path, "wideSize");
+            }
+        } else if (object.contains("wideSize")) {
+            Fail(Join(path, "wideSize"), "needs a wideAnchor and widePosition to stand at");
         }
         layout.rects[name] = rect;
     }
@@ -106,6 +117,24 @@ MainSceneUiLayout Parse(const json& root) {
         layout.wheelMultipliers.push_back(multiplier);
     }
     layout.wheelChangeDelay = layout_json::NotNegative(wheel, "wheel", "changeDelay");
+    const json& margins = Keys(Field(root, "", "boardMargins"), "boardMargins", {"tall", "wide"});
+    for (const char* shape : {"tall", "wide"}) {
+        const std::string at = Join("boardMargins", shape);
+        const json& edges = layout_json::Array(margins, "boardMargins", shape, 4);
+        if (edges.size() != 4) {
+            Fail(at, "needs four margins: left, bottom, right, top");
+        }
+        float values[4];
+        for (size_t i = 0; i < 4; ++i) {
+            values[i] = Number(edges[i], Index(at, i));
+            if (values[i] < 0.0f) {
+                Fail(Index(at, i), "a margin cannot be negative");
+            }
+        }
+        MainSceneUiLayout::Margins& out =
+            std::string(shape) == "tall" ? layout.tallBoardMargins : layout.wideBoardMargins;
+        out = {values[0], values[1], values[2], values[3]};
+    }
     layout.windowTweenDuration = layout_json::NotNegative(root, "", "windowTweenDuration");
     return layout;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/math/Math.h"
+#include "game/board/CameraFitter.h"
 
 namespace game {
 
@@ -20,12 +21,19 @@ struct MainSceneUiLayout {
         // Where it stands instead while the screen is wider than tall; optional.
         std::optional<glm::vec2> wideAnchor;
         glm::vec2 widePosition{0.0f};
+        // Its size there, when it differs.
+        std::optional<glm::vec2> wideSize;
     };
+    // The screen's edges the HUD keeps, in canvas units (left, bottom, right, top): the board is framed
+    // inside what is left, on a tall screen and on one at least as wide as tall.
+    using Margins = CameraFitter::Margins;
 
     // Every control the scene builder places, by its object name.
     static const std::vector<std::string>& RectNames();
 
     std::map<std::string, Rect> rects;
+    Margins tallBoardMargins;
+    Margins wideBoardMargins;
     std::vector<float> wheelMultipliers;
     float wheelChangeDelay = 0.1f;
     float windowTweenDuration = 0.3f;

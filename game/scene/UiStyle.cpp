@@ -20,10 +20,12 @@ void UiStyle::AsPanel(engine::Image& image, glm::vec4 color) {
 
 void UiStyle::AsTitle(engine::Label& label) {
     label.SetFont(TitleFont);
+    label.SetOutline(OutlineColor, OutlineWidth);
 }
 
 void UiStyle::AsMoney(engine::Label& label) {
     label.SetIcon(UiArt::Coin);
+    label.SetOutline(OutlineColor, OutlineWidth);
 }
 
 }  // namespace game

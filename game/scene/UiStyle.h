@@ -14,6 +14,9 @@ namespace game {
 struct UiStyle {
     // The font name of titles and big captions; body text uses the default face.
     static constexpr const char* TitleFont = "title";
+    // Titles and amounts are rimmed in near-black, so white text reads on gold, green and snow alike.
+    static constexpr glm::vec4 OutlineColor{0.06f, 0.07f, 0.1f, 1.0f};
+    static constexpr float OutlineWidth = 4.0f;
 
     static void AsButton(engine::Image& image, glm::vec4 color);
     static void AsPanel(engine::Image& image, glm::vec4 color);

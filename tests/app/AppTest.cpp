@@ -279,16 +279,16 @@ TEST(Validate, RefusesAnUnknownKey) {
 // Data that loads but leaves no level the player can finish: a control to tap off the screen, a grid
 // whose cells lie on top of each other, battles nobody can end.
 TEST(Validate, RefusesWhatMakesALevelUnplayable) {
-    const std::string start = R"("StartButton": {"anchor": [0.5, 0.0], "position": [0, 580])";
+    const std::string start = R"("StartButton": {"anchor": [0.5, 0.0], "position": [0, 560])";
     ExpectRefused({
         {"FightButtonAnchoredOffTheScreen", "scene/ui.json",
-         ReplaceText(start, R"("StartButton": {"anchor": [2, 0], "position": [0, 580])"),
+         ReplaceText(start, R"("StartButton": {"anchor": [2, 0], "position": [0, 560])"),
          "ui.json: rects.StartButton.anchor: must lie between 0 and 1"},
         {"FightButtonBelowTheScreen", "scene/ui.json",
          ReplaceText(start, R"("StartButton": {"anchor": [0.5, 0.0], "position": [0, -100])"),
          "ui.json: rects.StartButton.position: reaches outside the canvas on a tall screen"},
         {"FightButtonOffAWideScreen", "scene/ui.json",
-         ReplaceText(start, start + R"(, "wideAnchor": [1.0, 0.0], "widePosition": [200, 580])"),
+         ReplaceText(R"("widePosition": [-20, 660])", R"("widePosition": [200, 660])"),
          "ui.json: rects.StartButton.widePosition: reaches outside the canvas on a wide screen"},
         {"ClaimButtonOffItsPanel", "scene/ui.json",
          ReplaceText(R"("ClaimButton": {"anchor": [0.5, 0.0], "position": [0, 290])",

@@ -544,7 +544,19 @@ void GlRenderer::DrawLabel(const Graphic& graphic, glm::vec4 color, float scale)
                          {std::round(x + iconSize), std::round(middle + iconSize * 0.5f)}, FullUv,
                          glm::vec4(1.0f, 1.0f, 1.0f, color.a));
         }
-        font->Draw(*_quads, line, {std::round(x + room), std::round(baseline)}, size, color);
+        const glm::vec2 at(std::round(x + room), std::round(baseline));
+        if (label.OutlineWidth() > 0.0f) {
+            // The rim: the line drawn in its colour around the spot, under the text itself.
+            const float width = std::max(1.0f, label.OutlineWidth() * scale * grow);
+            glm::vec4 rim = label.OutlineColor();
+            rim.a *= color.a;
+            for (int step = 0; step < 8; ++step) {
+                const float angle = static_cast<float>(step) * 0.7853982f;
+                font->Draw(*_quads, line,
+                           at + glm::round(glm::vec2(std::cos(angle), std::sin(angle)) * width), size, rim);
+            }
+        }
+        font->Draw(*_quads, line, at, size, color);
         top -= lineHeight;
         first = false;
     }
