@@ -1,12 +1,12 @@
 #include "engine/storage/OpenPreferenceStore.h"
 
-#include "engine/storage/MemoryPreferenceStore.h"
+#include "engine/platform/web/WebPreferenceStore.h"
 
 namespace engine {
 
-// The page keeps no save folder yet: its game lives in memory for as long as the page is open.
+// The page has no save folder: one save a browser profile, in its storage.
 std::unique_ptr<IPreferenceStore> OpenPreferenceStore(const std::filesystem::path&) {
-    return std::make_unique<MemoryPreferenceStore>();
+    return std::make_unique<WebPreferenceStore>();
 }
 
 }  // namespace engine
