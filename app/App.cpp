@@ -14,8 +14,11 @@
 #include "app/DesktopText.h"
 #include "app/Gallery.h"
 #include "app/GameData.h"
+#include "app/GameStateHash.h"
 #include "app/Options.h"
 #include "app/Portraits.h"
+#include "app/ReplayRecorder.h"
+#include "app/Replays.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshCache.h"
@@ -118,7 +121,18 @@ int RunDesktop(const Options& options, engine::DesktopPlatform& platform, Clock:
         engine::PreferenceCommitSystem commits(engine, profile.Store());
         DesktopLook look(engine, *data->content, std::move(start.fonts));
         engine::GlRenderer& renderer = look.Renderer();
-        engine::Runner runner(engine, platform);
+        // Every session leaves its replay, to be attached to a bug report.
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> replayFile(
+            options.recordPath.empty() ? OpenSessionReplay(options.profileDir)
+                                       : std::fopen(options.recordPath.c_str(), "w"),
+            &std::fclose);
+        const engine::PreferenceValues::Map* values = StoredValues(profile.Store());
+        std::optional<ReplayRecorder> recorder;
+        if (replayFile != nullptr && values != nullptr) {
+            recorder.emplace(platform, replayFile.get(), ReplayHeader(options, engine, *values), 0.0f);
+        }
+        engine::Runner runner(engine,
+                              recorder.has_value() ? static_cast<engine::IPlatform&>(*recorder) : platform);
         ChooseLanguage(*data, options, platform.PreferredLocales());
         // House ads, the consent dialog and the banner show on the engine's own UI overlay.
         engine::InstallLocalSdks(
@@ -163,6 +177,9 @@ int RunDesktop(const Options& options, engine::DesktopPlatform& platform, Clock:
                     status = 1;
                 }
             }
+        }
+        if (recorder.has_value()) {
+            recorder->Finish(StateLine(GameStateHash(engine, *values)));
         }
         DisconnectTypedText(platform);
     }
@@ -226,6 +243,9 @@ int Run(int argc, char** argv) {
     }
     if (options.validate) {
         return Validate(options);
+    }
+    if (!options.replayPath.empty()) {
+        return RunReplay(options);
     }
     if (!options.screensDir.empty()) {
         return RunHidden(options, "screens", RunGallery);

@@ -14,6 +14,8 @@
 #include "app/GameData.h"
 #include "app/GameStateHash.h"
 #include "app/Options.h"
+#include "app/ReplayRecorder.h"
+#include "app/Replays.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -115,31 +117,18 @@ std::string Format(const char* format, double a, double b = 0.0, double c = 0.0)
 // ints, other numbers as floats, text as strings.
 bool LoadStartState(const std::string& path, engine::MemoryPreferenceStore& store) {
     std::ifstream file(path);
-    nlohmann::json state;
-    try {
-        if (!file) {
-            throw std::runtime_error("cannot be read");
-        }
-        state = nlohmann::json::parse(file);
-        if (!state.is_object()) {
-            throw std::runtime_error("is not a JSON object of saved values");
-        }
-        for (const auto& [key, value] : state.items()) {
-            if (value.is_number_integer()) {
-                store.SetInt(key, value.get<int>());
-            } else if (value.is_number()) {
-                store.SetFloat(key, value.get<float>());
-            } else if (value.is_string()) {
-                store.SetString(key, value.get<std::string>());
-            } else {
-                throw std::runtime_error(key + ": neither a number nor a text");
+    std::string problem = "cannot be read";
+    if (file) {
+        try {
+            if (RestoreValues(nlohmann::json::parse(file), store, problem)) {
+                return true;
             }
+        } catch (const std::exception& error) {
+            problem = error.what();
         }
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "mergefront: %s: %s\n", path.c_str(), error.what());
-        return false;
     }
-    return true;
+    std::fprintf(stderr, "mergefront: %s: %s\n", path.c_str(), problem.c_str());
+    return false;
 }
 
 }  // namespace
@@ -170,12 +159,7 @@ int RunAutoplay(const Options& options, std::vector<AutoplayLevel>* results, std
         commits = std::make_unique<engine::PreferenceCommitSystem>(engine, profile.Store());
         engine::InstallLocalSdks(engine, {options.profileDir, options.adFill, nullptr});
     } else {
-        // Videos still play (at once, nobody watches), but nothing is written anywhere.
-        engine::LocalAdsSettings ads;
-        ads.fill = options.adFill;
-        ads.storeConsent = false;
-        engine.AddService<engine::IAds>(std::make_unique<engine::LocalAds>(
-            engine, std::move(ads), std::make_unique<engine::HeadlessAdPresenter>()));
+        InstallInMemoryAds(engine, options.adFill);
     }
     const auto step = static_cast<float>(options.fixedStep);
     engine::HeadlessPlatform headless({1080, 1920}, step);
@@ -196,7 +180,23 @@ int RunAutoplay(const Options& options, std::vector<AutoplayLevel>* results, std
 #endif
     engine::IPlatform& platform = watched.has_value() ? static_cast<engine::IPlatform&>(*watched) : headless;
     engine::ScriptedPointer& pointer = watched.has_value() ? watched->Pointer() : headless.Pointer();
-    engine::Runner runner(engine, platform);
+    // The replay records what the game consumed, so it plays back without the bot.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> replayFile(nullptr, &std::fclose);
+    std::optional<ReplayRecorder> recorder;
+    if (!options.recordPath.empty()) {
+        replayFile.reset(std::fopen(options.recordPath.c_str(), "w"));
+        if (replayFile == nullptr) {
+            std::fprintf(stderr, "mergefront: cannot write the replay to %s\n", options.recordPath.c_str());
+            return 2;
+        }
+        const engine::PreferenceValues::Map* values = StoredValues(profile.Store());
+        recorder.emplace(
+            platform, replayFile.get(),
+            ReplayHeader(options, engine, values != nullptr ? *values : engine::PreferenceValues::Map{}),
+            step);
+    }
+    engine::Runner runner(engine,
+                          recorder.has_value() ? static_cast<engine::IPlatform&>(*recorder) : platform);
     game::GameScenes::Register(engine, *data->content, data->layout);
     const BotPlayer* player = BotPlayer::Find(options.bot);
     Autoplay bot(engine, pointer, runner, options.seed, player != nullptr ? *player : BotPlayer::Default());
@@ -237,8 +237,14 @@ int RunAutoplay(const Options& options, std::vector<AutoplayLevel>* results, std
     if (atEnd) {
         atEnd(engine, profile.Store());
     }
-    if (const auto* values = StoredValues(profile.Store()); values != nullptr && lines != nullptr) {
-        std::fprintf(lines, "%s\n", StateLine(GameStateHash(engine, *values)).c_str());
+    if (const auto* values = StoredValues(profile.Store()); values != nullptr) {
+        const std::string state = StateLine(GameStateHash(engine, *values));
+        if (lines != nullptr) {
+            std::fprintf(lines, "%s\n", state.c_str());
+        }
+        if (recorder.has_value()) {
+            recorder->Finish(state);
+        }
     }
     engine.NotifyQuit();
     return status;
@@ -705,15 +711,7 @@ float Autoplay::HealthLeft(const std::vector<engine::Ref<game::BattleUnit>>& sid
 }
 
 nlohmann::ordered_json Autoplay::StartState() const {
-    nlohmann::ordered_json state = nlohmann::ordered_json::object();
-    if (_startStore != nullptr) {
-        // An entry, not a structured binding: clang 14 (the fuzz build) cannot capture a binding.
-        for (const auto& entry : _startStore->Values()) {
-            const auto& key = entry.first;
-            std::visit([&state, &key](const auto& v) { state[key] = v; }, entry.second);
-        }
-    }
-    return state;
+    return _startStore != nullptr ? ValuesJson(_startStore->Values()) : nlohmann::ordered_json::object();
 }
 
 int Autoplay::TopStage() const {

@@ -174,6 +174,13 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
                    "Show the texts in this language for this run: " + LanguageList())
         ->check(CLI::IsMember(game::GameTexts::LanguageCodes()));
 
+    auto* recordOption = cli.add_option("--record", options.recordPath,
+                                        "Write every input the session consumed to FILE, a replay");
+    cli.add_option("--replay", options.replayPath,
+                   "Play the replay in FILE headless, on a save in memory, and print its final state")
+        ->check(CLI::ExistingFile)
+        ->excludes(autoplayOption)
+        ->excludes(recordOption);
     cli.add_flag("--dev-tools", options.devTools,
                  "Let the developer panel open (five quick taps in the top-left corner)");
 

@@ -38,7 +38,9 @@ struct Options {
     // The developer panel may open (--dev-tools, or a build made with MF_DEV_TOOLS). Off, the scene is
     // built without it, whatever its data says.
     bool devTools = false;
-    std::string language;  // --language CODE: the texts' language for this run, whatever else asks
+    std::string language;    // --language CODE: the texts' language for this run, whatever else asks
+    std::string recordPath;  // write the session's replay here (a player's session: also in the save folder)
+    std::string replayPath;  // play this replay back headless and print its final state
 };
 
 // Reads "WxH" (for example "540x960"); false when it is not two positive sizes.

@@ -1,0 +1,235 @@
+#include "app/Replays.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cinttypes>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/AutoplayRecords.h"
+#include "app/GameData.h"
+#include "app/GameStateHash.h"
+#include "app/Options.h"
+#include "app/ReplayPlatform.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/platform/Runner.h"
+#include "engine/platform/sdk/HeadlessAdPresenter.h"
+#include "engine/platform/sdk/IAds.h"
+#include "engine/platform/sdk/IAnalytics.h"
+#include "engine/platform/sdk/LocalAds.h"
+#include "engine/storage/MemoryPreferenceStore.h"
+#include "game/scene/GameScenes.h"
+
+#ifndef MF_BUILD_ID
+#define MF_BUILD_ID "unknown"
+#endif
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+std::string BuildId() {
+    return MF_BUILD_ID;
+}
+
+std::string ContentHash(const fs::path& folder) {
+    std::vector<fs::path> files;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        if (it->is_regular_file(error)) {
+            files.push_back(it->path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    std::uint64_t hash = 14695981039346656037ull;
+    auto add = [&hash](const std::string& bytes) {
+        for (const char byte : bytes) {
+            hash = (hash ^ static_cast<unsigned char>(byte)) * 1099511628211ull;
+        }
+        // The length ends each part, so moving bytes from one file to the next changes the hash.
+        for (std::size_t size = bytes.size(), i = 0; i < sizeof(size); ++i) {
+            hash = (hash ^ ((size >> (8 * i)) & 0xff)) * 1099511628211ull;
+        }
+    };
+    for (const fs::path& file : files) {
+        add(file.lexically_relative(folder).generic_string());
+        std::ifstream in(file, std::ios::binary);
+        add(std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+    char text[17];
+    std::snprintf(text, sizeof(text), "%016" PRIx64, hash);
+    return text;
+}
+
+nlohmann::ordered_json ValuesJson(const engine::PreferenceValues::Map& values) {
+    nlohmann::ordered_json state = nlohmann::ordered_json::object();
+    // An entry, not a structured binding: clang 14 (the fuzz build) cannot capture a binding.
+    for (const auto& entry : values) {
+        const auto& key = entry.first;
+        std::visit([&state, &key](const auto& v) { state[key] = v; }, entry.second);
+    }
+    return state;
+}
+
+bool RestoreValues(const nlohmann::json& values, engine::IPreferenceStore& store, std::string& error) {
+    if (!values.is_object()) {
+        error = "is not a JSON object of saved values";
+        return false;
+    }
+    for (const auto& [key, value] : values.items()) {
+        if (value.is_number_integer()) {
+            store.SetInt(key, value.get<int>());
+        } else if (value.is_number()) {
+            store.SetFloat(key, value.get<float>());
+        } else if (value.is_string()) {
+            store.SetString(key, value.get<std::string>());
+        } else {
+            error = key + ": neither a number nor a text";
+            return false;
+        }
+    }
+    return true;
+}
+
+nlohmann::ordered_json ReplayHeader(const Options& options, engine::Engine& engine,
+                                    const engine::PreferenceValues::Map& values) {
+    return {{"replay", ReplayFile::Version},
+            {"build", BuildId()},
+            {"content", ContentHash(options.assetsDir)},
+            {"seed", engine.GetRandom().Seed()},
+            {"ads", options.adFill == engine::AdFill::Ready ? "ready" : "unavailable"},
+            {"language", options.language},
+            {"start", ValuesJson(values)}};
+}
+
+namespace {
+
+// Whether the replay's last line is its end line: a session that crashed or was stopped from outside
+// never wrote one.
+bool EndedCleanly(const fs::path& replay) {
+    std::ifstream in(replay);
+    std::string line;
+    std::string last;
+    while (std::getline(in, line)) {
+        if (!line.empty()) {
+            last = line;
+        }
+    }
+    return last.rfind("{\"end\":", 0) == 0;
+}
+
+std::string FileTimeStamp(const fs::path& file) {
+    std::error_code error;
+    const auto written = fs::last_write_time(file, error);
+    const auto clock =
+        std::chrono::system_clock::now() + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                                               written - fs::file_time_type::clock::now());
+    const std::time_t seconds =
+        std::chrono::system_clock::to_time_t(error ? std::chrono::system_clock::now() : clock);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", &utc);
+    return stamp;
+}
+
+}  // namespace
+
+void InstallInMemoryAds(engine::Engine& engine, engine::AdFill fill) {
+    // Videos still play (at once, nobody watches), but nothing is written anywhere.
+    engine::LocalAdsSettings ads;
+    ads.fill = fill;
+    ads.storeConsent = false;
+    engine.AddService<engine::IAds>(std::make_unique<engine::LocalAds>(
+        engine, std::move(ads), std::make_unique<engine::HeadlessAdPresenter>()));
+}
+
+std::FILE* OpenSessionReplay(const fs::path& saveFolder) {
+    const fs::path last = saveFolder / LastReplayName;
+    std::error_code error;
+    if (fs::is_regular_file(last, error) && !EndedCleanly(last)) {
+        const fs::path kept = saveFolder / ("crash-" + FileTimeStamp(last) + ".replay.jsonl");
+        fs::rename(last, kept, error);
+        if (!error) {
+            engine::Log::Warning("mergefront: the last session did not end; its replay is kept as " +
+                                 kept.string());
+        }
+    }
+    std::FILE* file = std::fopen(last.c_str(), "w");
+    if (file == nullptr) {
+        engine::Log::Warning("mergefront: cannot write the session's replay to " + last.string());
+    }
+    return file;
+}
+
+int RunReplay(const Options& options, std::FILE* out) {
+    std::string problem;
+    const std::optional<ReplayFile> replay = ReplayFile::Read(options.replayPath, problem);
+    if (!replay) {
+        std::fprintf(stderr, "mergefront: %s: %s\n", options.replayPath.c_str(), problem.c_str());
+        return 2;
+    }
+    const nlohmann::json& header = replay->header;
+    const std::string build = header.value("build", "");
+    if (build != BuildId()) {
+        std::fprintf(
+            stderr,
+            "mergefront: %s was recorded by build %s; this is build %s, which may play it otherwise\n",
+            options.replayPath.c_str(), build.c_str(), BuildId().c_str());
+        return 2;
+    }
+    const std::string content = header.value("content", "");
+    if (const std::string ours = ContentHash(options.assetsDir); content != ours) {
+        std::fprintf(stderr,
+                     "mergefront: %s was recorded with other game data (content %s; the data in %s is %s)\n",
+                     options.replayPath.c_str(), content.c_str(), options.assetsDir.c_str(), ours.c_str());
+        return 2;
+    }
+    Options played = options;
+    played.seed = header.value("seed", 0u);
+    played.seedGiven = true;
+    played.adFill =
+        header.value("ads", "ready") == "ready" ? engine::AdFill::Ready : engine::AdFill::Unavailable;
+    played.language = header.value("language", "");
+    std::optional<GameData> data = LoadGameData(played);
+    if (!data) {
+        return 2;
+    }
+    // The session's own save stays where it is: the replay plays on a copy of its values in memory.
+    auto memory = std::make_unique<engine::MemoryPreferenceStore>();
+    if (!RestoreValues(header.value("start", nlohmann::json::object()), *memory, problem)) {
+        std::fprintf(stderr, "mergefront: %s: start: %s\n", options.replayPath.c_str(), problem.c_str());
+        return 2;
+    }
+    const engine::MemoryPreferenceStore& values = *memory;
+    ProfileBinding profile(std::move(memory));
+    ChooseLanguage(*data, played, {});
+    engine::Engine engine(EngineSettingsFor(played));
+    engine.AddService(std::move(data->animations));
+    InstallInMemoryAds(engine, played.adFill);
+    AutoplayTally tally;
+    engine.AddService<engine::IAnalytics>(tally.CountingAnalytics(nullptr));
+    ReplayPlatform platform(*replay);
+    engine::Runner runner(engine, platform);
+    game::GameScenes::Register(engine, *data->content, data->layout);
+    runner.RunFrames(replay->end);
+    const std::string state = StateLine(GameStateHash(engine, values.Values()));
+    engine.NotifyQuit();
+    if (out != nullptr) {
+        std::fprintf(out, "%s\n", state.c_str());
+    }
+    if (!replay->state.empty() && replay->state != state) {
+        std::fprintf(stderr, "mergefront: the replay ended in %s; the recorded session ended in %s\n",
+                     state.c_str(), replay->state.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace app
