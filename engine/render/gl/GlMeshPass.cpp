@@ -156,6 +156,11 @@ GlMeshPass::GpuMesh& GlMeshPass::Upload(const Mesh& mesh) {
                           reinterpret_cast<const void*>(offsetof(InstanceData, color)));
     glVertexAttribDivisor(7, 1);
     glBindVertexArray(0);
+    const Bounds bounds = mesh.LocalBounds();
+    gpu.center = bounds.Center();
+    for (const glm::vec3& position : mesh.positions) {
+        gpu.radius = std::max(gpu.radius, glm::length(position - gpu.center));
+    }
     gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());
     gpu.vertexCount = mesh.VertexCount();
     return _meshes[&mesh] = gpu;
@@ -214,8 +219,38 @@ int GlMeshPass::Draw(const std::vector<GlMeshInstance>& instances, const glm::ma
     _opaque.clear();
     _transparent.clear();
     _outlined.clear();
+    const glm::mat4 viewProjection = projection * view;
+    // The six planes of the view (left, right, bottom, top, near, far), each as (normal, distance)
+    // with the inside positive.
+    const glm::mat4 rows = glm::transpose(viewProjection);
+    glm::vec4 planes[6];
+    for (int axis = 0; axis < 3; ++axis) {
+        planes[axis * 2] = rows[3] + rows[axis];
+        planes[axis * 2 + 1] = rows[3] - rows[axis];
+    }
+    for (glm::vec4& plane : planes) {
+        const float length = glm::length(glm::vec3(plane));
+        plane = length > 0.0f ? plane / length : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    }
     for (const GlMeshInstance& instance : instances) {
         if (instance.mesh == nullptr || instance.mesh->indices.empty()) {
+            continue;
+        }
+        const GpuMesh& gpu = Upload(*instance.mesh);
+        const glm::vec3 center(instance.model * glm::vec4(gpu.center, 1.0f));
+        const float stretch =
+            std::max({glm::length(glm::vec3(instance.model[0])), glm::length(glm::vec3(instance.model[1])),
+                      glm::length(glm::vec3(instance.model[2]))});
+        // An outline grows the silhouette by its width in the world.
+        const float grow = instance.material != nullptr && instance.material->outlined
+                               ? instance.material->outlineWidth
+                               : 0.0f;
+        const float radius = gpu.radius * stretch + grow;
+        bool seen = true;
+        for (const glm::vec4& plane : planes) {
+            seen = seen && glm::dot(glm::vec3(plane), center) + plane.w >= -radius;
+        }
+        if (!seen) {
             continue;
         }
         const bool transparent = (instance.material != nullptr && instance.material->transparent) ||
@@ -236,7 +271,6 @@ int GlMeshPass::Draw(const std::vector<GlMeshInstance>& instances, const glm::ma
                   return (view * a->model[3]).z > (view * b->model[3]).z;
               });
 
-    const glm::mat4 viewProjection = projection * view;
     int calls = 0;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

@@ -1,6 +1,8 @@
 #pragma once
 // Draws meshes lit by one directional light with a soft ambient, one instanced call per mesh and
 // material; outlined materials add a silhouette drawn from the back faces pushed out along the normals.
+// Instances wholly outside the view are left out before any of it, as a software rasteriser still
+// transforms, clips and culls every triangle it is given.
 
 #include <epoxy/gl.h>
 
@@ -53,6 +55,9 @@ private:
         GLsizei indexCount = 0;
         int vertexCount = 0;
         std::size_t instanceCapacity = 0;
+        // A sphere around the mesh in its own space, to leave out instances the camera cannot see.
+        glm::vec3 center{0.0f};
+        float radius = 0.0f;
     };
     struct InstanceData {
         glm::mat4 model;

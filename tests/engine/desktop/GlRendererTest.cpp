@@ -111,6 +111,23 @@ TEST_F(GlRendererTest, MeshesShowLitWhereTheCameraProjectsThem) {
     EXPECT_EQ(renderer->LastFrameStats().drawCalls, 1);
 }
 
+TEST_F(GlRendererTest, MeshesOutsideTheViewAreLeftOutAndThoseReachingIntoItDrawn) {
+    AddBox({0.0f, 1.0f, 0.0f}, Red);
+    AddBox({400.0f, 1.0f, 0.0f}, Green);  // far to the side
+    AddBox({0.0f, 1.0f, -40.0f}, Green);  // behind the camera
+    // Its centre well outside the view, a huge slab still reaches under the red box.
+    engine::MeshRenderer* slab = AddBox({0.0f, -60.0f, 0.0f}, Blue);
+    slab->GetTransform().SetLocalScale({60.0f, 60.0f, 60.0f});
+    const engine::FrameImage frame = CaptureFrame();
+    EXPECT_EQ(renderer->LastFrameStats().meshInstances, 4);
+    EXPECT_EQ(renderer->LastFrameStats().triangles, 24);
+    const glm::ivec2 box = Projected(*camera, {0.0f, 2.0f, 0.0f}, frame.height);
+    EXPECT_GT(frame.Pixel(box.x, box.y).r, 120);
+    const glm::ivec2 ground = Projected(*camera, {5.0f, 0.0f, 5.0f}, frame.height);
+    const glm::u8vec4 pixel = frame.Pixel(ground.x, ground.y);
+    EXPECT_GT(pixel.b, pixel.r) << "at " << ground.x << "," << ground.y;
+}
+
 TEST_F(GlRendererTest, OutlinedMaterialDrawsASilhouetteAroundThePlainLook) {
     engine::Material outlined;
     outlined.name = "Outline";
