@@ -9,6 +9,7 @@
 #include "app/Options.h"
 #include "engine/anim/AnimationLoader.h"
 #include "engine/core/JsonFile.h"
+#include "engine/render/LabelGlyphs.h"
 #include "engine/storage/OpenPreferenceStore.h"
 #include "game/content/ContentLoader.h"
 #include "game/profile/User.h"
@@ -81,6 +82,19 @@ void Refuse(GameDataCheck& check, const std::string& file, const std::string& fa
     check.errors.push_back(fault);
 }
 
+// The first text holding a character no label face is baked with, as "<file>: texts.<key>: ...".
+std::string UndrawableText(const game::GameTexts& texts, const std::filesystem::path& folder) {
+    for (const game::LanguageTexts& language : texts.Languages()) {
+        for (const auto& [key, text] : language.texts) {
+            if (std::string character = engine::FirstUndrawable(text); !character.empty()) {
+                return (folder / (language.code + ".json")).generic_string() + ": texts." + key + ": " +
+                       character + " is a character no font the labels are drawn with can show";
+            }
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 GameDataCheck CheckGameData(const std::filesystem::path& assetsDir) {
@@ -126,6 +140,8 @@ GameDataCheck CheckGameData(const std::filesystem::path& assetsDir) {
     }
     if (!texts) {
         Add(check, stringsFolder.generic_string(), stringsError, "");
+    } else if (std::string fault = UndrawableText(*texts, stringsFolder); !fault.empty()) {
+        Refuse(check, fault.substr(0, fault.find(": ")), fault);
     }
 
     if (check.Ok()) {

@@ -33,6 +33,8 @@ target_link_libraries(Recast::Recast INTERFACE
 find_path(DEJAVU_FONT_DIR DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu)
 # The labels' faces, from Debian's font packages: Lato for the body text, Bebas Neue for titles; DejaVu
 # stands in for both when they are missing.
+# Every character a label face lacks (a Cyrillic or Turkish letter) is drawn from this one.
+set(MF_FALLBACK_FONT "${DEJAVU_FONT_DIR}/DejaVuSans-Bold.ttf")
 find_file(MF_BODY_FONT Lato-Bold.ttf PATHS /usr/share/fonts/truetype/lato)
 if(NOT MF_BODY_FONT)
     set(MF_BODY_FONT "${DEJAVU_FONT_DIR}/DejaVuSans.ttf")

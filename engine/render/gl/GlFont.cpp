@@ -1,71 +1,103 @@
 #include "engine/render/gl/GlFont.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
+#include "engine/render/LabelGlyphs.h"
 #include "engine/render/gl/GlMipmaps.h"
 #include "engine/render/gl/GlQuadBatch.h"
 
 namespace engine {
 
-std::vector<unsigned> DecodeUtf8(std::string_view text) {
-    std::vector<unsigned> codepoints;
-    codepoints.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        int extra = byte < 0x80           ? 0
-                    : (byte >> 5) == 0x6  ? 1
-                    : (byte >> 4) == 0xE  ? 2
-                    : (byte >> 3) == 0x1E ? 3
-                                          : -1;
-        if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size() + (extra == 0 ? 1 : 0)) {
-            codepoints.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        unsigned cp = extra == 0 ? byte : byte & (0x3F >> extra);
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-            if ((next & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        codepoints.push_back(ok ? cp : 0xFFFD);
-        i += ok ? static_cast<std::size_t>(extra) + 1 : 1;
+namespace {
+
+// A font file's bytes and stb's view of it; none when the file is missing or no font.
+struct FontFile {
+    std::vector<unsigned char> data;
+    stbtt_fontinfo info{};
+
+    bool Open(const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        return !data.empty() &&
+               stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)) != 0;
     }
-    return codepoints;
+    bool Has(unsigned codepoint) const {
+        return stbtt_FindGlyphIndex(&info, static_cast<int>(codepoint)) != 0;
+    }
+};
+
+// Packs the code points from one face into the atlas, their glyphs in the same order.
+bool Pack(stbtt_pack_context& context, const FontFile& font, std::vector<int>& codepoints,
+          std::vector<stbtt_packedchar>& glyphs) {
+    if (codepoints.empty()) {
+        return true;
+    }
+    glyphs.resize(codepoints.size());
+    stbtt_pack_range range{};
+    range.font_size = GlFont::BakeSize;
+    range.array_of_unicode_codepoints = codepoints.data();
+    range.num_chars = static_cast<int>(codepoints.size());
+    range.chardata_for_range = glyphs.data();
+    return stbtt_PackFontRanges(&context, font.data.data(), 0, &range, 1) != 0;
 }
 
-std::optional<FontBake> GlFont::Bake(const std::string& path, std::string* error) {
-    std::ifstream file(path, std::ios::binary);
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    stbtt_fontinfo info;
-    if (data.empty() ||
-        stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)) == 0) {
+}  // namespace
+
+std::optional<FontBake> GlFont::Bake(const std::string& path, std::string* error,
+                                     const std::string& fallbackPath) {
+    FontFile font;
+    if (!font.Open(path)) {
         if (error != nullptr) {
             *error = "cannot read the font " + path;
         }
         return std::nullopt;
     }
+    // A character the face lacks is drawn from the fallback face (when there is one that has it), at
+    // the same pixel height, so a title in any language shows every letter.
+    FontFile fallback;
+    const bool hasFallback = !fallbackPath.empty() && fallbackPath != path && fallback.Open(fallbackPath);
+    std::vector<int> own;
+    std::vector<int> borrowed;
+    for (const GlyphRange& range : LabelGlyphRanges) {
+        for (unsigned cp = range.first; cp < range.first + range.count; ++cp) {
+            if (font.Has(cp) || cp == ' ') {
+                own.push_back(static_cast<int>(cp));
+            } else if (hasFallback && fallback.Has(cp)) {
+                borrowed.push_back(static_cast<int>(cp));
+            }
+        }
+    }
     FontBake bake;
-    bake.glyphs.resize(CharCount);
     bake.coverage.resize(static_cast<std::size_t>(AtlasWidth) * AtlasHeight);
-    if (stbtt_BakeFontBitmap(data.data(), 0, BakeSize, bake.coverage.data(), AtlasWidth, AtlasHeight,
-                             static_cast<int>(FirstChar), static_cast<int>(CharCount),
-                             bake.glyphs.data()) <= 0) {
+    stbtt_pack_context context;
+    std::vector<stbtt_packedchar> ownGlyphs;
+    std::vector<stbtt_packedchar> borrowedGlyphs;
+    bool packed =
+        stbtt_PackBegin(&context, bake.coverage.data(), AtlasWidth, AtlasHeight, 0, 1, nullptr) != 0;
+    packed = packed && Pack(context, font, own, ownGlyphs) &&
+             (borrowed.empty() || Pack(context, fallback, borrowed, borrowedGlyphs));
+    stbtt_PackEnd(&context);
+    if (!packed) {
         if (error != nullptr) {
             *error = "the glyphs of " + path + " do not fit the atlas";
         }
         return std::nullopt;
     }
+    // One table sorted by code point: both lists come in code point order, so a merge keeps it.
+    std::size_t a = 0;
+    std::size_t b = 0;
+    while (a < own.size() || b < borrowed.size()) {
+        const bool takeOwn = b >= borrowed.size() || (a < own.size() && own[a] < borrowed[b]);
+        bake.codepoints.push_back(static_cast<unsigned>(takeOwn ? own[a] : borrowed[b]));
+        bake.glyphs.push_back(takeOwn ? ownGlyphs[a++] : borrowedGlyphs[b++]);
+    }
     int ascent = 0;
     int descent = 0;
     int lineGap = 0;
-    stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
-    const float scale = stbtt_ScaleForPixelHeight(&info, BakeSize);
+    stbtt_GetFontVMetrics(&font.info, &ascent, &descent, &lineGap);
+    const float scale = stbtt_ScaleForPixelHeight(&font.info, BakeSize);
     bake.ascent = static_cast<float>(ascent) * scale;
     bake.descent = static_cast<float>(descent) * scale;
     bake.lineGap = static_cast<float>(lineGap) * scale;
@@ -75,6 +107,7 @@ std::optional<FontBake> GlFont::Bake(const std::string& path, std::string* error
 std::unique_ptr<GlFont> GlFont::FromBake(FontBake bake) {
     std::unique_ptr<GlFont> font(new GlFont());
     font->_glyphs = std::move(bake.glyphs);
+    font->_codepoints = std::move(bake.codepoints);
     font->_ascent = bake.ascent;
     font->_descent = bake.descent;
     font->_lineGap = bake.lineGap;
@@ -101,8 +134,9 @@ std::unique_ptr<GlFont> GlFont::FromBake(FontBake bake) {
     return font;
 }
 
-std::unique_ptr<GlFont> GlFont::Load(const std::string& path, std::string* error) {
-    std::optional<FontBake> bake = Bake(path, error);
+std::unique_ptr<GlFont> GlFont::Load(const std::string& path, std::string* error,
+                                     const std::string& fallbackPath) {
+    std::optional<FontBake> bake = Bake(path, error, fallbackPath);
     return bake ? FromBake(std::move(*bake)) : nullptr;
 }
 
@@ -112,17 +146,28 @@ GlFont::~GlFont() {
     }
 }
 
-const stbtt_bakedchar* GlFont::Glyph(unsigned codepoint) const {
-    if (codepoint < FirstChar || codepoint >= FirstChar + CharCount) {
-        codepoint = '?';
+bool FontBake::Has(unsigned codepoint) const {
+    return std::binary_search(codepoints.begin(), codepoints.end(), codepoint);
+}
+
+const stbtt_packedchar* GlFont::Glyph(unsigned codepoint) const {
+    auto it = std::lower_bound(_codepoints.begin(), _codepoints.end(), codepoint);
+    if (it == _codepoints.end() || *it != codepoint) {
+        // No face in use has it: a question mark, which every face has.
+        it = std::lower_bound(_codepoints.begin(), _codepoints.end(), static_cast<unsigned>('?'));
+        if (it == _codepoints.end() || *it != '?') {
+            return nullptr;
+        }
     }
-    return &_glyphs[codepoint - FirstChar];
+    return &_glyphs[static_cast<std::size_t>(it - _codepoints.begin())];
 }
 
 float GlFont::Measure(std::string_view utf8, float size) const {
     float width = 0.0f;
     for (unsigned cp : DecodeUtf8(utf8)) {
-        width += Glyph(cp)->xadvance;
+        if (const stbtt_packedchar* glyph = Glyph(cp)) {
+            width += glyph->xadvance;
+        }
     }
     return width * size / BakeSize;
 }
@@ -179,7 +224,11 @@ void GlFont::Draw(GlQuadBatch& batch, std::string_view utf8, glm::vec2 origin, f
     const float invY = 1.0f / static_cast<float>(AtlasHeight);
     float x = origin.x;
     for (unsigned cp : DecodeUtf8(utf8)) {
-        const stbtt_bakedchar& g = *Glyph(cp);
+        const stbtt_packedchar* glyph = Glyph(cp);
+        if (glyph == nullptr) {
+            continue;
+        }
+        const stbtt_packedchar& g = *glyph;
         if (g.x1 > g.x0) {
             // Baked glyph boxes are y-down from the baseline; the canvas is y-up.
             const glm::vec2 min(x + g.xoff * scale,

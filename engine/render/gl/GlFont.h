@@ -1,5 +1,6 @@
 #pragma once
-// A TrueType font baked into one texture atlas (Latin-1), measured and laid out for labels.
+// A TrueType font baked into one texture atlas (the label characters: Latin, Turkish, Cyrillic), measured
+// and laid out for labels.
 
 #include <epoxy/gl.h>
 #include <stb_truetype.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "engine/math/Math.h"
+#include "engine/render/LabelGlyphs.h"
 
 namespace engine {
 
@@ -19,11 +21,15 @@ class GlQuadBatch;
 // A font's glyphs rasterised into an atlas in memory. Baking needs no GL context, so it can run on
 // another thread while the window opens; GlFont::FromBake then uploads it.
 struct FontBake {
-    std::vector<stbtt_bakedchar> glyphs;
+    std::vector<unsigned> codepoints;  // sorted; glyphs[i] draws codepoints[i]
+    std::vector<stbtt_packedchar> glyphs;
     std::vector<unsigned char> coverage;  // one byte a texel, AtlasWidth x AtlasHeight
     float ascent = 0.0f;
     float descent = 0.0f;
     float lineGap = 0.0f;
+
+    // A glyph of the face, or of its fallback, was baked for the character.
+    bool Has(unsigned codepoint) const;
 };
 
 class GlFont {
@@ -32,9 +38,12 @@ public:
     static constexpr float BakeSize = 48.0f;
 
     // None, with the reason, when the file cannot be read or is no font.
-    static std::unique_ptr<GlFont> Load(const std::string& path, std::string* error = nullptr);
+    static std::unique_ptr<GlFont> Load(const std::string& path, std::string* error = nullptr,
+                                        const std::string& fallbackPath = {});
     // The CPU half of Load; none, with the reason, as Load.
-    static std::optional<FontBake> Bake(const std::string& path, std::string* error = nullptr);
+    // Characters the face lacks come from `fallbackPath` when that face has them.
+    static std::optional<FontBake> Bake(const std::string& path, std::string* error = nullptr,
+                                        const std::string& fallbackPath = {});
     // The GL half: uploads the atlas into a texture of the current context.
     static std::unique_ptr<GlFont> FromBake(FontBake bake);
     ~GlFont();
@@ -56,21 +65,18 @@ public:
 
 private:
     GlFont() = default;
-    const stbtt_bakedchar* Glyph(unsigned codepoint) const;
+    // The baked glyph, else the question mark's; none when not even that was baked.
+    const stbtt_packedchar* Glyph(unsigned codepoint) const;
 
     static constexpr int AtlasWidth = 1024;
-    static constexpr int AtlasHeight = 512;
-    static constexpr unsigned FirstChar = 32;
-    static constexpr unsigned CharCount = 224;  // through U+00FF
+    static constexpr int AtlasHeight = 1024;
 
     GLuint _texture = 0;
-    std::vector<stbtt_bakedchar> _glyphs;
+    std::vector<unsigned> _codepoints;
+    std::vector<stbtt_packedchar> _glyphs;
     float _ascent = 0.0f;
     float _descent = 0.0f;
     float _lineGap = 0.0f;
 };
-
-// UTF-8 to code points; malformed bytes read as U+FFFD.
-std::vector<unsigned> DecodeUtf8(std::string_view text);
 
 }  // namespace engine

@@ -136,6 +136,14 @@ std::string GlRenderer::DefaultFontPath() {
 #endif
 }
 
+std::string GlRenderer::FallbackFontPath() {
+#ifdef MF_FALLBACK_FONT
+    return MF_FALLBACK_FONT;
+#else
+    return "DejaVuSans-Bold.ttf";
+#endif
+}
+
 std::string GlRenderer::DefaultTitleFontPath() {
 #ifdef MF_TITLE_FONT
     return MF_TITLE_FONT;
@@ -161,7 +169,7 @@ const GlFont* GlRenderer::FontFor(const std::string& name) {
         // Baked on first use, so a run that never shows a title never pays for its atlas.
         named.tried = true;
         std::string error;
-        named.font = GlFont::Load(named.path, &error);
+        named.font = GlFont::Load(named.path, &error, FallbackFontPath());
         if (named.font == nullptr) {
             Log::Warning("renderer: font \"" + name + "\": " + error + "; using the default font");
         }
@@ -178,7 +186,8 @@ GLuint GlRenderer::TextureFor(const std::string& sprite) {
 }
 
 GlBakedFonts GlRenderer::BakeDefaultFonts() {
-    return {GlFont::Bake(DefaultFontPath()), GlFont::Bake(DefaultTitleFontPath())};
+    return {GlFont::Bake(DefaultFontPath(), nullptr, FallbackFontPath()),
+            GlFont::Bake(DefaultTitleFontPath(), nullptr, FallbackFontPath())};
 }
 
 GlRenderer::GlRenderer(Engine& engine, const std::string& fontPath, GlBakedFonts baked)
@@ -190,7 +199,8 @@ GlRenderer::GlRenderer(Engine& engine, const std::string& fontPath, GlBakedFonts
         Log::Error("renderer: shaders did not build");
     }
     std::string error;
-    _font = baked.body ? GlFont::FromBake(std::move(*baked.body)) : GlFont::Load(fontPath, &error);
+    _font = baked.body ? GlFont::FromBake(std::move(*baked.body))
+                       : GlFont::Load(fontPath, &error, FallbackFontPath());
     if (_font == nullptr) {
         Log::Error("renderer: " + error + "; labels are not drawn");
     }

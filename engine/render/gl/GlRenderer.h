@@ -54,6 +54,8 @@ public:
     // The font the build found for labels.
     static std::string DefaultFontPath();
     static std::string DefaultTitleFontPath();
+    // The face every character the others lack is drawn from.
+    static std::string FallbackFontPath();
     // Bakes the default and title faces; needs no GL context.
     static GlBakedFonts BakeDefaultFonts();
     // A face labels find by name (Label::SetFont), read from the file the first time a label uses it;
