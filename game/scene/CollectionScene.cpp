@@ -121,8 +121,9 @@ NewUnitPopup* BuildNewUnitPopup(engine::Scene& scene, engine::Transform& canvas,
              {170.0f, -250.0f}, {300.0f, 60.0f});
     links.healthValueLabel =
         AddLabel(scene, "NewUnitHealth", card->GetTransform(), "", 56.0f, {170.0f, -310.0f}, {300.0f, 70.0f});
-    links.closeButton = AddButton(scene, CollectionScene::NewUnitCloseButtonName, card->GetTransform(), "OK",
-                                  {0.5f, 0.0f}, {0.0f, 110.0f}, {420.0f, 130.0f});
+    links.closeButton =
+        AddButton(scene, CollectionScene::NewUnitCloseButtonName, card->GetTransform(),
+                  GameTexts::Get("reveal.ok"), {0.5f, 0.0f}, {0.0f, 110.0f}, {420.0f, 130.0f});
     links.eventSystem = context.eventSystem;
     popup->SetSceneReferences(links);
     root->SetActive(false);

@@ -11,6 +11,14 @@ namespace game {
 
 const LanguageTexts* GameTexts::_current = nullptr;
 
+GameTexts::~GameTexts() {
+    for (const LanguageTexts& language : _languages) {
+        if (_current == &language) {
+            _current = nullptr;
+        }
+    }
+}
+
 const std::vector<std::string>& GameTexts::LanguageCodes() {
     static const std::vector<std::string> codes = {"en", "de", "fr", "es", "pt-BR", "it", "ru", "tr"};
     return codes;
@@ -18,18 +26,18 @@ const std::vector<std::string>& GameTexts::LanguageCodes() {
 
 const std::vector<std::string>& GameTexts::Keys() {
     static const std::vector<std::string> keys = {
-        "lobby.buyMelee",    "lobby.buyRange",     "lobby.free",        "lobby.fight",
-        "lobby.mergeHint",   "hud.level",          "result.victory",    "result.defeat",
-        "result.timeUp",     "result.wheelHint",   "result.claim",      "result.noThanks",
-        "reveal.title",      "reveal.damage",      "reveal.health",     "collection.open",
-        "collection.title",  "collection.melee",   "collection.ranged", "collection.close",
-        "collection.locked", "freeUnit.title",     "freeUnit.claim",    "settings.title",
-        "settings.sound",    "settings.vibration", "settings.language", "settings.back",
-        "settings.on",       "settings.off",       "bonus.title",       "bonus.claim",
-        "bonus.noThanks",    "bonus.tap",          "drone.tutorial",    "drone.upgradeTitle",
-        "drone.upgradeText", "drone.claim",        "drone.noThanks",    "ads.banner",
-        "ads.consent",       "ads.accept",         "ads.decline",       "ads.interstitial",
-        "ads.rewarded"};
+        "lobby.buyMelee",     "lobby.buyRange",    "lobby.free",         "lobby.fight",
+        "lobby.mergeHint",    "hud.level",         "result.victory",     "result.defeat",
+        "result.timeUp",      "result.wheelHint",  "result.claim",       "result.noThanks",
+        "reveal.title",       "reveal.damage",     "reveal.health",      "reveal.ok",
+        "collection.open",    "collection.title",  "collection.melee",   "collection.ranged",
+        "collection.close",   "collection.locked", "freeUnit.title",     "freeUnit.claim",
+        "settings.title",     "settings.sound",    "settings.vibration", "settings.language",
+        "settings.back",      "settings.on",       "settings.off",       "bonus.title",
+        "bonus.claim",        "bonus.noThanks",    "bonus.tap",          "drone.tutorial",
+        "drone.upgradeTitle", "drone.upgradeText", "drone.claim",        "drone.noThanks",
+        "ads.banner",         "ads.consent",       "ads.accept",         "ads.decline",
+        "ads.interstitial",   "ads.rewarded"};
     return keys;
 }
 

@@ -25,6 +25,14 @@ struct LanguageTexts {
 
 class GameTexts {
 public:
+    GameTexts() = default;
+    // The current table never outlives its owner: a scene built later sets its own.
+    ~GameTexts();
+    GameTexts(const GameTexts&) = default;
+    GameTexts(GameTexts&&) noexcept = default;
+    GameTexts& operator=(const GameTexts&) = default;
+    GameTexts& operator=(GameTexts&&) noexcept = default;
+
     // The languages the game ships, English first: it is the fallback and the reference table.
     static const std::vector<std::string>& LanguageCodes();
     // Every key some screen shows; a table must hold exactly these.

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "game/services/GameTexts.h"
+
 namespace game {
 
 namespace {
@@ -18,6 +20,10 @@ std::string Whole(double value) {
 }  // namespace
 
 std::string ToUiFormat(float value) {
+    return ToUiFormat(value, GameTexts::Current().decimalSeparator);
+}
+
+std::string ToUiFormat(float value, char decimalSeparator) {
     if (std::isnan(value)) {
         return "NaN";
     }
@@ -42,7 +48,7 @@ std::string ToUiFormat(float value) {
     std::string text = std::to_string(hundredths / 100);
     const int decimals = static_cast<int>(hundredths % 100);
     if (decimals != 0) {
-        text += '.';
+        text += decimalSeparator;
         text += static_cast<char>('0' + decimals / 10);
         if (decimals % 10 != 0) {
             text += static_cast<char>('0' + decimals % 10);

@@ -5,6 +5,8 @@
 
 namespace game {
 
+// The decimal mark is the current language's (1,5K in German).
 std::string ToUiFormat(float value);
+std::string ToUiFormat(float value, char decimalSeparator);
 
 }  // namespace game

@@ -217,6 +217,26 @@ std::vector<std::string> GlFont::WrapBalanced(std::string_view utf8, float size,
     return Wrap(utf8, size, high);
 }
 
+GlFont::TextFit GlFont::Fit(std::string_view utf8, float size, float width, float height) const {
+    TextFit fit;
+    const float smallest = size * MinFitScale;
+    for (float at = size;; at = std::max(at * 0.94f, smallest)) {
+        fit.size = at;
+        fit.lines = WrapBalanced(utf8, at, width);
+        float widest = 0.0f;
+        for (const std::string& line : fit.lines) {
+            widest = std::max(widest, Measure(line, at));
+        }
+        // One line only has to fit across: a caption's box may be drawn lower than its line.
+        const bool tallEnough =
+            fit.lines.size() < 2 || LineHeight(at) * static_cast<float>(fit.lines.size()) <= height;
+        fit.fits = widest <= width + 0.5f && tallEnough;
+        if (fit.fits || at <= smallest) {
+            return fit;
+        }
+    }
+}
+
 void GlFont::Draw(GlQuadBatch& batch, std::string_view utf8, glm::vec2 origin, float size,
                   glm::vec4 color) const {
     const float scale = size / BakeSize;

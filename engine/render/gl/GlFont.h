@@ -60,6 +60,17 @@ public:
     // The same number of lines as Wrap, as even in length as they go: a title that must break breaks
     // near its middle instead of leaving one word alone on the last line.
     std::vector<std::string> WrapBalanced(std::string_view utf8, float size, float width) const;
+    // The lines and size a label's text is drawn at in a box: the label's own size when its text wraps
+    // into the box at whole words, else the largest size down to MinFitScale of it that does (a word
+    // wider than the box, or more lines than it is tall, shrinks the text; a word is never cut).
+    struct TextFit {
+        float size = 0.0f;
+        std::vector<std::string> lines;
+        bool fits = false;  // false: even the smallest size overflows the box
+    };
+    static constexpr float MinFitScale = 0.5f;
+    TextFit Fit(std::string_view utf8, float size, float width, float height) const;
+
     // One line from `origin` on its baseline, y up.
     void Draw(GlQuadBatch& batch, std::string_view utf8, glm::vec2 origin, float size, glm::vec4 color) const;
 

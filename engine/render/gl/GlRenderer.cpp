@@ -521,16 +521,19 @@ void GlRenderer::DrawLabel(const Graphic& graphic, glm::vec4 color, float scale)
     const UIRect layout = rectTransform.CanvasRect();
     const UIRect unscaled = rectTransform.Rect();
     const float grow = unscaled.width > 0.0f ? layout.width / unscaled.width : 1.0f;
-    const float size = label.FontSize() * scale * grow;
-    if (size < 1.0f) {
+    const float wanted = label.FontSize() * scale * grow;
+    if (wanted < 1.0f) {
         return;
     }
     // The icon stands before the first line as a square as tall as the capitals, a small gap after it.
     const bool hasIcon = !label.Icon().empty();
+    const float wantedRoom = hasIcon ? wanted * 1.25f : 0.0f;
+    const GlFont::TextFit fit =
+        font->Fit(label.Text(), wanted, std::max(rect.width - wantedRoom, wanted * 0.5f), rect.height);
+    const float size = fit.size;
     const float iconSize = hasIcon ? size * 1.05f : 0.0f;
     const float iconRoom = hasIcon ? iconSize + size * 0.2f : 0.0f;
-    const std::vector<std::string> lines =
-        font->WrapBalanced(label.Text(), size, std::max(rect.width - iconRoom, size));
+    const std::vector<std::string>& lines = fit.lines;
     const float lineHeight = font->LineHeight(size);
     const float block = lineHeight * static_cast<float>(lines.size());
     const int align = static_cast<int>(label.TextAlignment());

@@ -58,6 +58,8 @@ public:
     static std::string FallbackFontPath();
     // Bakes the default and title faces; needs no GL context.
     static GlBakedFonts BakeDefaultFonts();
+    // The face a label's font name draws with (the default one for an empty or unknown name).
+    const GlFont* FontFor(const std::string& name);
     // A face labels find by name (Label::SetFont), read from the file the first time a label uses it;
     // a name without a readable font draws in the default one.
     void AddFont(const std::string& name, const std::string& path);
@@ -101,7 +103,6 @@ private:
     void DrawImage(const Graphic& graphic, glm::vec4 color);
     void DrawLabel(const Graphic& graphic, glm::vec4 color, float scale);
     FrameImage ReadBackBuffer(glm::ivec2 size) const;
-    const GlFont* FontFor(const std::string& name);
     GLuint TextureFor(const std::string& sprite);
     // Renders the portrait called `name` if a recipe waits for it; true when it did.
     bool RenderWantedPortrait(const std::string& name);

@@ -3,6 +3,7 @@
 #include <limits>
 #include <string>
 
+#include "game/services/GameTexts.h"
 #include "game/ui/ToUiFormat.h"
 
 namespace {
@@ -46,6 +47,22 @@ TEST(ToUiFormatTest, ValuesThatAreNoNumberStillGiveALabel) {
     EXPECT_EQ(game::ToUiFormat(std::numeric_limits<float>::infinity()), "\xE2\x88\x9E");
     EXPECT_EQ(game::ToUiFormat(-std::numeric_limits<float>::infinity()), "-\xE2\x88\x9E");
     EXPECT_FALSE(game::ToUiFormat(std::numeric_limits<float>::max()).empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ToUiFormatTest, TheCurrentLanguagesDecimalMarkSeparatesTheDecimals) {
+    EXPECT_EQ(game::ToUiFormat(1500.0f, ','), "1,5K");
+    EXPECT_EQ(game::ToUiFormat(12345.0f, ','), "12,35K");
+    EXPECT_EQ(game::ToUiFormat(2000000.0f, ','), "2M");
+    EXPECT_EQ(game::ToUiFormat(999.0f, ','), "999");
+    game::LanguageTexts german{"de", "Deutsch", ',', {}};
+    game::GameTexts::SetCurrent(&german);
+    EXPECT_EQ(game::ToUiFormat(1500.0f), "1,5K");
+    game::GameTexts::SetCurrent(nullptr);
+    EXPECT_EQ(game::ToUiFormat(1500.0f), "1.5K");
 }
 
 }  // namespace
