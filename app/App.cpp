@@ -129,7 +129,9 @@ int RunDesktop(const Options& options, engine::DesktopPlatform& platform, Clock:
         const engine::PreferenceValues::Map* values = StoredValues(profile.Store());
         std::optional<ReplayRecorder> recorder;
         if (replayFile != nullptr && values != nullptr) {
-            recorder.emplace(platform, replayFile.get(), ReplayHeader(options, engine, *values), 0.0f);
+            recorder.emplace(platform, replayFile.get(),
+                             WindowSessionHeader(options, engine, *values, platform.PreferredLocales()),
+                             0.0f);
         }
         engine::Runner runner(engine,
                               recorder.has_value() ? static_cast<engine::IPlatform&>(*recorder) : platform);

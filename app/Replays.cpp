@@ -1,5 +1,7 @@
 #include "app/Replays.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cinttypes>
@@ -23,8 +25,11 @@
 #include "engine/platform/sdk/IAds.h"
 #include "engine/platform/sdk/IAnalytics.h"
 #include "engine/platform/sdk/LocalAds.h"
+#include "engine/platform/sdk/LocalSdks.h"
 #include "engine/storage/MemoryPreferenceStore.h"
+#include "engine/ui/HouseAdPresenter.h"
 #include "game/scene/GameScenes.h"
+#include "game/services/GameTexts.h"
 
 #ifndef MF_BUILD_ID
 #define MF_BUILD_ID "unknown"
@@ -106,6 +111,19 @@ nlohmann::ordered_json ReplayHeader(const Options& options, engine::Engine& engi
             {"ads", options.adFill == engine::AdFill::Ready ? "ready" : "unavailable"},
             {"language", options.language},
             {"start", ValuesJson(values)}};
+}
+
+nlohmann::ordered_json WindowSessionHeader(const Options& options, engine::Engine& engine,
+                                           const engine::PreferenceValues::Map& values,
+                                           const std::vector<std::string>& locales) {
+    nlohmann::ordered_json header = ReplayHeader(options, engine, values);
+    header["session"] = "window";
+    header["locales"] = locales;
+    std::ifstream consent(fs::path(options.profileDir) / engine::LocalAds::ConsentFileName, std::ios::binary);
+    header["consent"] = consent
+                            ? nlohmann::ordered_json(std::string(std::istreambuf_iterator<char>(consent), {}))
+                            : nlohmann::ordered_json();
+    return header;
 }
 
 namespace {
@@ -209,18 +227,42 @@ int RunReplay(const Options& options, std::FILE* out) {
     }
     const engine::MemoryPreferenceStore& values = *memory;
     ProfileBinding profile(std::move(memory));
-    ChooseLanguage(*data, played, {});
-    engine::Engine engine(EngineSettingsFor(played));
-    engine.AddService(std::move(data->animations));
-    InstallInMemoryAds(engine, played.adFill);
-    AutoplayTally tally;
-    engine.AddService<engine::IAnalytics>(tally.CountingAnalytics(nullptr));
+    const bool window = header.value("session", "") == "window";
+    ChooseLanguage(*data, played, header.value("locales", std::vector<std::string>{}));
+    engine::EngineSettings settings = EngineSettingsFor(played);
     ReplayPlatform platform(*replay);
+    settings.screenSize = platform.ScreenSize();
+    engine::Engine engine(settings);
+    engine.AddService(std::move(data->animations));
+    AutoplayTally tally;
+    if (!window) {
+        InstallInMemoryAds(engine, played.adFill);
+        engine.AddService<engine::IAnalytics>(tally.CountingAnalytics(nullptr));
+    }
     engine::Runner runner(engine, platform);
+    // A player's ads as the window had them: house ads on the UI overlay, closed by the recorded taps,
+    // and the consent answer the session started with, in a folder of the replay's own.
+    const fs::path sdkFolder =
+        fs::temp_directory_path() / ("mergefront-replay-" + std::to_string(::getpid()));
+    if (window) {
+        std::error_code ignored;
+        fs::create_directories(sdkFolder, ignored);
+        if (const auto& consent = header.value("consent", nlohmann::json()); consent.is_string()) {
+            std::ofstream(sdkFolder / engine::LocalAds::ConsentFileName, std::ios::binary)
+                << consent.get<std::string>();
+        }
+        engine::InstallLocalSdks(
+            engine, {sdkFolder, played.adFill,
+                     std::make_unique<engine::HouseAdPresenter>(engine, game::GameHouseAdTexts())});
+    }
     game::GameScenes::Register(engine, *data->content, data->layout);
     runner.RunFrames(replay->end);
     const std::string state = StateLine(GameStateHash(engine, values.Values()));
     engine.NotifyQuit();
+    if (window) {
+        std::error_code ignored;
+        fs::remove_all(sdkFolder, ignored);
+    }
     if (out != nullptr) {
         std::fprintf(out, "%s\n", state.c_str());
     }

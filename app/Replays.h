@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/platform/sdk/LocalAds.h"
 #include "engine/storage/PreferenceValues.h"
@@ -40,6 +41,12 @@ nlohmann::ordered_json ReplayHeader(const Options& options, engine::Engine& engi
 
 // The ads of a game played in memory: videos complete at once, consent is never written.
 void InstallInMemoryAds(engine::Engine& engine, engine::AdFill fill);
+
+// The first line of a player's session in the window: besides ReplayHeader's, the system's languages
+// and the ad consent answer it started with, so the replay plays the same ads and texts.
+nlohmann::ordered_json WindowSessionHeader(const Options& options, engine::Engine& engine,
+                                           const engine::PreferenceValues::Map& values,
+                                           const std::vector<std::string>& locales);
 
 // A new session's replay in the save folder. The replay left by a session that did not end is kept
 // first as crash-<time>.replay.jsonl. None, with a warning, when the folder takes no file.

@@ -91,6 +91,38 @@ TEST_F(ReplayTest, ARecordedBotSessionReplaysToTheSameState) {
     EXPECT_EQ(printed, std::vector<std::string>{state});
 }
 
+// A session's replay replaces the last one, unless that one never ended (a crash, a stall the game
+// was killed in): that one is kept under a name that says so.
+TEST_F(ReplayTest, TheSessionReplayKeepsTheLastOneThatNeverEnded) {
+    struct Case {
+        const char* last;  // the last session's replay
+        bool kept;
+    };
+    const Case cases[] = {
+        {"{\"replay\":1}\n{\"f\":3,\"down\":true}\n{\"end\":9,\"state\":\"state 1\"}\n", false},
+        {"{\"replay\":1}\n{\"f\":3,\"down\":true}\n", true},
+        {"{\"replay\":1}\n{\"f\":3,\"do", true},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(_folder);
+        fs::create_directories(_folder);
+        std::ofstream(_folder / app::LastReplayName) << c.last;
+        std::FILE* file = app::OpenSessionReplay(_folder);
+        ASSERT_NE(file, nullptr);
+        std::fclose(file);
+        std::vector<std::string> crashes;
+        for (const auto& entry : fs::directory_iterator(_folder)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("crash-", 0) == 0 && name.ends_with(".replay.jsonl")) {
+                std::ifstream in(entry.path());
+                crashes.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            }
+        }
+        EXPECT_EQ(crashes, c.kept ? std::vector<std::string>{c.last} : std::vector<std::string>{}) << c.last;
+        EXPECT_EQ(fs::file_size(_folder / app::LastReplayName), 0u) << "a fresh replay for the new session";
+    }
+}
+
 struct Foreign {
     const char* name;
     // Makes the replay or the game data another's; the folder of the data to replay with.

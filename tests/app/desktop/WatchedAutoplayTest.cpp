@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -11,7 +12,10 @@
 #include "app/Autoplay.h"
 #include "app/DesktopLook.h"
 #include "app/GameData.h"
+#include "app/GameStateHash.h"
 #include "app/Options.h"
+#include "app/ReplayRecorder.h"
+#include "app/Replays.h"
 #include "engine/core/Engine.h"
 #include "engine/core/IFrameSystem.h"
 #include "engine/platform/Runner.h"
@@ -118,6 +122,9 @@ TEST_F(WatchedAutoplay, ResizingTheWindowWhileItPlaysChangesNothingTheBotDoes) {
     engine::EngineSettings settings;
     settings.seed = 5;
     std::vector<std::string> lines;
+    // The session is recorded, and played back headless it ends in the state the window ended in.
+    const std::string replay = testing::TempDir() + "resized.replay.jsonl";
+    std::string state;
     {
         engine::Engine engine(settings);
         engine.AddService(std::move(data->animations));
@@ -126,8 +133,12 @@ TEST_F(WatchedAutoplay, ResizingTheWindowWhileItPlaysChangesNothingTheBotDoes) {
         engine.AddService<engine::IAds>(std::make_unique<engine::LocalAds>(
             engine, std::move(ads), std::make_unique<engine::HeadlessAdPresenter>()));
         engine::ScriptedPlatform platform(*window, 1.0f / 60.0f, std::nullopt);
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(replay.c_str(), "w"), &std::fclose);
+        ASSERT_NE(file, nullptr);
+        app::ReplayRecorder recorder(platform, file.get(), app::ReplayHeader(options, engine, store.Values()),
+                                     1.0f / 60.0f);
         app::DesktopLook look(engine, *data->content);
-        engine::Runner runner(engine, platform);
+        engine::Runner runner(engine, recorder);
         game::GameScenes::Register(engine, *data->content, data->layout);
         runner.RunFrames(1);
         look.Complete();
@@ -143,9 +154,23 @@ TEST_F(WatchedAutoplay, ResizingTheWindowWhileItPlaysChangesNothingTheBotDoes) {
         for (const app::AutoplayLevel& level : bot.Results()) {
             lines.push_back(app::Autoplay::Line(level));
         }
+        state = app::StateLine(app::GameStateHash(engine, store.Values()));
+        recorder.Finish(state);
     }
     game::User::SetStore(nullptr);
     EXPECT_EQ(lines, headless);
+
+    app::Options replayed;
+    replayed.assetsDir = MF_ASSETS_DIR;
+    replayed.replayPath = replay;
+    std::FILE* out = std::tmpfile();
+    EXPECT_EQ(app::RunReplay(replayed, out), 0);
+    std::rewind(out);
+    char line[128] = {};
+    EXPECT_NE(std::fgets(line, sizeof(line), out), nullptr);
+    std::fclose(out);
+    EXPECT_EQ(std::string(line), state + "\n");
+    std::remove(replay.c_str());
 }
 
 }  // namespace
