@@ -13,6 +13,10 @@ public:
     // Pressed / released since the previous frame; each holds for exactly one frame.
     bool WentDown() const { return _wentDown; }
     bool WentUp() const { return _wentUp; }
+    // The mouse wheel's turn since the previous frame, in notches: +y away from the user (scroll up),
+    // +x to the right. Zero on a touch screen.
+    glm::vec2 ScrollDelta() const { return _scrollDelta; }
+    void SetScrollDelta(glm::vec2 notches) { _scrollDelta = notches; }
 
     bool MultiTouchEnabled() const { return _multiTouchEnabled; }
     void SetMultiTouchEnabled(bool enabled) { _multiTouchEnabled = enabled; }
@@ -26,6 +30,7 @@ private:
     bool _down = false;
     bool _wentDown = false;
     bool _wentUp = false;
+    glm::vec2 _scrollDelta{0.0f};
     bool _multiTouchEnabled = true;
 };
 

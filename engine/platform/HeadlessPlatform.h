@@ -29,6 +29,8 @@ public:
     void Press(glm::vec2 position) { _pointer.Press(position); }
     void Release() { _pointer.Release(); }
     bool IsPressed() const { return _pointer.IsPressed(); }
+    // The mouse wheel turns by that many notches before the next frame (+y: scroll up).
+    void Scroll(glm::vec2 notches) { _scroll += notches; }
 
     void RequestQuit() { _quit = true; }
     // The app goes to the background / comes back: the next poll reports it.
@@ -45,6 +47,7 @@ private:
     glm::ivec2 _screenSize;
     float _frameStep;
     ScriptedPointer _pointer;
+    glm::vec2 _scroll{0.0f};
     bool _quit = false;
     std::optional<bool> _pauseChange;
     int _presentCount = 0;

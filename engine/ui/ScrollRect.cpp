@@ -1,6 +1,8 @@
 #include "engine/ui/ScrollRect.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -21,6 +23,27 @@ void ScrollRect::OnCreate() {
 
 void ScrollRect::OnDisable() {
     _dragging = false;
+}
+
+void ScrollRect::OnUpdate() {
+    const Input& input = GetEngine().GetInput();
+    const glm::vec2 notches = input.ScrollDelta();
+    RectTransform* content = Content();
+    const RectTransform* viewport = Viewport();
+    if (notches == glm::vec2(0.0f) || _dragging || content == nullptr || viewport == nullptr ||
+        !viewport->ScreenRect().Contains(input.Position())) {
+        return;
+    }
+    // Turning the wheel up brings the content's top into view: the content moves down.
+    glm::vec2 anchored = content->AnchoredPosition();
+    if (_vertical) {
+        anchored.y -= notches.y * WheelStep;
+    }
+    if (_horizontal) {
+        anchored.x -= notches.x * WheelStep;
+    }
+    content->SetAnchoredPosition(anchored);
+    Clamp();
 }
 
 float ScrollRect::Normalized(int axis) const {

@@ -1,5 +1,6 @@
 #pragma once
-// A scroll view: dragging inside the viewport moves the content, held inside the viewport's bounds.
+// A scroll view: dragging inside the viewport, or turning the mouse wheel over it, moves the content,
+// held inside the viewport's bounds.
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -33,10 +34,13 @@ public:
     void SetHorizontalNormalizedPosition(float position);
 
     bool IsDragging() const { return _dragging; }
+    // How far one notch of the wheel moves the content, in its layout units.
+    static constexpr float WheelStep = 160.0f;
 
 protected:
     void OnCreate() override;
     void OnDisable() override;
+    void OnUpdate() override;
 
 private:
     friend class EventSystem;

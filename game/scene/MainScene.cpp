@@ -44,6 +44,7 @@
 #include "game/services/AudioManager.h"
 #include "game/services/GameTexts.h"
 #include "game/ui/BonusDinoControll.h"
+#include "game/ui/IdleHintBand.h"
 #include "game/ui/TutorialController.h"
 #include "game/ui/UIBattleBarHp.h"
 #include "game/ui/WinWindow.h"
@@ -92,18 +93,23 @@ GridController* BuildGrid(engine::Scene& scene, const char* name, const MainScen
     return grid;
 }
 
+// How far above its cell a unit's badge and bar reach, in world units.
+constexpr float BadgeHeight = 3.5f;
+
 // Shown with the idle merge hint: a band across the field telling what to do, which lets every
 // touch through to the board and the buttons.
-engine::GameObject* BuildIdleOverlay(engine::Scene& scene, engine::Transform& parent) {
+engine::GameObject* BuildIdleOverlay(engine::Scene& scene, engine::Transform& parent, engine::Camera* camera,
+                                     GridController* enemyGrid, GridController* playerGrid) {
     engine::GameObject* overlay = scene.CreateGameObject("AfkScreen", &parent);
     auto* canvas = overlay->AddComponent<engine::Canvas>();
     canvas->SetSortingOrder(5);
     engine::GameObject* band = scene.CreateGameObject("AfkBand", &overlay->GetTransform());
     engine::RectTransform& bandRect = engine::RectTransform::Ensure(*band);
     bandRect.SetAnchors({0.0f, 0.5f}, {1.0f, 0.5f});
-    // In the gap between the two armies, clear of the units the hint points out.
-    bandRect.SetAnchoredPosition({0.0f, 250.0f});
+    // In the gap between the two armies, clear of the units the hint points out, wherever the camera
+    // shows that gap.
     bandRect.SetSizeDelta({0.0f, 100.0f});
+    band->AddComponent<IdleHintBand>()->SetScene(camera, enemyGrid, playerGrid, BadgeHeight);
     auto* shade = band->AddComponent<engine::Image>();
     shade->SetColor(ArtPalette::Of(scene.GetEngine()).idleBand);
     shade->SetRaycastTarget(false);
@@ -284,7 +290,6 @@ void MainScene::Build(engine::Scene& scene, const GameContent& content, const Ma
     playerSells.push_back(deletingSell);
     playerGrid->SetSells(std::move(playerSells));
     // The board stays clear of the HUD: both grids, with the badges and bars over the units on them.
-    constexpr float BadgeHeight = 3.5f;
     fitter->SetBoard({enemyGrid, playerGrid}, layout.ui.tallBoardMargins, layout.ui.wideBoardMargins,
                      BadgeHeight);
 
@@ -295,7 +300,8 @@ void MainScene::Build(engine::Scene& scene, const GameContent& content, const Ma
     UIBattleBarHp* battleBar = windows.battleBar;
     const CollectionScene::Objects collection =
         CollectionScene::Build(scene, {&ui->GetTransform(), &hud, eventSystem, &layout.collection});
-    engine::GameObject* afkScreen = BuildIdleOverlay(scene, ui->GetTransform());
+    engine::GameObject* afkScreen =
+        BuildIdleOverlay(scene, ui->GetTransform(), camera, enemyGrid, playerGrid);
     afkScreen->SetActive(false);
 
     auto* input = scene.CreateGameObject("InputProvider")->AddComponent<InputProvider>();

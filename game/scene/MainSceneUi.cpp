@@ -17,6 +17,7 @@
 #include "game/scene/UiArt.h"
 #include "game/scene/UiStyle.h"
 #include "game/services/GameTexts.h"
+#include "game/ui/CoinFlyer.h"
 #include "game/ui/LevelItem.h"
 #include "game/ui/LobbyWindow.h"
 #include "game/ui/TutorHand.h"
@@ -130,6 +131,11 @@ MainSceneUiParts MainSceneUi::Build(engine::Scene& scene, const GameContent& con
     engine::Label* balanceLabel = Text(scene, "BalanceLabel", balance->GetTransform(), 60.0f);
     UiStyle::AsMoney(*balanceLabel);
     balance->AddComponent<UIBalance>()->SetBalanceLabel(balanceLabel);
+    // Coins coming in fly to it as a "+N", over the rest of the HUD.
+    engine::GameObject* flyers = Stretch(scene, "CoinFlyers", hud);
+    balance->AddComponent<CoinFlyer>()->SetScene(balance->GetComponent<engine::RectTransform>(),
+                                                 flyers->GetComponent<engine::RectTransform>(),
+                                                 [](engine::Label& label) { UiStyle::AsMoney(label); });
     engine::GameObject* level = Placed(scene, ui, "UILevel", hud);
     // Beside the board there is no top bar under the level: it gets a plate of its own there, so it
     // reads on snow as well as on grass.
@@ -226,12 +232,36 @@ MainSceneUiParts MainSceneUi::Build(engine::Scene& scene, const GameContent& con
     engine::GameObject* start = Placed(scene, ui, StartButton, lobbyObject->GetTransform());
     lobby.startBattleButton = ButtonOn(*start, colors.gold);
     Title(scene, "Caption", start->GetTransform(), 110.0f, GameTexts::Get("lobby.fight"), {0.0f, 0.0f});
-    // On a first launch a pulsing hand points at it; a child, so it comes over the shade with it.
-    engine::GameObject* hand = Placed(scene, ui, "TutorHand", start->GetTransform());
-    auto* handImage = hand->AddComponent<engine::Image>();
-    handImage->SetSprite(UiArt::Hand);
-    handImage->SetRaycastTarget(false);
-    hand->AddComponent<TutorHand>()->SetStage(0);
+    // At the tutorial's button steps a pulsing hand points at the one button shown: FIGHT on a first
+    // launch, then each buy button in its turn with a caption over it saying what it does (FIGHT's own
+    // caption says it all, and a caption over it would cover the starting unit). Children of
+    // the buttons, so they come over the shade with them; neither takes a tap.
+    auto pointAt = [&](engine::GameObject& button, int stage, std::string words) {
+        engine::GameObject* hand = Placed(scene, ui, "TutorHand", button.GetTransform());
+        auto* handImage = hand->AddComponent<engine::Image>();
+        handImage->SetSprite(UiArt::Hand);
+        handImage->SetRaycastTarget(false);
+        auto* pointer = hand->AddComponent<TutorHand>();
+        pointer->SetStage(stage);
+        if (words.empty()) {
+            return;
+        }
+        engine::GameObject* caption = scene.CreateGameObject("TutorCaption", &button.GetTransform());
+        engine::RectTransform& rect = engine::RectTransform::Ensure(*caption);
+        rect.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+        rect.SetPivot({0.5f, 0.0f});
+        rect.SetAnchoredPosition({0.0f, 24.0f});
+        rect.SetSizeDelta({640.0f, 90.0f});
+        auto* label = caption->AddComponent<engine::Label>();
+        label->SetFontSize(64.0f);
+        label->SetText(std::move(words));
+        UiStyle::AsTitle(*label);
+        label->SetEnabled(false);
+        pointer->SetCaption(label);
+    };
+    pointAt(*start, 0, "");
+    pointAt(lobby.buyMeleeUnitButton->GetGameObject(), 1, GameTexts::Get("tutorial.buyMelee"));
+    pointAt(lobby.buyRangeUnitButton->GetGameObject(), 4, GameTexts::Get("tutorial.buyRange"));
     // The arrow holder is anchored at the lobby's bottom-left corner, so its position is the canvas
     // point it stands over: the cell. The arrow hangs above it, clear of the unit and its bar, and
     // points down at them; its fill sweeps from its tail to its tip.

@@ -17,6 +17,9 @@ void TutorHand::ShowAtItsStage() {
             graphic->SetEnabled(_shown);
         }
     });
+    if (engine::Label* caption = _caption.Get()) {
+        caption->SetEnabled(_shown);
+    }
 }
 
 void TutorHand::OnStart() {

@@ -1,8 +1,11 @@
 #pragma once
 // A hand that pulses over a control while the introductory tutorial is at one stage, so a new player
-// sees what to tap; it lets every tap through and hides itself at every other stage.
+// sees what to tap, with a caption saying what the tap does; both let every tap through and hide at
+// every other stage.
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Label.h"
 
 namespace game {
 
@@ -12,6 +15,7 @@ public:
     int Stage() const { return _stage; }
     void SetStage(int stage) { _stage = stage; }
     bool IsShown() const { return _shown; }
+    void SetCaption(engine::Label* caption) { _caption = caption; }
 
 protected:
     // Shown or hidden from the start, so a scene's first picture has no hand of another stage.
@@ -21,6 +25,7 @@ protected:
 private:
     void ShowAtItsStage();
 
+    engine::Ref<engine::Label> _caption;
     int _stage = 0;
     bool _shown = false;
 };

@@ -186,6 +186,13 @@ void DesktopPlatform::HandleEvent(const SDL_Event& event) {
                     ToPointerPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
             }
             break;
+        case SDL_MOUSEWHEEL:
+            if (event.wheel.which != SDL_TOUCH_MOUSEID) {
+                const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                _scrollSincePoll +=
+                    glm::vec2(static_cast<float>(event.wheel.x), static_cast<float>(event.wheel.y)) * flip;
+            }
+            break;
         case SDL_MOUSEMOTION:
             if (event.motion.which != SDL_TOUCH_MOUSEID && !_finger.has_value()) {
                 _position =
@@ -265,6 +272,8 @@ PlatformEvents DesktopPlatform::Poll(Input& input) {
         HandleEvent(event);
     }
     input.SetFrameState(_position, _down, _pressedSincePoll, _releasedSincePoll);
+    input.SetScrollDelta(_scrollSincePoll);
+    _scrollSincePoll = glm::vec2(0.0f);
     if (_textHandler && !_typed.empty()) {
         _textHandler(TakeTyped());
     }

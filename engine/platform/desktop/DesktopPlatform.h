@@ -98,6 +98,7 @@ private:
     bool _down = false;
     bool _pressedSincePoll = false;
     bool _releasedSincePoll = false;
+    glm::vec2 _scrollSincePoll{0.0f};
     std::optional<SDL_FingerID> _finger;  // the finger that drives the pointer while it is down
 
     bool _paused = false;

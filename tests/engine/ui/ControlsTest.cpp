@@ -237,6 +237,27 @@ TEST_F(ScrollRectTest, DraggingScrollsWithinBoundsAndIsNoTap) {
     EXPECT_EQ(1, lowClicks);
 }
 
+// The mouse wheel over the view scrolls it a step a notch, within bounds; over anything else it does
+// nothing.
+TEST_F(ScrollRectTest, TheWheelOverTheViewScrollsIt) {
+    const glm::vec2 inside = scroll->Viewport()->ScreenRect().Center();
+    auto turn = [&](glm::vec2 at, float notches) {
+        SetPointer(at, false);
+        engine.GetInput().SetScrollDelta({0.0f, notches});
+        Step();
+        engine.GetInput().SetScrollDelta({0.0f, 0.0f});
+        Step();
+    };
+    turn(inside, -1.0f);  // towards the user: the list's lower part comes up
+    EXPECT_FLOAT_EQ(1.0f - ScrollRect::WheelStep / 600.0f, scroll->VerticalNormalizedPosition());
+    turn(inside, -10.0f);
+    EXPECT_FLOAT_EQ(0.0f, scroll->VerticalNormalizedPosition());
+    turn({5.0f, 5.0f}, 3.0f);  // outside the view
+    EXPECT_FLOAT_EQ(0.0f, scroll->VerticalNormalizedPosition());
+    turn(inside, 1.0f);
+    EXPECT_FLOAT_EQ(ScrollRect::WheelStep / 600.0f, scroll->VerticalNormalizedPosition());
+}
+
 TEST_F(ScrollRectTest, ContentOutsideTheViewportTakesNoTaps) {
     const glm::vec2 hidden = lowItem->GetRectTransform().ScreenRect().Center();  // below the view
     ASSERT_FALSE(scroll->Viewport()->ScreenRect().Contains(hidden));

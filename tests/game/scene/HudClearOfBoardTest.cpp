@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Random.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -17,6 +18,8 @@
 #include "game/scene/CollectionScene.h"
 #include "game/scene/ExtrasScene.h"
 #include "game/scene/MainSceneUi.h"
+#include "game/ui/CoinFlyer.h"
+#include "game/ui/IdleHintBand.h"
 #include "tests/game/scene/MainSceneFixture.h"
 
 namespace scene_test {
@@ -245,6 +248,53 @@ TEST_F(HudClearOfBoardTest, HudTextKeepsItsContrastOnAnyGround) {
             }
         }
         EXPECT_GT(checked, 5);
+    }
+}
+
+// Coins coming in fly to the balance as a "+N" while the balance label changes at once; spending flies
+// nothing, and the flight draws nothing from the game's seeded stream.
+TEST_F(HudClearOfBoardTest, CoinsComingInFlyToTheBalanceAsALook) {
+    LoadMain();
+    auto* flyer = Find<game::CoinFlyer>();
+    ASSERT_NE(flyer, nullptr);
+    User::SetBalance(100.0f);
+    RunFrames(90);
+    ASSERT_EQ(flyer->Flying(), 0);
+    engine::Random before = engine.GetRandom();
+    User::SetBalance(80.0f);  // spent
+    RunFrames(30);
+    EXPECT_EQ(flyer->Flying(), 0);
+    User::SetBalance(92.0f);
+    User::SetBalance(95.0f);
+    RunFrames(1);
+    const engine::Label* balance = engine.GetScene().Find("BalanceLabel")->GetComponent<engine::Label>();
+    EXPECT_EQ(balance->Text(), "95");
+    RunFrames(25);
+    ASSERT_EQ(flyer->Flying(), 1);
+    const engine::Label* plus = engine.GetScene().Find("CoinFlyer")->GetComponent<engine::Label>();
+    EXPECT_EQ(plus->Text(), "+15");
+    RunFrames(60);
+    EXPECT_EQ(flyer->Flying(), 0);
+    EXPECT_EQ(engine.GetRandom().Next(), before.Next()) << "the flight drew from the game's random stream";
+}
+
+// The idle hint's band stands in the gap between the armies: clear of every player unit and cell.
+TEST_F(HudClearOfBoardTest, TheIdleHintsBandLeavesTheTwinsInSight) {
+    for (const Shape& shape : Shapes) {
+        SCOPED_TRACE(std::to_string(shape.screen.x) + "x" + std::to_string(shape.screen.y));
+        platform.SetScreenSize(shape.screen);
+        engine.SetScreenSize(shape.screen);
+        LoadMain();
+        auto* hint = Find<game::IdleHintBand>();
+        ASSERT_NE(hint, nullptr);
+        engine::GameObject* band = &hint->GetGameObject();
+        band->GetTransform().Parent()->GetGameObject().SetActive(true);
+        RunFrames(2);
+        const UIRect at = band->GetComponent<engine::RectTransform>()->ScreenRect();
+        for (const auto& [thing, rect] : BoardRects()) {
+            EXPECT_FALSE(Overlap(at, rect))
+                << "the band (" << Describe(at) << ") covers " << thing << " (" << Describe(rect) << ")";
+        }
     }
 }
 
