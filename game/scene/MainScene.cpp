@@ -29,6 +29,7 @@
 #include "game/combat/MeleeUnit.h"
 #include "game/combat/RangeUnit.h"
 #include "game/combat/StatusBar.h"
+#include "game/combat/VictoryCheer.h"
 #include "game/content/ArtPalette.h"
 #include "game/content/GameContent.h"
 #include "game/content/UnitService.h"
@@ -245,6 +246,8 @@ void MainScene::Build(engine::Scene& scene, const GameContent& content, const Ma
         assets->SetNations(content.Nations());
     }
     auto* particleManager = services->AddComponent<ParticleManager>();
+    // The win beat: the survivors cheer in the wait before the result window.
+    services->AddComponent<VictoryCheer>();
     auto* unitService = services->AddComponent<UnitService>(content.Units());
     // On its own object: a second player destroys its object, and nothing else may go with it.
     auto* audio = scene.CreateGameObject("AudioManager")->AddComponent<AudioManager>();

@@ -78,6 +78,44 @@ TEST_F(BattleManagerTest, AWinMovesToTheNextLevelAndPaysTheLevelReward) {
     EXPECT_FALSE(Battle().isBattleEnded);  // a fresh battle manager
 }
 
+// A won battle's survivors jump for joy in the wait before the result window and stand still on it; a
+// lost one has no cheer.
+TEST_F(BattleManagerTest, TheWinnersCheerBeforeTheResultWindow) {
+    for (bool win : {true, false}) {
+        SCOPED_TRACE(win ? "won" : "lost");
+        LoadMain();
+        Battle().StartBattle();
+        std::vector<std::pair<game::GameUnit*, float>> models;
+        for (const auto& ally : Battle().GetAlly()) {
+            models.emplace_back(ally->GetGameUnit(), ally->GetGameUnit()->GetTransform().LocalPosition().y);
+        }
+        ASSERT_FALSE(models.empty());
+        Destroy(win);
+        float highest = 0.0f;
+        auto* window = Find<game::WinWindow>();
+        while (!window->IsShowing() && Battle().isBattleEnded) {
+            RunFrames(1);
+            for (const auto& [model, rest] : models) {
+                if (model != nullptr && model->GetGameObject().ActiveInHierarchy()) {
+                    highest = std::max(highest, model->GetTransform().LocalPosition().y - rest);
+                }
+            }
+            ASSERT_LT(engine.GetTime().GameTime(), 100.0f);
+        }
+        if (win) {
+            EXPECT_GT(highest, 0.3f) << "nobody jumped";
+            for (const auto& [model, rest] : models) {
+                EXPECT_FLOAT_EQ(model->GetTransform().LocalPosition().y, rest)
+                    << "still in the air on the window";
+            }
+        } else {
+            EXPECT_EQ(highest, 0.0f);
+        }
+        store.DeleteAll();
+        User::SetTutorStage(-1);
+    }
+}
+
 TEST_F(BattleManagerTest, ALossRepeatsTheLevelAndCountsTheLoss) {
     SaveBoard({{2, "VRAPTOR"}});
     store.SetInt("Level", 5);
