@@ -107,46 +107,6 @@ WebPreferenceStore::WebPreferenceStore() {
     std::fprintf(stderr, "mergefront: the browser's save holds %zu values\n", _values.All().size());
 }
 
-int WebPreferenceStore::GetInt(std::string_view key, int defaultValue) const {
-    return _values.GetInt(key, defaultValue);
-}
-
-float WebPreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
-    return _values.GetFloat(key, defaultValue);
-}
-
-std::string WebPreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
-    return _values.GetString(key, defaultValue);
-}
-
-void WebPreferenceStore::SetInt(std::string_view key, int value) {
-    _values.Set(key, value);
-}
-
-void WebPreferenceStore::SetFloat(std::string_view key, float value) {
-    _values.Set(key, value);
-}
-
-void WebPreferenceStore::SetString(std::string_view key, std::string_view value) {
-    _values.Set(key, std::string(value));
-}
-
-bool WebPreferenceStore::HasKey(std::string_view key) const {
-    return _values.Has(key);
-}
-
-std::optional<PreferenceValue> WebPreferenceStore::Find(std::string_view key) const {
-    return _values.Find(key);
-}
-
-void WebPreferenceStore::DeleteKey(std::string_view key) {
-    _values.Delete(key);
-}
-
-void WebPreferenceStore::DeleteAll() {
-    _values.Clear();
-}
-
 void WebPreferenceStore::Commit() {
     if (!_values.HasChanges()) {
         return;
