@@ -139,7 +139,7 @@ TweenHandle TweenManager::StartPunch(Kind kind, Transform& target, glm::vec3 pun
     TweenHandle handle = Start(kind, target, &target);
     Tween& tween = _tweens[handle._index];
     tween.toVector = punch;
-    tween.duration = std::max(0.0f, duration);
+    tween.duration = _reducedMotion ? 0.0f : std::max(0.0f, duration);
     tween.vibrato = std::max(1, vibrato);
     tween.elasticity = Clamp01(elasticity);
     tween.ease = Ease::Linear;

@@ -58,6 +58,11 @@ public:
                               int vibrato = 10,
                               float elasticity = 1.0f);  // local rotation
 
+    // Reduced motion: a punch (or shake) started from now on ends at once where it started, its
+    // callbacks still run; the other tweens keep their time, as waits hang on them.
+    void SetReducedMotion(bool reduced) { _reducedMotion = reduced; }
+    bool ReducedMotion() const { return _reducedMotion; }
+
     // ---- Values ----
     // A float read through getter when the tween starts and written through setter each frame. The
     // target is the object the value belongs to: the tween stops with it and is killed through it.
@@ -99,6 +104,7 @@ public:
 
 private:
     friend class TweenHandle;
+    bool _reducedMotion = false;
 
     enum class Kind : std::uint8_t {
         Position,

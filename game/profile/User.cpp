@@ -342,6 +342,20 @@ std::string User::Language() {
 void User::SetLanguage(std::string_view code) {
     WriteString("Language", code);
 }
+int User::TextSize() {
+    const int percent = ReadInt("TextSize", 100, 100, 150);
+    // Between the steps Settings offers, the nearest one below.
+    return percent >= 150 ? 150 : percent >= 125 ? 125 : 100;
+}
+void User::SetTextSize(int percent) {
+    WriteInt("TextSize", percent);
+}
+bool User::ReducedMotion() {
+    return ReadFlag("ReducedMotion", 0);
+}
+void User::SetReducedMotion(bool value) {
+    WriteInt("ReducedMotion", value ? 1 : 0);
+}
 bool User::IsFirstSetup() {
     return ReadFlag("First", 0);
 }

@@ -75,6 +75,12 @@ public:
     // The language the player picked in Settings ("de", "pt-BR"), empty while the system's is followed.
     static std::string Language();
     static void SetLanguage(std::string_view code);
+    // Settings' text size in percent: 100, 125 or 150 (stored under "TextSize", 100 by default).
+    static int TextSize();
+    static void SetTextSize(int percent);
+    // Settings' reduced motion: no punches or shakes (stored under "ReducedMotion", off by default).
+    static bool ReducedMotion();
+    static void SetReducedMotion(bool value);
     static bool IsFirstSetup();
     static void SetIsFirstSetup(bool value);
     static int TutorStage();

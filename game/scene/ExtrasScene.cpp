@@ -161,21 +161,38 @@ void BuildSettings(engine::Scene& scene, engine::GameObject& canvas, engine::Gam
     const float left = -layout.panelSize.x * 0.25f;
     const float right = layout.panelSize.x * 0.25f;
     engine::GameObject* sound =
-        Element(scene, "SoundCaption", *panel, {0.5f, 0.5f}, {left, 90.0f}, {360.0f, 90.0f});
+        Element(scene, "SoundCaption", *panel, {0.5f, 0.5f}, {left, 200.0f}, {360.0f, 90.0f});
     AddText(scene, *sound, GameTexts::Get("settings.sound"), 52.0f);
-    ToggleButton* soundToggle = MakeToggle(scene, "SoundToggle", *panel, {right, 90.0f}, layout);
+    ToggleButton* soundToggle = MakeToggle(scene, "SoundToggle", *panel, {right, 200.0f}, layout);
     engine::GameObject* vibration =
-        Element(scene, "VibrationCaption", *panel, {0.5f, 0.5f}, {left, -40.0f}, {360.0f, 90.0f});
+        Element(scene, "VibrationCaption", *panel, {0.5f, 0.5f}, {left, 90.0f}, {360.0f, 90.0f});
     AddText(scene, *vibration, GameTexts::Get("settings.vibration"), 52.0f);
-    ToggleButton* vibrationToggle = MakeToggle(scene, "VibrationToggle", *panel, {right, -40.0f}, layout);
+    ToggleButton* vibrationToggle = MakeToggle(scene, "VibrationToggle", *panel, {right, 90.0f}, layout);
     engine::GameObject* language =
-        Element(scene, "LanguageCaption", *panel, {0.5f, 0.5f}, {left, -170.0f}, {360.0f, 90.0f});
+        Element(scene, "LanguageCaption", *panel, {0.5f, 0.5f}, {left, -20.0f}, {360.0f, 90.0f});
     AddText(scene, *language, GameTexts::Get("settings.language"), 52.0f);
     // The language names itself; a tap moves to the next one and builds the scene again in it.
     engine::Button* languageButton =
-        MakeButton(scene, ExtrasScene::LanguageButtonName, *panel, {0.5f, 0.5f}, {right - 40.0f, -170.0f},
+        MakeButton(scene, ExtrasScene::LanguageButtonName, *panel, {0.5f, 0.5f}, {right - 40.0f, -20.0f},
                    {layout.toggleSize.x + 140.0f, layout.toggleSize.y}, "", Colors(scene).plain);
     AddText(scene, languageButton->GetGameObject(), GameTexts::Current().name, 44.0f);
+    // Text size and reduced motion: a tap moves to the next choice and builds the scene again with it.
+    auto choiceRow = [&](const char* name, const std::string& caption, float y, const std::string& value) {
+        engine::GameObject* row =
+            Element(scene, std::string(name) + "Caption", *panel, {0.5f, 0.5f}, {left, y}, {360.0f, 90.0f});
+        AddText(scene, *row, caption, 52.0f);
+        engine::Button* button =
+            MakeButton(scene, name, *panel, {0.5f, 0.5f}, {right - 40.0f, y},
+                       {layout.toggleSize.x + 140.0f, layout.toggleSize.y}, "", Colors(scene).plain);
+        AddText(scene, button->GetGameObject(), value, 44.0f);
+        return button;
+    };
+    engine::Button* textSizeButton =
+        choiceRow(ExtrasScene::TextSizeButtonName, GameTexts::Get("settings.textSize"), -130.0f,
+                  std::to_string(User::TextSize()) + "%");
+    engine::Button* motionButton =
+        choiceRow(ExtrasScene::ReducedMotionButtonName, GameTexts::Get("settings.reducedMotion"), -240.0f,
+                  GameTexts::Get(User::ReducedMotion() ? "settings.on" : "settings.off"));
 
     SettingsWindowScene links;
     links.backButton = MakeButton(scene, "SettingsBackButton", *panel, {0.5f, 0.0f}, {0.0f, 90.0f},
@@ -194,6 +211,15 @@ void BuildSettings(engine::Scene& scene, engine::GameObject& canvas, engine::Gam
         const std::vector<std::string>& codes = GameTexts::LanguageCodes();
         auto at = std::find(codes.begin(), codes.end(), GameTexts::Current().code);
         User::SetLanguage(at == codes.end() || at + 1 == codes.end() ? codes.front() : *(at + 1));
+        settings->GetEngine().GetSceneManager().LoadScene(settings->GetScene().Name());
+    });
+    textSizeButton->AddListener(settings, [settings] {
+        const int size = User::TextSize();
+        User::SetTextSize(size >= 150 ? 100 : size + 25);
+        settings->GetEngine().GetSceneManager().LoadScene(settings->GetScene().Name());
+    });
+    motionButton->AddListener(settings, [settings] {
+        User::SetReducedMotion(!User::ReducedMotion());
         settings->GetEngine().GetSceneManager().LoadScene(settings->GetScene().Name());
     });
 }

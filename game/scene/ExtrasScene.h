@@ -20,6 +20,8 @@ public:
     static constexpr const char* SettingsButtonName = "SettingsButton";
     static constexpr const char* SettingsWindowName = "SettingsWindow";
     static constexpr const char* LanguageButtonName = "LanguageButton";
+    static constexpr const char* TextSizeButtonName = "TextSizeButton";
+    static constexpr const char* ReducedMotionButtonName = "ReducedMotionButton";
     static constexpr const char* BonusRunnerName = "BonusRunner";
     static constexpr const char* BonusPopupName = "BonusPopup";
     static constexpr const char* CheatMenuName = "CheatMenu";

@@ -8,6 +8,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -35,6 +36,7 @@
 #include "game/content/UnitService.h"
 #include "game/flow/BattleManager.h"
 #include "game/flow/CustomInstaller.h"
+#include "game/profile/User.h"
 #include "game/scene/CollectionScene.h"
 #include "game/scene/DroneScene.h"
 #include "game/scene/EnvironmentScenery.h"
@@ -189,6 +191,7 @@ engine::Prefab FighterTemplate(const char* name, const MainSceneLayout& layout, 
 
 void MainScene::Build(engine::Scene& scene, const GameContent& content, const MainSceneLayout& layout) {
     GameTexts::SetCurrent(&layout.Language());
+    engine::TweenManager::Of(scene.GetEngine()).SetReducedMotion(User::ReducedMotion());
     // Creation order is start order: the camera and the services first, then the battle manager, and
     // the units provider after it (its restore needs the grids the battle manager may have expanded).
     // The camera's framings are heights above the field, so it hangs from a rig on the ground.
@@ -377,6 +380,13 @@ void MainScene::Build(engine::Scene& scene, const GameContent& content, const Ma
     scene.CreateGameObject("CustomInstaller")->AddComponent<CustomInstaller>()->SetSceneReferences(bindings);
     // Last, so the game's own objects keep their creation (and start) order.
     EnvironmentScenery::Dress(scene);
+    // Larger text: every label the windows were built with grows; a label too long for its box then
+    // shrinks back as far as it must to fit.
+    if (const int percent = User::TextSize(); percent != 100) {
+        for (engine::Label* label : scene.FindObjectsOfType<engine::Label>(true)) {
+            label->SetFontSize(label->FontSize() * static_cast<float>(percent) / 100.0f);
+        }
+    }
 }
 
 }  // namespace game

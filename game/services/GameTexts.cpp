@@ -26,18 +26,19 @@ const std::vector<std::string>& GameTexts::LanguageCodes() {
 
 const std::vector<std::string>& GameTexts::Keys() {
     static const std::vector<std::string> keys = {
-        "lobby.buyMelee",     "lobby.buyRange",    "lobby.free",         "lobby.fight",
-        "lobby.mergeHint",    "tutorial.buyMelee", "tutorial.buyRange",  "hud.level",
-        "result.victory",     "result.defeat",     "result.timeUp",      "result.wheelHint",
-        "result.claim",       "result.noThanks",   "reveal.title",       "reveal.damage",
-        "reveal.health",      "reveal.ok",         "collection.open",    "collection.title",
-        "collection.melee",   "collection.ranged", "collection.close",   "collection.locked",
-        "freeUnit.title",     "freeUnit.claim",    "settings.title",     "settings.sound",
-        "settings.vibration", "settings.language", "settings.back",      "settings.on",
-        "settings.off",       "bonus.title",       "bonus.claim",        "bonus.noThanks",
-        "bonus.tap",          "drone.tutorial",    "drone.upgradeTitle", "drone.upgradeText",
-        "drone.claim",        "drone.noThanks",    "ads.banner",         "ads.consent",
-        "ads.accept",         "ads.decline",       "ads.interstitial",   "ads.rewarded"};
+        "lobby.buyMelee",     "lobby.buyRange",    "lobby.free",        "lobby.fight",
+        "lobby.mergeHint",    "tutorial.buyMelee", "tutorial.buyRange", "hud.level",
+        "result.victory",     "result.defeat",     "result.timeUp",     "result.wheelHint",
+        "result.claim",       "result.noThanks",   "reveal.title",      "reveal.damage",
+        "reveal.health",      "reveal.ok",         "collection.open",   "collection.title",
+        "collection.melee",   "collection.ranged", "collection.close",  "collection.locked",
+        "freeUnit.title",     "freeUnit.claim",    "settings.title",    "settings.sound",
+        "settings.vibration", "settings.language", "settings.textSize", "settings.reducedMotion",
+        "settings.back",      "settings.on",       "settings.off",      "bonus.title",
+        "bonus.claim",        "bonus.noThanks",    "bonus.tap",         "drone.tutorial",
+        "drone.upgradeTitle", "drone.upgradeText", "drone.claim",       "drone.noThanks",
+        "ads.banner",         "ads.consent",       "ads.accept",        "ads.decline",
+        "ads.interstitial",   "ads.rewarded"};
     return keys;
 }
 

@@ -1,5 +1,5 @@
-// Every label of every window, in every language, fits its box with the real faces at both window
-// shapes: wrapped at whole words, shrunk no further than the fitting rule allows.
+// Every label of every window, in every language and text size, fits its box with the real faces at both
+// window shapes: wrapped at whole words, shrunk no further than the fitting rule allows.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "game/profile/User.h"
 #include "game/scene/MainScene.h"
 #include "game/services/GameTexts.h"
 #include "tests/app/desktop/DesktopSceneFixture.h"
@@ -38,35 +39,39 @@ protected:
     }
 };
 
-TEST_P(TextFit, EveryLabelInEveryLanguageFitsItsBox) {
-    for (const std::string& code : game::GameTexts::LanguageCodes()) {
-        layout->forcedLanguage = code;
-        engine->GetSceneManager().LoadScene(game::MainScene::Name);
-        runner->RunFrames(2);
-        ASSERT_EQ(game::GameTexts::Current().code, code);
-        // Every window open at once, game time stopped: each label gets the box it has when shown.
-        FreezeGameTime();
-        for (engine::RectTransform* rect :
-             engine->GetScene().FindObjectsOfType<engine::RectTransform>(true)) {
-            rect->GetGameObject().SetActive(true);
-        }
-        runner->RunFrames(1);
-        int checked = 0;
-        for (engine::Label* label : engine->GetScene().FindObjectsOfType<engine::Label>(true)) {
-            std::vector<std::string> texts = {label->Text()};
-            // The result window's heading is written when it opens: both outcomes must fit.
-            if (label->GetGameObject().Name() == "Header") {
-                texts = {game::GameTexts::Get("result.victory"), game::GameTexts::Get("result.defeat")};
+TEST_P(TextFit, EveryLabelInEveryLanguageAndTextSizeFitsItsBox) {
+    for (int percent : {100, 125, 150}) {
+        game::User::SetTextSize(percent);
+        for (const std::string& code : game::GameTexts::LanguageCodes()) {
+            layout->forcedLanguage = code;
+            engine->GetSceneManager().LoadScene(game::MainScene::Name);
+            runner->RunFrames(2);
+            ASSERT_EQ(game::GameTexts::Current().code, code);
+            // Every window open at once, game time stopped: each label gets the box it has when shown.
+            FreezeGameTime();
+            for (engine::RectTransform* rect :
+                 engine->GetScene().FindObjectsOfType<engine::RectTransform>(true)) {
+                rect->GetGameObject().SetActive(true);
             }
-            for (const std::string& text : texts) {
-                if (text.empty()) {
-                    continue;
+            runner->RunFrames(1);
+            int checked = 0;
+            for (engine::Label* label : engine->GetScene().FindObjectsOfType<engine::Label>(true)) {
+                std::vector<std::string> texts = {label->Text()};
+                // The result window's heading is written when it opens: both outcomes must fit.
+                if (label->GetGameObject().Name() == "Header") {
+                    texts = {game::GameTexts::Get("result.victory"), game::GameTexts::Get("result.defeat")};
                 }
-                ++checked;
-                EXPECT_EQ(Overflow(*label, text), "") << code << " at " << GetParam().name;
+                for (const std::string& text : texts) {
+                    if (text.empty()) {
+                        continue;
+                    }
+                    ++checked;
+                    EXPECT_EQ(Overflow(*label, text), "")
+                        << code << " at " << GetParam().name << ", " << percent << "%";
+                }
             }
+            EXPECT_GT(checked, 30) << code;
         }
-        EXPECT_GT(checked, 30) << code;
     }
 }
 

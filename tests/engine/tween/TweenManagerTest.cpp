@@ -351,4 +351,28 @@ TEST_F(TweenTest, AThrowingCallbackIsLoggedAndOthersRunOn) {
 }
 
 }  // namespace
+TEST_F(TweenTest, ReducedMotionEndsEveryPunchAtOnceWhereItStartedAndLeavesOtherTweensTheirTime) {
+    tweens.SetReducedMotion(true);
+    Transform& shaken = NewTransform("shaken");
+    shaken.SetLocalScale(glm::vec3(2.0f));
+    shaken.SetLocalPosition({1.0f, 2.0f, 3.0f});
+    int completed = 0;
+    tweens.PunchScale(shaken, glm::vec3(0.5f), 0.5f).OnComplete([&] { ++completed; });
+    tweens.PunchPosition(shaken, {1.0f, 0.0f, 0.0f}, 0.5f).SetLoops(-1);
+    tweens.PunchRotation(shaken, {0.0f, 0.0f, 30.0f}, 0.5f).OnComplete([&] { ++completed; });
+    Transform& moved = NewTransform("moved");
+    TweenHandle move = tweens.LocalMove(moved, {4.0f, 0.0f, 0.0f}, 0.5f);
+    Frames(1);
+    EXPECT_EQ(completed, 2);
+    EXPECT_EQ(shaken.LocalScale(), glm::vec3(2.0f));
+    EXPECT_EQ(shaken.LocalPosition(), glm::vec3(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(tweens.ActiveCount(), 1);
+    EXPECT_TRUE(move.IsActive());
+
+    tweens.SetReducedMotion(false);
+    TweenHandle punch = tweens.PunchScale(shaken, glm::vec3(0.5f), 0.5f);
+    Frames(1);
+    EXPECT_TRUE(punch.IsActive());
+}
+
 }  // namespace engine::testing
