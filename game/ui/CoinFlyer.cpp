@@ -48,7 +48,8 @@ void CoinFlyer::OnBalance() {
 
 void CoinFlyer::Launch(float amount) {
     engine::RectTransform* layer = _layer.Get();
-    if (layer == nullptr) {
+    // Reduced motion: nothing flies; the balance label has already changed.
+    if (layer == nullptr || User::ReducedMotion()) {
         return;
     }
     auto free =

@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -276,6 +277,21 @@ TEST_F(HudClearOfBoardTest, CoinsComingInFlyToTheBalanceAsALook) {
     RunFrames(60);
     EXPECT_EQ(flyer->Flying(), 0);
     EXPECT_EQ(engine.GetRandom().Next(), before.Next()) << "the flight drew from the game's random stream";
+}
+
+// Reduced motion: coins coming in change the balance at once and fly nothing; no punch or shake runs.
+TEST_F(HudClearOfBoardTest, ReducedMotionFliesNoCoinsAndRunsNoPunch) {
+    User::SetReducedMotion(true);
+    LoadMain();
+    auto* flyer = Find<game::CoinFlyer>();
+    ASSERT_NE(flyer, nullptr);
+    EXPECT_TRUE(engine::TweenManager::Of(engine).ReducedMotion());
+    User::SetBalance(100.0f);
+    RunFrames(90);
+    User::SetBalance(150.0f);
+    RunFrames(25);
+    EXPECT_EQ(engine.GetScene().Find("BalanceLabel")->GetComponent<engine::Label>()->Text(), "150");
+    EXPECT_EQ(flyer->Flying(), 0);
 }
 
 // The idle hint's band stands in the gap between the armies: clear of every player unit and cell.
