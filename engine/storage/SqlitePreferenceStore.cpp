@@ -623,46 +623,6 @@ void SqlitePreferenceStore::CloseDatabase() {
     _db.reset();
 }
 
-int SqlitePreferenceStore::GetInt(std::string_view key, int defaultValue) const {
-    return _values.GetInt(key, defaultValue);
-}
-
-float SqlitePreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
-    return _values.GetFloat(key, defaultValue);
-}
-
-std::string SqlitePreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
-    return _values.GetString(key, defaultValue);
-}
-
-void SqlitePreferenceStore::SetInt(std::string_view key, int value) {
-    _values.Set(key, value);
-}
-
-void SqlitePreferenceStore::SetFloat(std::string_view key, float value) {
-    _values.Set(key, value);
-}
-
-void SqlitePreferenceStore::SetString(std::string_view key, std::string_view value) {
-    _values.Set(key, std::string(value));
-}
-
-bool SqlitePreferenceStore::HasKey(std::string_view key) const {
-    return _values.Has(key);
-}
-
-std::optional<PreferenceValue> SqlitePreferenceStore::Find(std::string_view key) const {
-    return _values.Find(key);
-}
-
-void SqlitePreferenceStore::DeleteKey(std::string_view key) {
-    _values.Delete(key);
-}
-
-void SqlitePreferenceStore::DeleteAll() {
-    _values.Clear();
-}
-
 void SqlitePreferenceStore::Commit() {
     if (!_values.HasChanges()) {
         return;

@@ -5,15 +5,15 @@
 #include <memory>
 #include <string>
 
-#include "engine/storage/IPreferenceStore.h"
 #include "engine/storage/PreferenceValues.h"
+#include "engine/storage/ValuesPreferenceStore.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace engine {
 
-class SqlitePreferenceStore final : public IPreferenceStore {
+class SqlitePreferenceStore final : public ValuesPreferenceStore {
 public:
     static constexpr const char* FileName = "prefs.db";
     // The save's version, kept in SQLite's user_version beside the key/value table. An older save is
@@ -30,19 +30,6 @@ public:
     ~SqlitePreferenceStore() override;
     SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
     SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
-
-    int GetInt(std::string_view key, int defaultValue = 0) const override;
-    float GetFloat(std::string_view key, float defaultValue = 0.0f) const override;
-    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const override;
-
-    void SetInt(std::string_view key, int value) override;
-    void SetFloat(std::string_view key, float value) override;
-    void SetString(std::string_view key, std::string_view value) override;
-
-    bool HasKey(std::string_view key) const override;
-    std::optional<PreferenceValue> Find(std::string_view key) const override;
-    void DeleteKey(std::string_view key) override;
-    void DeleteAll() override;
 
     // Writes the changes since the last successful commit in one transaction. A commit that fails for a
     // reason that may pass (a full disk, another process writing) keeps them pending for the next call;
@@ -110,7 +97,6 @@ private:
 
     // Changes are tracked even while the store lives in memory: a reopened file gets them, and the
     // last commit says how many are lost.
-    PreferenceValues _values;
     bool _commitFailing = false;
     // Whether the last failure may pass by itself (a full disk, a busy file) or not (a read-only file).
     bool _failurePasses = false;
