@@ -46,7 +46,6 @@
 #include "engine/ui/RectTransform.h"
 #include "game/board/UnitsProvider.h"
 #include "game/combat/BattleUnit.h"
-#include "game/combat/PartMesh.h"
 #include "game/content/ContentLoader.h"
 #include "game/content/Level.h"
 #include "game/content/LevelsData.h"
@@ -57,6 +56,7 @@
 #include "game/profile/User.h"
 #include "game/scene/GameScenes.h"
 #include "game/scene/MainSceneLayout.h"
+#include "game/units/PartMesh.h"
 
 namespace {
 

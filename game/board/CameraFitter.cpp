@@ -8,7 +8,7 @@
 #include "engine/ui/AspectPlacement.h"
 #include "engine/ui/Canvas.h"
 #include "game/board/GridController.h"
-#include "game/board/Sell.h"
+#include "game/units/Sell.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 
 #include "engine/core/Subscription.h"
 #include "engine/math/Math.h"
-#include "game/board/Sell.h"
+#include "game/units/Sell.h"
 
 namespace game {
 

@@ -1,10 +1,10 @@
 #include "game/board/GridController.h"
 
 #include "engine/core/Log.h"
-#include "game/board/MergedUnit.h"
-#include "game/board/Sell.h"
 #include "game/combat/BattleUnit.h"
 #include "game/services/IBattleManager.h"
+#include "game/units/MergedUnit.h"
+#include "game/units/Sell.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Subscription.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/board/ILocationProvider.h"
+#include "game/units/ILocationProvider.h"
 
 namespace game {
 

@@ -6,11 +6,11 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/InFrontOfCanvas.h"
-#include "game/board/IDragable.h"
 #include "game/board/UILock.h"
 #include "game/combat/BattleUnit.h"
 #include "game/services/AudioManager.h"
 #include "game/services/IBattleManager.h"
+#include "game/units/IDragable.h"
 
 namespace game {
 

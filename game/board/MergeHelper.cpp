@@ -1,11 +1,11 @@
 #include "game/board/MergeHelper.h"
 
 #include "engine/core/Container.h"
-#include "game/board/AssetsManager.h"
-#include "game/board/ILocationProvider.h"
 #include "game/combat/BattleUnit.h"
-#include "game/combat/GameUnit.h"
 #include "game/services/IBattleManager.h"
+#include "game/units/AssetsManager.h"
+#include "game/units/GameUnit.h"
+#include "game/units/ILocationProvider.h"
 
 namespace game {
 

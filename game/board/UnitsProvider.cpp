@@ -7,15 +7,15 @@
 #include "engine/core/Container.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "game/board/AssetsManager.h"
 #include "game/board/GridController.h"
-#include "game/board/ParticleManager.h"
 #include "game/combat/BattleUnit.h"
 #include "game/content/IUnitService.h"
 #include "game/content/LevelsData.h"
 #include "game/profile/User.h"
 #include "game/services/AudioManager.h"
 #include "game/services/IBattleManager.h"
+#include "game/units/AssetsManager.h"
+#include "game/units/ParticleManager.h"
 
 namespace game {
 

@@ -9,11 +9,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
-#include "game/board/AssetsManager.h"
 #include "game/collection/UICollectionCard.h"
 #include "game/content/IUnitService.h"
 #include "game/content/Unit.h"
 #include "game/services/Analytics.h"
+#include "game/units/AssetsManager.h"
 
 namespace game {
 

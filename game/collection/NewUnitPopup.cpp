@@ -10,8 +10,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "game/board/AssetsManager.h"
 #include "game/content/Unit.h"
+#include "game/units/AssetsManager.h"
 
 namespace game {
 

@@ -7,11 +7,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
-#include "game/board/AssetsManager.h"
 #include "game/content/ArtPalette.h"
 #include "game/content/Unit.h"
 #include "game/profile/User.h"
 #include "game/services/GameTexts.h"
+#include "game/units/AssetsManager.h"
 
 namespace game {
 

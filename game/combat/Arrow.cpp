@@ -5,12 +5,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/render/TrailRenderer.h"
-#include "game/board/AssetsManager.h"
-#include "game/board/ParticleManager.h"
 #include "game/combat/ArcArrow.h"
-#include "game/combat/GameUnit.h"
 #include "game/content/ProjectileTemplate.h"
 #include "game/content/UnitModel.h"
+#include "game/units/AssetsManager.h"
+#include "game/units/GameUnit.h"
+#include "game/units/ParticleManager.h"
 
 namespace game {
 

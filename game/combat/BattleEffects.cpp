@@ -10,9 +10,9 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "game/combat/BattleUnit.h"
-#include "game/combat/GameUnit.h"
 #include "game/content/ArtPalette.h"
 #include "game/content/Unit.h"
+#include "game/units/GameUnit.h"
 
 namespace game {
 

@@ -6,18 +6,18 @@
 #include "engine/core/Engine.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/board/AssetsManager.h"
-#include "game/board/ParticleManager.h"
 #include "game/combat/BattleEffects.h"
 #include "game/combat/BattleReservations.h"
-#include "game/combat/GameUnit.h"
 #include "game/combat/StatusBar.h"
-#include "game/combat/UnitAnimator.h"
-#include "game/combat/UnitTower.h"
 #include "game/content/Level.h"
 #include "game/profile/User.h"
 #include "game/services/AudioManager.h"
 #include "game/services/IBattleManager.h"
+#include "game/units/AssetsManager.h"
+#include "game/units/GameUnit.h"
+#include "game/units/ParticleManager.h"
+#include "game/units/UnitAnimator.h"
+#include "game/units/UnitTower.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Subscription.h"
-#include "game/board/MergedUnit.h"
+#include "game/units/MergedUnit.h"
 
 namespace engine {
 class NavAgent;

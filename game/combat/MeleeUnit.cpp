@@ -4,9 +4,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/nav/NavAgent.h"
-#include "game/combat/GameUnit.h"
 #include "game/combat/StatusBar.h"
-#include "game/combat/UnitAnimator.h"
+#include "game/units/GameUnit.h"
+#include "game/units/UnitAnimator.h"
 
 namespace game {
 

@@ -4,10 +4,10 @@
 
 #include "engine/core/Scene.h"
 #include "engine/render/TrailRenderer.h"
-#include "game/board/AssetsManager.h"
 #include "game/combat/Arrow.h"
 #include "game/content/ProjectileTemplate.h"
 #include "game/content/UnitModel.h"
+#include "game/units/AssetsManager.h"
 
 namespace game {
 

@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
-#include "game/board/AssetsManager.h"
-#include "game/board/ILocationProvider.h"
 #include "game/combat/Arrow.h"
 #include "game/combat/BattleReservations.h"
-#include "game/combat/GameUnit.h"
 #include "game/combat/StatusBar.h"
-#include "game/combat/UnitAnimator.h"
 #include "game/content/ProjectileTemplate.h"
+#include "game/units/AssetsManager.h"
+#include "game/units/GameUnit.h"
+#include "game/units/ILocationProvider.h"
+#include "game/units/UnitAnimator.h"
 
 namespace game {
 

@@ -12,10 +12,10 @@
 #include "engine/render/RenderAssets.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TweenManager.h"
-#include "game/board/MergedUnit.h"
 #include "game/content/ArtPalette.h"
 #include "game/content/Unit.h"
 #include "game/content/UnitModel.h"
+#include "game/units/MergedUnit.h"
 
 namespace game {
 

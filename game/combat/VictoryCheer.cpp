@@ -6,8 +6,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "game/combat/BattleUnit.h"
-#include "game/combat/GameUnit.h"
 #include "game/services/IBattleManager.h"
+#include "game/units/GameUnit.h"
 
 namespace game {
 

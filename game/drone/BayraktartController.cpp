@@ -12,8 +12,6 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "game/board/AssetsManager.h"
-#include "game/board/ParticleManager.h"
 #include "game/combat/Arrow.h"
 #include "game/combat/BattleUnit.h"
 #include "game/content/GameConfig.h"
@@ -24,6 +22,8 @@
 #include "game/services/Analytics.h"
 #include "game/services/AudioManager.h"
 #include "game/services/IBattleManager.h"
+#include "game/units/AssetsManager.h"
+#include "game/units/ParticleManager.h"
 
 namespace game {
 

@@ -9,14 +9,12 @@
 #include "engine/core/Log.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/ui/EventSystem.h"
-#include "game/board/AssetsManager.h"
 #include "game/board/DeletingSell.h"
 #include "game/board/EnvironnementChangeControll.h"
 #include "game/board/GridArrowHelper.h"
 #include "game/board/GridController.h"
 #include "game/board/InputProvider.h"
 #include "game/board/MergeHelper.h"
-#include "game/board/ParticleManager.h"
 #include "game/board/SimpleCameraMove.h"
 #include "game/board/UnitsProvider.h"
 #include "game/collection/FreeUnitPopup.h"
@@ -34,6 +32,8 @@
 #include "game/ui/TutorialController.h"
 #include "game/ui/UIBattleBarHp.h"
 #include "game/ui/WinWindow.h"
+#include "game/units/AssetsManager.h"
+#include "game/units/ParticleManager.h"
 
 namespace game {
 

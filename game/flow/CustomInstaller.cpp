@@ -2,18 +2,18 @@
 
 #include "engine/core/Container.h"
 #include "engine/ui/EventSystem.h"
-#include "game/board/AssetsManager.h"
 #include "game/board/EnvironnementChangeControll.h"
 #include "game/board/GridArrowHelper.h"
 #include "game/board/GridController.h"
 #include "game/board/MergeHelper.h"
-#include "game/board/ParticleManager.h"
 #include "game/board/SimpleCameraMove.h"
 #include "game/board/UnitsProvider.h"
 #include "game/content/UnitService.h"
 #include "game/flow/BattleManager.h"
 #include "game/ui/BonusDinoControll.h"
 #include "game/ui/TutorialController.h"
+#include "game/units/AssetsManager.h"
+#include "game/units/ParticleManager.h"
 
 namespace game {
 

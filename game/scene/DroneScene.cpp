@@ -12,7 +12,6 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UITween.h"
-#include "game/combat/GameUnit.h"
 #include "game/content/ArtPalette.h"
 #include "game/content/GameContent.h"
 #include "game/content/UnitService.h"
@@ -24,6 +23,7 @@
 #include "game/scene/UiArt.h"
 #include "game/scene/UiStyle.h"
 #include "game/services/GameTexts.h"
+#include "game/units/GameUnit.h"
 
 namespace game {
 

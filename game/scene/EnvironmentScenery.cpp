@@ -11,8 +11,8 @@
 #include "engine/render/RenderAssets.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/board/Environnement.h"
-#include "game/combat/GameUnit.h"
 #include "game/content/ArtPalette.h"
+#include "game/units/GameUnit.h"
 
 namespace game {
 

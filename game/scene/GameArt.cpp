@@ -5,13 +5,13 @@
 
 #include "engine/render/RenderAssets.h"
 #include "engine/render/Sprite.h"
-#include "game/combat/PartMesh.h"
 #include "game/content/ArtData.h"
 #include "game/content/GameContent.h"
 #include "game/content/Level.h"
 #include "game/content/LevelsData.h"
 #include "game/content/Nation.h"
 #include "game/content/UnitModel.h"
+#include "game/units/PartMesh.h"
 
 namespace game {
 

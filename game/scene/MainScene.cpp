@@ -14,7 +14,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
-#include "game/board/AssetsManager.h"
 #include "game/board/CameraFitter.h"
 #include "game/board/DeletingSell.h"
 #include "game/board/Environnement.h"
@@ -23,7 +22,6 @@
 #include "game/board/GridController.h"
 #include "game/board/InputProvider.h"
 #include "game/board/MergeHelper.h"
-#include "game/board/ParticleManager.h"
 #include "game/board/SimpleCameraMove.h"
 #include "game/board/UnitsProvider.h"
 #include "game/combat/BattleEffects.h"
@@ -51,6 +49,8 @@
 #include "game/ui/TutorialController.h"
 #include "game/ui/UIBattleBarHp.h"
 #include "game/ui/WinWindow.h"
+#include "game/units/AssetsManager.h"
+#include "game/units/ParticleManager.h"
 
 namespace game {
 

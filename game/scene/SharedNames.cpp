@@ -7,10 +7,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/AnimatorOverrideSet.h"
 #include "engine/core/JsonReader.h"
-#include "game/board/AssetsManager.h"
-#include "game/combat/GameUnit.h"
 #include "game/combat/StatusBar.h"
-#include "game/combat/UnitAnimator.h"
 #include "game/content/GameContent.h"
 #include "game/content/Level.h"
 #include "game/content/LevelsData.h"
@@ -22,6 +19,9 @@
 #include "game/scene/MainScene.h"
 #include "game/scene/MainSceneLayout.h"
 #include "game/scene/UiArt.h"
+#include "game/units/AssetsManager.h"
+#include "game/units/GameUnit.h"
+#include "game/units/UnitAnimator.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "game/board/GridController.h"
-#include "game/board/Sell.h"
+#include "game/units/Sell.h"
 
 namespace game {
 

@@ -9,7 +9,6 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "game/board/GridController.h"
-#include "game/board/ILocationProvider.h"
 #include "game/board/InputProvider.h"
 #include "game/board/UnitsProvider.h"
 #include "game/combat/BattleUnit.h"
@@ -18,6 +17,7 @@
 #include "game/services/Analytics.h"
 #include "game/services/IBattleManager.h"
 #include "game/ui/ToUiFormat.h"
+#include "game/units/ILocationProvider.h"
 
 namespace game {
 

@@ -18,7 +18,7 @@ TREE = {
     "engine/render/gl/Renderer.cpp": "#include <epoxy/gl.h>\n",
     "game/content/Unit.cpp": '#include "game/ui/WinWindow.h"\n#include <SDL.h>\n'
                              '#include "engine/render/gl/GlRenderer.h"\n#include "game/profile/User.h"\n',
-    "game/board/Sell.cpp": '#include "game/combat/BattleUnit.h"\n#include "game/content/Unit.h"\n',
+    "game/units/Sell.cpp": '#include "game/combat/BattleUnit.h"\n#include "game/content/Unit.h"\n',
     "game/ui/LobbyWindow.cpp": '#include "game/flow/BattleManager.h"\n',
     "game/scene/MainScene.cpp": '#include "game/flow/BattleManager.h"\n#include "game/ui/LobbyWindow.h"\n',
     "scripts/layers-allowed.txt": "# listed\n"

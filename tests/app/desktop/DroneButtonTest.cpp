@@ -10,12 +10,12 @@
 #include "engine/ui/RectTransform.h"
 #include "game/board/UnitsProvider.h"
 #include "game/combat/BattleUnit.h"
-#include "game/combat/GameUnit.h"
 #include "game/drone/BayraktartController.h"
 #include "game/drone/DroneReadyGlow.h"
 #include "game/flow/BattleManager.h"
 #include "game/scene/DroneScene.h"
 #include "game/scene/MainSceneUi.h"
+#include "game/units/GameUnit.h"
 #include "tests/app/desktop/DesktopSceneFixture.h"
 
 namespace {

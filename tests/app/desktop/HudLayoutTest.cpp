@@ -8,12 +8,12 @@
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
-#include "game/board/Sell.h"
 #include "game/board/SimpleCameraMove.h"
 #include "game/flow/BattleManager.h"
 #include "game/scene/CollectionScene.h"
 #include "game/scene/ExtrasScene.h"
 #include "game/scene/MainSceneUi.h"
+#include "game/units/Sell.h"
 #include "tests/app/desktop/DesktopSceneFixture.h"
 
 namespace {

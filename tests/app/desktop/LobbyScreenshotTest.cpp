@@ -30,9 +30,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/board/DeletingSell.h"
 #include "game/board/Environnement.h"
-#include "game/board/Sell.h"
 #include "game/combat/BattleUnit.h"
-#include "game/combat/GameUnit.h"
 #include "game/combat/StatusBar.h"
 #include "game/content/ContentLoader.h"
 #include "game/profile/User.h"
@@ -41,6 +39,8 @@
 #include "game/scene/MainSceneUi.h"
 #include "game/ui/BonusDinoControll.h"
 #include "game/ui/ToUiFormat.h"
+#include "game/units/GameUnit.h"
+#include "game/units/Sell.h"
 #include "tests/app/desktop/DesktopSceneFixture.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/board/UnitsProvider.h"
 #include "game/combat/BattleUnit.h"
-#include "game/combat/GameUnit.h"
 #include "game/combat/StatusBar.h"
 #include "game/content/Unit.h"
 #include "game/content/UnitsData.h"
 #include "game/flow/BattleManager.h"
+#include "game/units/GameUnit.h"
 #include "tests/app/desktop/DesktopSceneFixture.h"
 
 namespace {

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/storage/MemoryPreferenceStore.h"
-#include "game/board/AssetsManager.h"
 #include "game/board/DeletingSell.h"
 #include "game/board/GridController.h"
-#include "game/board/MergedUnit.h"
 #include "game/content/ArtPalette.h"
 #include "game/content/Unit.h"
 #include "game/flow/BattleManager.h"
 #include "game/profile/User.h"
+#include "game/units/AssetsManager.h"
+#include "game/units/MergedUnit.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {

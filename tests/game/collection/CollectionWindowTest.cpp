@@ -4,10 +4,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollRect.h"
-#include "game/board/AssetsManager.h"
 #include "game/collection/CollectionWindow.h"
 #include "game/collection/UICollectionCard.h"
 #include "game/content/Unit.h"
+#include "game/units/AssetsManager.h"
 #include "tests/game/collection/CollectionFixture.h"
 
 namespace collection_test {

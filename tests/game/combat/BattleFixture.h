@@ -13,8 +13,8 @@
 #include "engine/anim/AnimationLoader.h"
 #include "engine/anim/AnimatorController.h"
 #include "game/combat/BattleUnit.h"
-#include "game/combat/GameUnit.h"
-#include "game/combat/UnitAnimator.h"
+#include "game/units/GameUnit.h"
+#include "game/units/UnitAnimator.h"
 #include "tests/game/scene/MainSceneFixture.h"
 
 namespace combat_test {

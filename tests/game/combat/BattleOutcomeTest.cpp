@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "game/board/ParticleManager.h"
 #include "game/combat/MeleeUnit.h"
 #include "game/combat/RangeUnit.h"
 #include "game/services/AudioManager.h"
 #include "game/ui/WinWindow.h"
+#include "game/units/ParticleManager.h"
 #include "tests/game/combat/BattleFixture.h"
 
 namespace combat_test {

@@ -8,13 +8,13 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/board/AssetsManager.h"
-#include "game/combat/GameUnit.h"
 #include "game/combat/StatusBar.h"
-#include "game/combat/UnitAnimator.h"
-#include "game/combat/UnitTower.h"
 #include "game/content/ArtPalette.h"
 #include "game/content/UnitModel.h"
+#include "game/units/AssetsManager.h"
+#include "game/units/GameUnit.h"
+#include "game/units/UnitAnimator.h"
+#include "game/units/UnitTower.h"
 #include "tests/game/combat/BattleFixture.h"
 
 namespace combat_test {

@@ -10,9 +10,9 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/combat/BattleUnit.h"
-#include "game/combat/GameUnit.h"
 #include "game/content/Unit.h"
 #include "game/content/UnitsData.h"
+#include "game/units/GameUnit.h"
 #include "tests/game/combat/BattleFixture.h"
 
 namespace combat_test {

@@ -6,9 +6,9 @@
 #include "game/board/InputProvider.h"
 #include "game/board/MergeHelper.h"
 #include "game/collection/FreeUnitPopup.h"
-#include "game/combat/GameUnit.h"
 #include "game/ui/TutorialController.h"
 #include "game/ui/WinWindow.h"
+#include "game/units/GameUnit.h"
 #include "tests/game/scene/MainSceneFixture.h"
 
 namespace scene_test {

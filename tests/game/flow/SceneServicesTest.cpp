@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/ParticleSystem.h"
-#include "game/board/AssetsManager.h"
 #include "game/board/Environnement.h"
 #include "game/board/EnvironnementChangeControll.h"
-#include "game/board/ParticleManager.h"
 #include "game/board/SimpleCameraMove.h"
+#include "game/units/AssetsManager.h"
+#include "game/units/ParticleManager.h"
 #include "tests/game/scene/MainSceneFixture.h"
 
 namespace scene_test {

@@ -5,7 +5,7 @@
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/Runner.h"
 #include "engine/render/Camera.h"
-#include "game/board/MergedUnit.h"
+#include "game/units/MergedUnit.h"
 
 namespace scene_test {
 

@@ -15,12 +15,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
-#include "game/board/Sell.h"
 #include "game/scene/CollectionScene.h"
 #include "game/scene/ExtrasScene.h"
 #include "game/scene/MainSceneUi.h"
 #include "game/ui/CoinFlyer.h"
 #include "game/ui/IdleHintBand.h"
+#include "game/units/Sell.h"
 #include "tests/game/scene/MainSceneFixture.h"
 
 namespace scene_test {

@@ -9,7 +9,6 @@
 #include "engine/render/Camera.h"
 #include "engine/storage/MemoryPreferenceStore.h"
 #include "game/board/GridController.h"
-#include "game/board/MergedUnit.h"
 #include "game/board/UnitsProvider.h"
 #include "game/combat/BattleUnit.h"
 #include "game/content/ContentLoader.h"
@@ -18,6 +17,7 @@
 #include "game/scene/GameScenes.h"
 #include "game/scene/MainScene.h"
 #include "game/scene/MainSceneLayout.h"
+#include "game/units/MergedUnit.h"
 #include "tests/game/scene/BoardPointer.h"
 #include "tests/support/HeadlessFixture.h"
 

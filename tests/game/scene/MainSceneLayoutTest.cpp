@@ -6,9 +6,9 @@
 
 #include "engine/render/Camera.h"
 #include "game/board/DeletingSell.h"
-#include "game/board/MergedUnit.h"
 #include "game/board/SimpleCameraMove.h"
 #include "game/scene/MainSceneLayout.h"
+#include "game/units/MergedUnit.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {

@@ -19,8 +19,6 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "game/board/GridController.h"
-#include "game/board/MergedUnit.h"
-#include "game/board/Sell.h"
 #include "game/content/ContentLoader.h"
 #include "game/flow/BattleManager.h"
 #include "game/profile/User.h"
@@ -28,6 +26,8 @@
 #include "game/scene/MainSceneLayout.h"
 #include "game/services/AdsManager.h"
 #include "game/ui/LobbyWindow.h"
+#include "game/units/MergedUnit.h"
+#include "game/units/Sell.h"
 #include "tests/game/scene/BoardPointer.h"
 #include "tests/support/HeadlessFixture.h"
 

@@ -1,8 +1,8 @@
-#include "game/board/Sell.h"
+#include "game/units/Sell.h"
 
 #include "engine/core/Container.h"
-#include "game/board/AssetsManager.h"
-#include "game/board/MergedUnit.h"
+#include "game/units/AssetsManager.h"
+#include "game/units/MergedUnit.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/combat/UnitTower.h"
+#include "game/units/UnitTower.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

@@ -1,4 +1,4 @@
-#include "game/combat/UnitAnimator.h"
+#include "game/units/UnitAnimator.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/combat/PartMesh.h"
+#include "game/units/PartMesh.h"
 
 #include "engine/render/RenderAssets.h"
 #include "game/content/ModelPart.h"

@@ -5,9 +5,9 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RoutineHandle.h"
-#include "game/board/IDragable.h"
-#include "game/board/Sell.h"
 #include "game/content/Unit.h"
+#include "game/units/IDragable.h"
+#include "game/units/Sell.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
-#include "game/board/ParticleManager.h"
+#include "game/units/ParticleManager.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/board/AssetsManager.h"
+#include "game/units/AssetsManager.h"
 
 namespace game {
 

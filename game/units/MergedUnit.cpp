@@ -1,19 +1,19 @@
-#include "game/board/MergedUnit.h"
+#include "game/units/MergedUnit.h"
 
 #include "engine/core/DrawPacing.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/tween/TweenManager.h"
-#include "game/board/AssetsManager.h"
 #include "game/board/GridController.h"
-#include "game/board/ParticleManager.h"
 #include "game/combat/BattleUnit.h"
-#include "game/combat/GameUnit.h"
-#include "game/combat/UnitAnimator.h"
 #include "game/content/ArtPalette.h"
 #include "game/profile/User.h"
 #include "game/services/AudioManager.h"
 #include "game/services/IBattleManager.h"
+#include "game/units/AssetsManager.h"
+#include "game/units/GameUnit.h"
+#include "game/units/ParticleManager.h"
+#include "game/units/UnitAnimator.h"
 
 namespace game {
 

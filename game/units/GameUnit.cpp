@@ -1,4 +1,4 @@
-#include "game/combat/GameUnit.h"
+#include "game/units/GameUnit.h"
 
 #include <algorithm>
 
@@ -10,12 +10,12 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/board/AssetsManager.h"
-#include "game/combat/PartMesh.h"
-#include "game/combat/UnitAnimator.h"
-#include "game/combat/UnitTower.h"
 #include "game/content/Unit.h"
 #include "game/content/UnitModel.h"
+#include "game/units/AssetsManager.h"
+#include "game/units/PartMesh.h"
+#include "game/units/UnitAnimator.h"
+#include "game/units/UnitTower.h"
 
 namespace game {
 

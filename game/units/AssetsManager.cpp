@@ -1,4 +1,4 @@
-#include "game/board/AssetsManager.h"
+#include "game/units/AssetsManager.h"
 
 namespace game {
 
