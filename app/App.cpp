@@ -19,6 +19,7 @@
 #include "app/Portraits.h"
 #include "app/ReplayRecorder.h"
 #include "app/Replays.h"
+#include "app/SessionWatchdog.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshCache.h"
@@ -31,6 +32,7 @@
 #include "engine/storage/PreferenceCommitSystem.h"
 #include "engine/storage/SaveFolderLock.h"
 #include "engine/ui/HouseAdPresenter.h"
+#include "engine/ui/TextInput.h"
 #include "game/scene/GameScenes.h"
 #include "game/services/GameTexts.h"
 
@@ -122,6 +124,9 @@ int RunDesktop(const Options& options, engine::DesktopPlatform& platform, Clock:
         DesktopLook look(engine, *data->content, std::move(start.fonts));
         engine::GlRenderer& renderer = look.Renderer();
         // Every session leaves its replay, to be attached to a bug report.
+        const std::filesystem::path replayPath =
+            options.recordPath.empty() ? std::filesystem::path(options.profileDir) / LastReplayName
+                                       : std::filesystem::path(options.recordPath);
         std::unique_ptr<std::FILE, int (*)(std::FILE*)> replayFile(
             options.recordPath.empty() ? OpenSessionReplay(options.profileDir)
                                        : std::fopen(options.recordPath.c_str(), "w"),
@@ -130,11 +135,17 @@ int RunDesktop(const Options& options, engine::DesktopPlatform& platform, Clock:
         std::optional<ReplayRecorder> recorder;
         if (replayFile != nullptr && values != nullptr) {
             recorder.emplace(platform, replayFile.get(),
-                             WindowSessionHeader(options, engine, *values, platform.PreferredLocales()),
-                             0.0f);
+                             WindowSessionHeader(options, engine, *values, platform.PreferredLocales()), 0.0f,
+                             &engine::TextInput::Of(engine));
         }
         engine::Runner runner(engine,
                               recorder.has_value() ? static_cast<engine::IPlatform&>(*recorder) : platform);
+        // A session that stops making frames keeps its replay at once, before the player kills it.
+        std::optional<SessionWatchdog> watchdog;
+        if (recorder.has_value()) {
+            watchdog.emplace(engine, replayPath);
+            watchdog->Start();
+        }
         ChooseLanguage(*data, options, platform.PreferredLocales());
         // House ads, the consent dialog and the banner show on the engine's own UI overlay.
         engine::InstallLocalSdks(
@@ -180,12 +191,51 @@ int RunDesktop(const Options& options, engine::DesktopPlatform& platform, Clock:
                 }
             }
         }
+        watchdog.reset();
         if (recorder.has_value()) {
             recorder->Finish(StateLine(GameStateHash(engine, *values)));
         }
         DisconnectTypedText(platform);
     }
     return status;
+}
+
+// A replay shown in the game's window: the window presents it and plays its sound, and the renderer
+// draws at the recorded screen size.
+class DesktopReplayWindow final : public IReplayWindow {
+public:
+    explicit DesktopReplayWindow(engine::DesktopPlatform& platform) : _platform(platform) {}
+
+    engine::IPlatform& Platform() override { return _platform; }
+    void Resize(glm::ivec2 pixels) override { _platform.ResizeTo(pixels); }
+    void Attach(engine::Engine& engine, const game::GameContent& content) override {
+        _look = std::make_unique<DesktopLook>(engine, content);
+    }
+    void Opened() override { _look->Complete(); }
+    void Detach() override { _look.reset(); }
+
+private:
+    engine::DesktopPlatform& _platform;
+    std::unique_ptr<DesktopLook> _look;
+};
+
+// `--replay FILE`: in a window unless headless or there is no display.
+int RunReplayShown(const Options& options) {
+    if (!options.headless) {
+        engine::DesktopSettings desktop;
+        desktop.windowSize = {options.windowWidth, options.windowHeight};
+        desktop.title = game::GameTitle;
+        // The replay keeps its own pace: its recorded frame times.
+        desktop.vsync = false;
+        std::string reason;
+        if (auto platform = engine::DesktopPlatform::Open(desktop, &reason)) {
+            platform->SetMaxFramesPerSecond(options.maxFramesPerSecond.value_or(0));
+            DesktopReplayWindow window(*platform);
+            return RunReplay(options, stdout, {&window, options.speed, {}});
+        }
+        engine::Log::Info("mergefront: " + reason + "; replaying headless");
+    }
+    return RunReplay(options);
 }
 
 // The gallery and the portraits need a window, hidden, at the asked size.
@@ -247,7 +297,7 @@ int Run(int argc, char** argv) {
         return Validate(options);
     }
     if (!options.replayPath.empty()) {
-        return RunReplay(options);
+        return RunReplayShown(options);
     }
     if (!options.screensDir.empty()) {
         return RunHidden(options, "screens", RunGallery);

@@ -131,10 +131,11 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
                "The bot plays N levels (in --profile's save, else a fresh one) and prints one line per "
                "level; in the window at the clock's pace, headless as fast as it can")
             ->check(CLI::PositiveNumber);
-    cli.add_option("--speed", options.speed,
-                   "With --autoplay in the window: game time runs X times as fast as the clock")
-        ->check(Finite() & CLI::Range(0.05f, 64.0f))
-        ->needs(autoplayOption);
+    auto* speedOption =
+        cli.add_option(
+               "--speed", options.speed,
+               "With --autoplay or --replay in the window: game time runs X times as fast as the clock")
+            ->check(Finite() & CLI::Range(0.05f, 64.0f));
 
     CLI::Option* screensOption =
         cli.add_option("--screens", options.screensDir,
@@ -176,11 +177,14 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
 
     auto* recordOption = cli.add_option("--record", options.recordPath,
                                         "Write every input the session consumed to FILE, a replay");
-    cli.add_option("--replay", options.replayPath,
-                   "Play the replay in FILE headless, on a save in memory, and print its final state")
-        ->check(CLI::ExistingFile)
-        ->excludes(autoplayOption)
-        ->excludes(recordOption);
+    auto* replayOption =
+        cli.add_option(
+               "--replay", options.replayPath,
+               "Play the replay in FILE on a save in memory, in the window at its recorded pace (headless "
+               "as fast as it goes), and print its final state")
+            ->check(CLI::ExistingFile)
+            ->excludes(autoplayOption)
+            ->excludes(recordOption);
     cli.add_flag("--dev-tools", options.devTools,
                  "Let the developer panel open (five quick taps in the top-left corner)");
 
@@ -191,6 +195,10 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
         return 0;
     } catch (const CLI::ParseError& e) {
         std::cerr << "mergefront: " << e.what() << "\n\n" << cli.help();
+        return 2;
+    }
+    if (speedOption->count() > 0 && autoplayOption->count() == 0 && replayOption->count() == 0) {
+        std::cerr << "mergefront: --speed paces --autoplay or --replay in the window\n\n" << cli.help();
         return 2;
     }
     if (windowOption->count() > 0) {

@@ -28,6 +28,7 @@
 #include "engine/platform/sdk/LocalSdks.h"
 #include "engine/storage/MemoryPreferenceStore.h"
 #include "engine/ui/HouseAdPresenter.h"
+#include "engine/ui/TextInput.h"
 #include "game/scene/GameScenes.h"
 #include "game/services/GameTexts.h"
 
@@ -110,6 +111,7 @@ nlohmann::ordered_json ReplayHeader(const Options& options, engine::Engine& engi
             {"seed", engine.GetRandom().Seed()},
             {"ads", options.adFill == engine::AdFill::Ready ? "ready" : "unavailable"},
             {"language", options.language},
+            {"devTools", options.devTools},
             {"start", ValuesJson(values)}};
 }
 
@@ -168,15 +170,43 @@ void InstallInMemoryAds(engine::Engine& engine, engine::AdFill fill) {
         engine, std::move(ads), std::make_unique<engine::HeadlessAdPresenter>()));
 }
 
+std::optional<fs::path> KeepReplay(const fs::path& replay, const char* kind) {
+    const std::string stem = std::string(kind) + "-" + FileTimeStamp(replay);
+    std::error_code error;
+    for (int copy = 1; copy < 1000; ++copy) {
+        const fs::path kept =
+            replay.parent_path() / (stem + (copy > 1 ? "-" + std::to_string(copy) : "") + ".replay.jsonl");
+        // A hard link never replaces a file that is there: two sessions kept in one second both stay.
+        fs::create_hard_link(replay, kept, error);
+        if (!error) {
+            fs::remove(replay, error);
+            return kept;
+        }
+        if (error != std::errc::file_exists) {
+            // A folder that takes no links (some shared drives): a name nobody has, then a rename.
+            if (!fs::exists(kept, error)) {
+                fs::rename(replay, kept, error);
+                if (!error) {
+                    return kept;
+                }
+            }
+            if (error) {
+                break;
+            }
+        }
+    }
+    engine::Log::Warning("mergefront: cannot keep the replay " + replay.string() + " as " + stem +
+                         (error ? ": " + error.message() : std::string()));
+    return std::nullopt;
+}
+
 std::FILE* OpenSessionReplay(const fs::path& saveFolder) {
     const fs::path last = saveFolder / LastReplayName;
     std::error_code error;
     if (fs::is_regular_file(last, error) && !EndedCleanly(last)) {
-        const fs::path kept = saveFolder / ("crash-" + FileTimeStamp(last) + ".replay.jsonl");
-        fs::rename(last, kept, error);
-        if (!error) {
+        if (const auto kept = KeepReplay(last, "crash")) {
             engine::Log::Warning("mergefront: the last session did not end; its replay is kept as " +
-                                 kept.string());
+                                 kept->string());
         }
     }
     std::FILE* file = std::fopen(last.c_str(), "w");
@@ -186,7 +216,7 @@ std::FILE* OpenSessionReplay(const fs::path& saveFolder) {
     return file;
 }
 
-int RunReplay(const Options& options, std::FILE* out) {
+int RunReplay(const Options& options, std::FILE* out, const ReplayShow& show) {
     std::string problem;
     const std::optional<ReplayFile> replay = ReplayFile::Read(options.replayPath, problem);
     if (!replay) {
@@ -215,6 +245,9 @@ int RunReplay(const Options& options, std::FILE* out) {
     played.adFill =
         header.value("ads", "ready") == "ready" ? engine::AdFill::Ready : engine::AdFill::Unavailable;
     played.language = header.value("language", "");
+    // The developer panel's objects are part of the game that was played; a replay from before the
+    // header said keeps the command line's choice.
+    played.devTools = header.value("devTools", options.devTools);
     std::optional<GameData> data = LoadGameData(played);
     if (!data) {
         return 2;
@@ -230,10 +263,15 @@ int RunReplay(const Options& options, std::FILE* out) {
     const bool window = header.value("session", "") == "window";
     ChooseLanguage(*data, played, header.value("locales", std::vector<std::string>{}));
     engine::EngineSettings settings = EngineSettingsFor(played);
-    ReplayPlatform platform(*replay);
-    settings.screenSize = platform.ScreenSize();
+    settings.screenSize = ReplayPlatform(*replay).ScreenSize();
     engine::Engine engine(settings);
     engine.AddService(std::move(data->animations));
+    ReplayPlatform platform(*replay, &engine::TextInput::Of(engine));
+    if (show.window != nullptr) {
+        platform.ShowIn(show.window->Platform(), show.speed,
+                        [window = show.window](glm::ivec2 pixels) { window->Resize(pixels); });
+        show.window->Attach(engine, *data->content);
+    }
     AutoplayTally tally;
     if (!window) {
         InstallInMemoryAds(engine, played.adFill);
@@ -256,15 +294,32 @@ int RunReplay(const Options& options, std::FILE* out) {
                      std::make_unique<engine::HouseAdPresenter>(engine, game::GameHouseAdTexts())});
     }
     game::GameScenes::Register(engine, *data->content, data->layout);
-    runner.RunFrames(replay->end);
+    if (show.started) {
+        show.started(engine);
+    }
+    // As in a player's run, the sound comes once the first frames are up.
+    const int opening = std::min(replay->end, 2);
+    int ran = runner.RunFrames(opening);
+    if (show.window != nullptr) {
+        show.window->Opened();
+    }
+    ran += runner.RunFrames(replay->end - opening);
     const std::string state = StateLine(GameStateHash(engine, values.Values()));
     engine.NotifyQuit();
+    if (show.window != nullptr) {
+        show.window->Detach();
+    }
     if (window) {
         std::error_code ignored;
         fs::remove_all(sdkFolder, ignored);
     }
     if (out != nullptr) {
         std::fprintf(out, "%s\n", state.c_str());
+    }
+    if (platform.Closed() && ran < replay->end) {
+        std::fprintf(stderr, "mergefront: the window was closed at frame %d of the replay's %d\n", ran,
+                     replay->end);
+        return 1;
     }
     if (!replay->state.empty() && replay->state != state) {
         std::fprintf(stderr, "mergefront: the replay ended in %s; the recorded session ended in %s\n",

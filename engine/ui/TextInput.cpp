@@ -31,6 +31,7 @@ void TextInput::Submit() {
 void TextInput::Push(Entry entry) {
     if (_pending.size() < MaxEntries) {
         _pending.push_back(std::move(entry));
+        ++_queued;
     }
 }
 

@@ -3,6 +3,7 @@
 // The event system hands it to the focused text field in the input phase and then drops it.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,11 +32,15 @@ public:
     const std::vector<Entry>& Pending() const { return _pending; }
     // Takes this frame's entries out of the queue.
     std::vector<Entry> Take();
+    // Every entry the queue ever took in (the dropped ones not counted): what came since a reading is
+    // the newest entries of Pending(), so a replay's recorder sees each entry once.
+    std::uint64_t Queued() const { return _queued; }
 
 private:
     void Push(Entry entry);
 
     std::vector<Entry> _pending;
+    std::uint64_t _queued = 0;
 };
 
 }  // namespace engine

@@ -4,15 +4,24 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/Autoplay.h"
 #include "app/Options.h"
+#include "app/ReplayPlatform.h"
+#include "app/ReplayRecorder.h"
 #include "app/Replays.h"
+#include "app/SessionWatchdog.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+#include "engine/platform/HeadlessPlatform.h"
+#include "engine/ui/TextInput.h"
 
 namespace {
 
@@ -120,6 +129,169 @@ TEST_F(ReplayTest, TheSessionReplayKeepsTheLastOneThatNeverEnded) {
         }
         EXPECT_EQ(crashes, c.kept ? std::vector<std::string>{c.last} : std::vector<std::string>{}) << c.last;
         EXPECT_EQ(fs::file_size(_folder / app::LastReplayName), 0u) << "a fresh replay for the new session";
+    }
+}
+
+// Every input the game consumes comes back frame by frame: the pointer (a press and release between
+// two frames included), the mouse wheel, typed text and the keys a text field takes.
+TEST_F(ReplayTest, EveryInputPlaysBackInItsFrame) {
+    struct Frame {
+        std::optional<glm::vec2> press;  // pressed here before the frame
+        bool release = false;
+        bool tap = false;  // pressed and released before the frame
+        glm::vec2 scroll{0.0f};
+        std::vector<engine::TextInput::Entry> typed;
+    };
+    using Kind = engine::TextInput::Kind;
+    const Frame frames[] = {
+        {std::nullopt, false, false, {}, {}},
+        {glm::vec2(10.0f, 20.0f), false, false, {}, {}},
+        {glm::vec2(30.0f, 40.0f), false, false, {0.0f, 2.0f}, {}},
+        {std::nullopt,
+         false,
+         false,
+         {},
+         {{Kind::Text, "12"}, {Kind::Backspace, {}}, {Kind::Text, "\u00e9\""}}},
+        {std::nullopt, true, false, {-1.0f, 0.0f}, {{Kind::Submit, {}}}},
+        {std::nullopt, false, false, {}, {}},
+        {glm::vec2(5.0f, 6.0f), false, true, {}, {}},
+        {std::nullopt, false, false, {}, {{Kind::Text, "{\"f\":1}"}}},
+    };
+
+    struct Seen {
+        glm::vec2 at;
+        bool down, wentDown, wentUp;
+        glm::vec2 scroll;
+        std::vector<std::pair<Kind, std::string>> typed;
+        bool operator==(const Seen&) const = default;
+    };
+    const auto seen = [](const engine::Input& input, engine::TextInput& typed) {
+        Seen frame{input.Position(), input.IsDown(),      input.WentDown(),
+                   input.WentUp(),   input.ScrollDelta(), {}};
+        for (const auto& entry : typed.Take()) {
+            frame.typed.emplace_back(entry.kind, entry.text);
+        }
+        return frame;
+    };
+
+    const fs::path path = _folder / "inputs.replay.jsonl";
+    std::vector<Seen> recorded;
+    {
+        engine::HeadlessPlatform platform;
+        engine::TextInput typed;
+        engine::Input input;
+        std::FILE* file = std::fopen(path.c_str(), "w");
+        app::ReplayRecorder recorder(platform, file, {{"replay", app::ReplayFile::Version}},
+                                     platform.FrameStep(), &typed);
+        for (const Frame& frame : frames) {
+            if (frame.press) {
+                platform.Press(*frame.press);
+            }
+            if (frame.release || frame.tap) {
+                platform.Release();
+            }
+            platform.Scroll(frame.scroll);
+            for (const auto& entry : frame.typed) {
+                entry.kind == Kind::Text
+                    ? typed.Type(entry.text)
+                    : (entry.kind == Kind::Backspace ? typed.Backspace() : typed.Submit());
+            }
+            recorder.NextFrameDelta();
+            recorder.Poll(input);
+            recorded.push_back(seen(input, typed));
+        }
+        recorder.Finish("state 1");
+        std::fclose(file);
+    }
+    std::string problem;
+    const std::optional<app::ReplayFile> replay = app::ReplayFile::Read(path.string(), problem);
+    ASSERT_TRUE(replay.has_value()) << problem;
+    engine::TextInput typed;
+    app::ReplayPlatform platform(*replay, &typed);
+    engine::Input input;
+    std::vector<Seen> played;
+    while (!platform.ShouldQuit()) {
+        platform.NextFrameDelta();
+        platform.Poll(input);
+        played.push_back(seen(input, typed));
+    }
+    ASSERT_EQ(played.size(), recorded.size());
+    for (std::size_t i = 0; i < played.size(); ++i) {
+        EXPECT_TRUE(played[i] == recorded[i]) << "frame " << i + 1;
+    }
+    EXPECT_TRUE(recorded[6].wentDown && recorded[6].wentUp) << "the tap between two frames";
+}
+
+// Kept replays never replace each other, however many come in one second.
+TEST_F(ReplayTest, ReplaysKeptInTheSameSecondAllStay) {
+    const fs::path last = _folder / app::LastReplayName;
+    std::vector<std::string> kept;
+    for (const char* text : {"one", "two", "three"}) {
+        std::ofstream(last) << text;
+        fs::last_write_time(last, fs::file_time_type::clock::now() - std::chrono::hours(1));
+        const std::optional<fs::path> name = app::KeepReplay(last, "crash");
+        ASSERT_TRUE(name.has_value());
+        EXPECT_FALSE(fs::exists(last));
+        kept.push_back(name->filename().string());
+    }
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_NE(kept[0], kept[1]);
+    EXPECT_NE(kept[1], kept[2]);
+    EXPECT_NE(kept[0], kept[2]);
+    std::vector<std::string> texts;
+    for (const std::string& name : kept) {
+        std::ifstream in(_folder / name);
+        texts.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"one", "two", "three"}));
+}
+
+// A session that stops making frames, unpaused, keeps its replay as stall-<time> at once; the game
+// writing it goes on writing there.
+TEST_F(ReplayTest, AStalledSessionKeepsItsReplayAsAStall) {
+    using Clock = app::SessionWatchdog::Clock;
+    struct Case {
+        const char* name;
+        bool paused;
+        Clock::duration quiet;  // since the last frame
+        bool stalled;
+    };
+    const Case cases[] = {
+        {"frames keep coming", false, std::chrono::seconds(9), false},
+        {"no frame", false, std::chrono::seconds(11), true},
+        {"paused", true, std::chrono::seconds(60), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(_folder);
+        fs::create_directories(_folder);
+        std::FILE* file = app::OpenSessionReplay(_folder);
+        ASSERT_NE(file, nullptr);
+        std::fputs("{\"replay\":1}\n", file);
+        std::fflush(file);
+        {
+            engine::Engine engine;
+            engine.NotifyPause(c.paused);
+            engine::HeadlessPlatform platform;
+            app::SessionWatchdog watchdog(engine, _folder / app::LastReplayName, std::chrono::seconds(10));
+            engine.Step(platform.NextFrameDelta());
+            const Clock::time_point frame = Clock::now();
+            EXPECT_EQ(watchdog.Check(frame + c.quiet), c.stalled);
+            EXPECT_EQ(watchdog.Check(frame + c.quiet), c.stalled) << "and once kept, kept once";
+            EXPECT_EQ(watchdog.Kept().has_value(), c.stalled);
+        }
+        std::fputs("{\"f\":1}\n", file);
+        std::fclose(file);
+        std::vector<std::string> stalls;
+        for (const auto& entry : fs::directory_iterator(_folder)) {
+            if (entry.path().filename().string().rfind("stall-", 0) == 0) {
+                std::ifstream in(entry.path());
+                stalls.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            }
+        }
+        EXPECT_EQ(stalls, c.stalled ? std::vector<std::string>{"{\"replay\":1}\n{\"f\":1}\n"}
+                                    : std::vector<std::string>{});
+        EXPECT_EQ(fs::exists(_folder / app::LastReplayName), !c.stalled);
     }
 }
 

@@ -130,6 +130,15 @@ float DesktopPlatform::NextFrameDelta() {
     return static_cast<float>(seconds);
 }
 
+void DesktopPlatform::ResizeTo(glm::ivec2 pixels) {
+    int windowW = 1;
+    int windowH = 1;
+    SDL_GetWindowSize(_window, &windowW, &windowH);
+    const glm::vec2 scale = glm::vec2(ScreenSize()) / glm::vec2(std::max(windowW, 1), std::max(windowH, 1));
+    const glm::ivec2 size = glm::max(glm::ivec2(glm::round(glm::vec2(pixels) / scale)), glm::ivec2(1));
+    SDL_SetWindowSize(_window, size.x, size.y);
+}
+
 glm::vec2 DesktopPlatform::ToPointerPixels(float windowX, float windowY) const {
     int windowW = 1;
     int windowH = 1;

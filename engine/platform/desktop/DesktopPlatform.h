@@ -55,6 +55,8 @@ public:
     // SDL's list of the system's preferred locales, then the environment's.
     std::vector<std::string> PreferredLocales() const override;
     void RequestQuit() { _quit = true; }
+    // Sizes the window so that its drawable is `pixels` (as near as the display's scale allows).
+    void ResizeTo(glm::ivec2 pixels);
 
     // Keyboard text for a focused text field, collected while text input is on. Each poll hands what
     // was typed since the last one to the handler, when there is one; otherwise it waits for TakeTyped.

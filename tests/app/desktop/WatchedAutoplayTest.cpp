@@ -1,5 +1,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <iterator>
@@ -14,6 +15,7 @@
 #include "app/GameData.h"
 #include "app/GameStateHash.h"
 #include "app/Options.h"
+#include "app/ReplayPlatform.h"
 #include "app/ReplayRecorder.h"
 #include "app/Replays.h"
 #include "engine/core/Engine.h"
@@ -112,6 +114,76 @@ private:
     int _frame = 0;
 };
 
+// The game's window as a replay shows in it, with a player who will not leave it alone: every few
+// frames a click somewhere and a resize, none of which may reach the replayed game.
+class MeddledWindow final : public app::IReplayWindow, public engine::IPlatform {
+public:
+    explicit MeddledWindow(engine::DesktopPlatform& window) : _window(window) {}
+
+    engine::IPlatform& Platform() override { return *this; }
+    void Resize(glm::ivec2 pixels) override {
+        asked.push_back(pixels);
+        _window.ResizeTo(pixels);
+    }
+    void Attach(engine::Engine& engine, const game::GameContent& content) override {
+        _look = std::make_unique<app::DesktopLook>(engine, content);
+    }
+    void Opened() override { _look->Complete(false); }
+    void Detach() override { _look.reset(); }
+
+    glm::ivec2 ScreenSize() const override { return _window.ScreenSize(); }
+    float NextFrameDelta() override { return _window.NextFrameDelta(); }
+    engine::PlatformEvents Poll(engine::Input& input) override {
+        ++_frame;
+        if (_frame % 7 == 0) {
+            SDL_Event click{};
+            click.type = _frame % 14 == 0 ? SDL_MOUSEBUTTONUP : SDL_MOUSEBUTTONDOWN;
+            click.button.button = SDL_BUTTON_LEFT;
+            click.button.x = (_frame * 37) % 300;
+            click.button.y = (_frame * 53) % 500;
+            _window.HandleEvent(click);
+        }
+        if (_frame % 61 == 0) {
+            SDL_SetWindowSize(_window.Window(), 300 + _frame % 200, 300 + _frame % 300);
+        }
+        return _window.Poll(input);
+    }
+    void Present() override { _window.Present(); }
+    void PresentUnchanged() override { _window.PresentUnchanged(); }
+    bool ShouldQuit() const override { return _window.ShouldQuit(); }
+
+    std::vector<glm::ivec2> asked;  // the sizes the replay asked the window for, in order
+
+private:
+    engine::DesktopPlatform& _window;
+    std::unique_ptr<app::DesktopLook> _look;
+    int _frame = 0;
+};
+
+// The screen sizes a replay's session had, in order.
+std::vector<glm::ivec2> RecordedSizes(const std::string& path) {
+    std::string problem;
+    const auto replay = app::ReplayFile::Read(path, problem);
+    std::vector<glm::ivec2> sizes;
+    if (!replay) {
+        return sizes;
+    }
+    const auto size = [](const nlohmann::json& pair) {
+        return glm::ivec2(pair.at(0).get<int>(), pair.at(1).get<int>());
+    };
+    sizes.push_back(size(replay->header.at("screen")));
+    for (const nlohmann::json& line : replay->frames) {
+        if (line.contains("screen")) {
+            if (line.at("f").get<int>() == 1) {
+                sizes.back() = size(line.at("screen"));
+            } else {
+                sizes.push_back(size(line.at("screen")));
+            }
+        }
+    }
+    return sizes;
+}
+
 TEST_F(WatchedAutoplay, ResizingTheWindowWhileItPlaysChangesNothingTheBotDoes) {
     app::Options options;
     options.assetsDir = MF_ASSETS_DIR;
@@ -123,7 +195,8 @@ TEST_F(WatchedAutoplay, ResizingTheWindowWhileItPlaysChangesNothingTheBotDoes) {
     settings.seed = 5;
     std::vector<std::string> lines;
     // The session is recorded, and played back headless it ends in the state the window ended in.
-    const std::string replay = testing::TempDir() + "resized.replay.jsonl";
+    // A name of its own: other runs of this test may share the folder.
+    const std::string replay = testing::TempDir() + "resized-" + std::to_string(::getpid()) + ".replay.jsonl";
     std::string state;
     {
         engine::Engine engine(settings);
@@ -170,6 +243,18 @@ TEST_F(WatchedAutoplay, ResizingTheWindowWhileItPlaysChangesNothingTheBotDoes) {
     EXPECT_NE(std::fgets(line, sizeof(line), out), nullptr);
     std::fclose(out);
     EXPECT_EQ(std::string(line), state + "\n");
+
+    // Shown in the window, whatever the window goes through, it ends there too, and the window took
+    // the session's sizes one after the other.
+    MeddledWindow meddled(*window);
+    out = std::tmpfile();
+    EXPECT_EQ(app::RunReplay(replayed, out, {&meddled, 64.0f, {}}), 0);
+    std::rewind(out);
+    EXPECT_NE(std::fgets(line, sizeof(line), out), nullptr);
+    std::fclose(out);
+    EXPECT_EQ(std::string(line), state + "\n");
+    EXPECT_EQ(meddled.asked, RecordedSizes(replay));
+    EXPECT_GT(meddled.asked.size(), 10u);
     std::remove(replay.c_str());
 }
 
