@@ -90,6 +90,7 @@ TweenHandle TweenManager::Start(Kind kind, Object& target, Transform* transform)
     tween.kind = kind;
     tween.target = Ref<Object>(&target);
     tween.transform = transform;
+    tween.calm = _reducedMotion && transform != nullptr;
     _starting.push_back(index);
     return TweenHandle(this, index, tween.generation);
 }
@@ -410,6 +411,11 @@ void TweenManager::Update(float gameDelta, float realDelta) {
         float progress = static_cast<float>((run - loop * duration) / duration);
         if (tween.loopType == LoopType::Yoyo && static_cast<std::int64_t>(loop) % 2 == 1) {
             progress = 1.0f - progress;
+        }
+        if (tween.calm && (tween.loops < 0 || duration >= LongTweenSeconds)) {
+            // Where the tween rests: its end, or for an endless Yoyo the start it keeps coming back to.
+            Apply(tween, tween.loops < 0 && tween.loopType == LoopType::Yoyo ? 0.0f : 1.0f);
+            continue;
         }
         Apply(tween, ApplyEase(tween.ease, progress));
     }

@@ -58,10 +58,14 @@ public:
                               int vibrato = 10,
                               float elasticity = 1.0f);  // local rotation
 
-    // Reduced motion: a punch (or shake) started from now on ends at once where it started, its
-    // callbacks still run; the other tweens keep their time, as waits hang on them.
+    // Reduced motion, for tweens started from now on: a punch (or shake) ends at once where it started,
+    // its callbacks still run. A long move, scale or rotation (LongTweenSeconds or more, or looping
+    // without end) shows where it rests at once: a finite one its end, an endless Yoyo its start, and
+    // keeps its time, so everything waiting on it waits as long as before. Short moves and value
+    // tweens (fill bars) run as they are: they show a change of state rather than decorate it.
     void SetReducedMotion(bool reduced) { _reducedMotion = reduced; }
     bool ReducedMotion() const { return _reducedMotion; }
+    static constexpr float LongTweenSeconds = 0.5f;
 
     // ---- Values ----
     // A float read through getter when the tween starts and written through setter each frame. The
@@ -127,6 +131,7 @@ private:
         LoopType loopType = LoopType::Restart;
         bool realTime = false;
         bool captured = false;
+        bool calm = false;  // started under reduced motion: a long one rests instead of moving
         int loops = 1;
         int vibrato = 10;
         float elasticity = 1.0f;

@@ -375,4 +375,66 @@ TEST_F(TweenTest, ReducedMotionEndsEveryPunchAtOnceWhereItStartedAndLeavesOtherT
     EXPECT_TRUE(punch.IsActive());
 }
 
+// Under reduced motion a long move, scale or rotation rests where it ends (or, looping without end, where
+// it keeps returning) from its first frame, and still completes when it would have: waits hang on it.
+TEST_F(TweenTest, ReducedMotionRestsLongTweensAtOnceAndKeepsTheirTime) {
+    struct Case {
+        const char* name;
+        float duration;
+        int loops;
+        LoopType loopType;
+        bool rests;           // shown where it rests from the first frame
+        glm::vec3 restingAt;  // local position where it rests
+    };
+    const Case cases[] = {
+        {"the camera's one-second move", 1.0f, 1, LoopType::Restart, true, {4.0f, 0.0f, 0.0f}},
+        {"a move just at the limit",
+         TweenManager::LongTweenSeconds,
+         1,
+         LoopType::Restart,
+         true,
+         {4.0f, 0.0f, 0.0f}},
+        {"an endless pulse", 0.3f, -1, LoopType::Yoyo, true, {0.0f, 0.0f, 0.0f}},
+        {"an endless restart loop", 0.3f, -1, LoopType::Restart, true, {4.0f, 0.0f, 0.0f}},
+        {"a window's short opening", 0.3f, 1, LoopType::Restart, false, {}},
+    };
+    tweens.SetReducedMotion(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Transform& t = NewTransform(c.name);
+        bool completed = false;
+        TweenHandle handle =
+            tweens.LocalMove(t, {4.0f, 0.0f, 0.0f}, c.duration).SetLoops(c.loops, c.loopType).OnComplete([&] {
+                completed = true;
+            });
+        Frames(1);
+        if (c.rests) {
+            EXPECT_EQ(t.LocalPosition(), c.restingAt);
+        } else {
+            EXPECT_GT(t.LocalPosition().x, 0.0f);
+            EXPECT_LT(t.LocalPosition().x, 4.0f);
+        }
+        if (c.loops > 0) {
+            Seconds(c.duration * 0.6f);
+            EXPECT_FALSE(completed);
+            EXPECT_TRUE(handle.IsActive());
+            Seconds(c.duration * 0.5f);
+            EXPECT_TRUE(completed);
+            EXPECT_EQ(t.LocalPosition(), glm::vec3(4.0f, 0.0f, 0.0f));
+        } else {
+            Seconds(2.0f);
+            EXPECT_EQ(t.LocalPosition(), c.restingAt);
+            tweens.Kill(handle);
+        }
+    }
+    // A value tween (a fill bar) runs its course: it shows a change of state.
+    Transform& bar = NewTransform("bar");
+    float fill = 0.0f;
+    tweens.Float(
+        bar, [&] { return fill; }, [&](float value) { fill = value; }, 1.0f, 1.0f);
+    Frames(1);
+    EXPECT_GT(fill, 0.0f);
+    EXPECT_LT(fill, 1.0f);
+}
+
 }  // namespace engine::testing
