@@ -76,15 +76,6 @@ engine::Label* Title(engine::Scene& scene, const char* name, engine::Transform& 
     return label;
 }
 
-engine::Label* FindLabel(engine::GameObject& parent, const char* name) {
-    for (engine::Transform* child : parent.GetTransform().Children()) {
-        if (child->GetGameObject().Name() == name) {
-            return child->GetGameObject().GetComponent<engine::Label>();
-        }
-    }
-    return nullptr;
-}
-
 engine::Button* ButtonOn(engine::GameObject& object, glm::vec4 color) {
     UiStyle::AsButton(*object.AddComponent<engine::Image>(), color);
     return object.AddComponent<engine::Button>();
@@ -210,20 +201,28 @@ MainSceneUiParts MainSceneUi::Build(engine::Scene& scene, const GameContent& con
                          engine::Label*& cost, engine::GameObject*& normal, engine::GameObject*& free) {
         engine::GameObject* object = Placed(scene, ui, name, lobbyObject->GetTransform());
         button = ButtonOn(*object, colors.accept);
+        // The caption and the line under it each keep to their own band of the button, so larger text
+        // shrinks back inside it rather than running into the other line.
+        auto band = [](engine::Label& label, float middle, float height) {
+            engine::RectTransform& rect = label.GetRectTransform();
+            rect.SetAnchors({0.0f, 0.5f}, {1.0f, 0.5f});
+            rect.SetSizeDelta({0.0f, height});
+            rect.SetAnchoredPosition({0.0f, middle});
+        };
         normal = Stretch(scene, "Default", object->GetTransform());
-        Title(scene, "Caption", normal->GetTransform(), 64.0f, caption, {0.0f, 40.0f});
+        band(*Title(scene, "Caption", normal->GetTransform(), 64.0f, caption, {0.0f, 40.0f}), 40.0f, 84.0f);
         cost = Text(scene, "Cost", normal->GetTransform(), 56.0f);
-        cost->GetRectTransform().SetAnchoredPosition({0.0f, -42.0f});
+        band(*cost, -42.0f, 80.0f);
         UiStyle::AsMoney(*cost);
         // Not affordable: the same unit for a video.
         free = Stretch(scene, "Free", object->GetTransform());
         UiStyle::AsButton(*free->AddComponent<engine::Image>(), colors.free);
-        Title(scene, "Caption", free->GetTransform(), 64.0f, caption, {0.0f, 40.0f});
+        band(*Title(scene, "Caption", free->GetTransform(), 64.0f, caption, {0.0f, 40.0f}), 40.0f, 84.0f);
         engine::Label* video =
             Text(scene, "Video", free->GetTransform(), 52.0f, GameTexts::Get("lobby.free"));
         UiStyle::AsTitle(*video);
         video->SetIcon(UiArt::VideoMark);
-        FindLabel(*free, "Video")->GetRectTransform().SetAnchoredPosition({0.0f, -42.0f});
+        band(*video, -42.0f, 80.0f);
     };
     buyButton(BuyMeleeButton, GameTexts::Get("lobby.buyMelee"), lobby.buyMeleeUnitButton,
               lobby.meleeUnitCostLabel, lobby.defaultMeleeGroup, lobby.freeMeleeGroup);

@@ -172,6 +172,26 @@ float GlFont::Measure(std::string_view utf8, float size) const {
     return width * size / BakeSize;
 }
 
+GlFont::InkSpan GlFont::Ink(std::string_view utf8, float size) const {
+    InkSpan span;
+    bool any = false;
+    for (unsigned cp : DecodeUtf8(utf8)) {
+        const stbtt_packedchar* glyph = Glyph(cp);
+        if (glyph == nullptr || glyph->x1 <= glyph->x0) {
+            continue;
+        }
+        // Baked glyph boxes are y-down from the baseline, as Draw places them.
+        const float below = -(glyph->yoff + static_cast<float>(glyph->y1 - glyph->y0));
+        const float above = -glyph->yoff;
+        span.below = any ? std::min(span.below, below) : below;
+        span.above = any ? std::max(span.above, above) : above;
+        any = true;
+    }
+    span.below *= size / BakeSize;
+    span.above *= size / BakeSize;
+    return span;
+}
+
 std::vector<std::string> GlFont::Wrap(std::string_view utf8, float size, float width) const {
     std::vector<std::string> lines;
     std::size_t start = 0;

@@ -55,6 +55,13 @@ public:
     float Ascent(float size) const { return _ascent * size / BakeSize; }
     float LineHeight(float size) const { return (_ascent - _descent + _lineGap) * size / BakeSize; }
     float Measure(std::string_view utf8, float size) const;
+    // How far the drawn glyphs of one line reach below (negative) and above its baseline, in pixels at
+    // that size: where the ink is, which the line height only bounds.
+    struct InkSpan {
+        float below = 0.0f;
+        float above = 0.0f;
+    };
+    InkSpan Ink(std::string_view utf8, float size) const;
     // Breaks at spaces and newlines so no line is wider than `width` (a single long word stays whole).
     std::vector<std::string> Wrap(std::string_view utf8, float size, float width) const;
     // The same number of lines as Wrap, as even in length as they go: a title that must break breaks
