@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/Autoplay.h"
+#include "app/DesktopArt.h"
 #include "app/DesktopLook.h"
 #include "app/DesktopText.h"
 #include "app/Gallery.h"
@@ -91,6 +92,7 @@ int RunHeadless(const Options& options, std::optional<GameData> data = std::null
 struct DesktopStart {
     std::optional<GameData> data;
     engine::GlBakedFonts fonts;
+    engine::PaintedSprites sprites;
 };
 
 DesktopStart PrepareDesktopStart(const Options& options) {
@@ -98,6 +100,7 @@ DesktopStart PrepareDesktopStart(const Options& options) {
     start.data = LoadGameData(options);
     if (start.data) {
         start.fonts = engine::GlRenderer::BakeDefaultFonts();
+        start.sprites = PaintGameSprites(*start.data->content);
     }
     return start;
 }
@@ -121,7 +124,7 @@ int RunDesktop(const Options& options, engine::DesktopPlatform& platform, Clock:
         engine.AddService(std::make_unique<engine::NavMeshCache>(std::filesystem::path(options.profileDir) /
                                                                  "navmesh.bin"));
         engine::PreferenceCommitSystem commits(engine, profile.Store());
-        DesktopLook look(engine, *data->content, std::move(start.fonts));
+        DesktopLook look(engine, *data->content, std::move(start.fonts), std::move(start.sprites));
         engine::GlRenderer& renderer = look.Renderer();
         // Every session leaves its replay, to be attached to a bug report.
         const std::filesystem::path replayPath =
@@ -154,8 +157,9 @@ int RunDesktop(const Options& options, engine::DesktopPlatform& platform, Clock:
         ConnectTypedText(platform, engine);
         game::GameScenes::Register(engine, *data->content, data->layout);
 
-        // The first frame shows the bootstrap scene, which loads "Main" at its end; the second frame
-        // shows the game. Only then does the sound device open.
+        // The first frame steps the bootstrap scene, which loads "Main" at its end; it is neither drawn
+        // nor shown (unless it is the last one asked for), so the first picture on screen is the game's.
+        // Only after the second frame does the sound device open.
         const bool capture = !options.screenshotPath.empty();
         const int frames = options.frames.has_value() ? static_cast<int>(*options.frames) : -1;
         const int opening = frames < 0 ? 2 : std::min(frames, 2);
@@ -163,7 +167,13 @@ int RunDesktop(const Options& options, engine::DesktopPlatform& platform, Clock:
             if (capture && frame == frames) {
                 renderer.RequestCapture();
             }
-            runner.RunFrames(1);
+            if (frame < opening) {
+                renderer.SetDrawing(false);
+                runner.StepUnshown();
+                renderer.SetDrawing(true);
+            } else {
+                runner.RunFrames(1);
+            }
         }
         engine::Log::Info("mergefront: the game shows after " + std::to_string(MillisecondsSince(started)) +
                           " ms");

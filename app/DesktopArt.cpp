@@ -35,6 +35,17 @@ void RenderUnitPortraits(engine::GlRenderer& renderer, const game::GameContent& 
     }
 }
 
+engine::PaintedSprites PaintGameSprites(const game::GameContent& content) {
+    // The very sprites the scene registers, from the same content.
+    engine::RenderAssets assets;
+    game::GameArt::Register(content, assets);
+    std::vector<engine::Sprite> sprites;
+    for (const auto& sprite : assets.Sprites()) {
+        sprites.push_back(*sprite);
+    }
+    return engine::PaintedSprites::PaintAll(sprites);
+}
+
 void InstallDesktopAudio(engine::Engine& engine) {
     engine::AudioService& audio = engine::AudioService::Of(engine);
     for (engine::AudioClip& clip : engine::LoadWavClips(engine::DefaultSoundsFolder())) {

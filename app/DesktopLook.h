@@ -21,7 +21,9 @@ class DesktopLook {
 public:
     // The renderer and the unit portraits as recipes, drawn when first shown; the content must outlive
     // it. Faces baked ahead are uploaded instead of read again.
-    DesktopLook(engine::Engine& engine, const game::GameContent& content, engine::GlBakedFonts fonts = {});
+    // Sprites painted ahead are uploaded at their first draw instead of painted then.
+    DesktopLook(engine::Engine& engine, const game::GameContent& content, engine::GlBakedFonts fonts = {},
+                engine::PaintedSprites sprites = {});
     ~DesktopLook();
     DesktopLook(const DesktopLook&) = delete;
     DesktopLook& operator=(const DesktopLook&) = delete;

@@ -36,6 +36,10 @@ void Runner::RunFrame() {
     }
 }
 
+void Runner::StepUnshown() {
+    _engine.Step(_platform.NextFrameDelta());
+}
+
 int Runner::RunFrames(int frames) {
     int ran = 0;
     while (ran < frames && !_platform.ShouldQuit()) {

@@ -19,6 +19,9 @@ public:
 
     // One frame: step, present. Pause reports reach the engine during the input phase.
     void RunFrame();
+    // One frame stepped and not shown: nothing is presented, and the frame cap's schedule does not start.
+    // The renderer is to draw nothing in it.
+    void StepUnshown();
     // Runs `frames` frames or until the platform asks to quit; the frames actually run.
     int RunFrames(int frames);
     // Runs until the condition holds after a frame (checked after each), the platform quits, or

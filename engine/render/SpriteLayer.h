@@ -19,6 +19,8 @@ struct SpriteLayer {
     float lineWidth = 0.0f;
     // Degrees, counter-clockwise about the area's centre (a play mark is a triangle turned -90).
     float rotation = 0.0f;
+
+    bool operator==(const SpriteLayer&) const = default;
 };
 
 }  // namespace engine

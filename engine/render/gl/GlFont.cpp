@@ -70,12 +70,11 @@ std::optional<FontBake> GlFont::Bake(const std::string& path, std::string* error
         }
     }
     FontBake bake;
-    bake.coverage.resize(static_cast<std::size_t>(AtlasWidth) * AtlasHeight);
+    std::vector<unsigned char> coverage(static_cast<std::size_t>(AtlasWidth) * AtlasHeight);
     stbtt_pack_context context;
     std::vector<stbtt_packedchar> ownGlyphs;
     std::vector<stbtt_packedchar> borrowedGlyphs;
-    bool packed =
-        stbtt_PackBegin(&context, bake.coverage.data(), AtlasWidth, AtlasHeight, 0, 1, nullptr) != 0;
+    bool packed = stbtt_PackBegin(&context, coverage.data(), AtlasWidth, AtlasHeight, 0, 1, nullptr) != 0;
     packed = packed && Pack(context, font, own, ownGlyphs) &&
              (borrowed.empty() || Pack(context, fallback, borrowed, borrowedGlyphs));
     stbtt_PackEnd(&context);
@@ -101,6 +100,13 @@ std::optional<FontBake> GlFont::Bake(const std::string& path, std::string* error
     bake.ascent = static_cast<float>(ascent) * scale;
     bake.descent = static_cast<float>(descent) * scale;
     bake.lineGap = static_cast<float>(lineGap) * scale;
+    // White texels carrying the coverage as alpha: text then samples its atlas in the very state the
+    // sprites do, so the driver builds no shader of its own for it.
+    std::vector<std::uint8_t> texels(coverage.size() * 4, 255);
+    for (std::size_t i = 0; i < coverage.size(); ++i) {
+        texels[i * 4 + 3] = coverage[i];
+    }
+    bake.atlas = BuildMipChain(4, AtlasWidth, AtlasHeight, std::move(texels));
     return bake;
 }
 
@@ -111,22 +117,9 @@ std::unique_ptr<GlFont> GlFont::FromBake(FontBake bake) {
     font->_ascent = bake.ascent;
     font->_descent = bake.descent;
     font->_lineGap = bake.lineGap;
-    // One coverage channel, read as white with that alpha, so text goes through the same tinted batch
-    // as sprites at a quarter of the memory an RGBA atlas takes.
     glGenTextures(1, &font->_texture);
     glBindTexture(GL_TEXTURE_2D, font->_texture);
-#if MF_WEB
-    // WebGL has no texture swizzle: the atlas goes up as white texels carrying the coverage as alpha.
-    std::vector<std::uint8_t> texels(bake.coverage.size() * 4, 255);
-    for (std::size_t i = 0; i < bake.coverage.size(); ++i) {
-        texels[i * 4 + 3] = bake.coverage[i];
-    }
-    UploadWithMipmaps(GL_RGBA8, GL_RGBA, 4, AtlasWidth, AtlasHeight, std::move(texels));
-#else
-    UploadWithMipmaps(GL_R8, GL_RED, 1, AtlasWidth, AtlasHeight, std::move(bake.coverage));
-    const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
-#endif
+    UploadMipChain(GL_RGBA8, GL_RGBA, bake.atlas);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -13,6 +13,7 @@
 
 #include "engine/math/Math.h"
 #include "engine/render/LabelGlyphs.h"
+#include "engine/render/gl/GlMipmaps.h"
 
 namespace engine {
 
@@ -23,7 +24,7 @@ class GlQuadBatch;
 struct FontBake {
     std::vector<unsigned> codepoints;  // sorted; glyphs[i] draws codepoints[i]
     std::vector<stbtt_packedchar> glyphs;
-    std::vector<unsigned char> coverage;  // one byte a texel, AtlasWidth x AtlasHeight
+    MipChain atlas;  // RGBA, AtlasWidth x AtlasHeight at level 0
     float ascent = 0.0f;
     float descent = 0.0f;
     float lineGap = 0.0f;

@@ -7,6 +7,14 @@ namespace engine {
 
 namespace {
 
+void DepthRange(float far) {
+#if MF_WEB
+    glDepthRangef(0.0f, far);
+#else
+    glDepthRange(0.0, far);
+#endif
+}
+
 constexpr const char* Vertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -71,12 +79,16 @@ void GlQuadBatch::Begin(const glm::mat4& viewProjection, bool depthTest) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    if (depthTest) {
-        glEnable(GL_DEPTH_TEST);
-        glDepthMask(GL_FALSE);
-    } else {
-        glDisable(GL_DEPTH_TEST);
-    }
+    // World and canvas quads share one state, as a driver that compiles a shader for every state it
+    // meets (a software rasteriser does) pays tens of milliseconds for each new one: the depth test is
+    // always on, and the canvas lies on the near plane, where it passes everywhere.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    DepthRange(depthTest ? 1.0f : 0.0f);
+    // Pulled slightly toward the camera so cell sprites lying on the ground never flicker.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
 }
 
 void GlQuadBatch::Use(GLuint texture) {
@@ -142,6 +154,8 @@ void GlQuadBatch::Flush() {
 int GlQuadBatch::End() {
     Flush();
     glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    DepthRange(1.0f);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
     return _drawCalls;

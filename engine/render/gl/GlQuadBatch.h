@@ -27,7 +27,8 @@ public:
 
     bool Ok() const { return _program.Ok(); }
 
-    // Starts a run of drawing in that space; depth test on for world sprites, off for the canvas.
+    // Starts a run of drawing in that space: depth tested for world sprites, over everything for the
+    // canvas; either way the depth buffer is left as it is.
     void Begin(const glm::mat4& viewProjection, bool depthTest);
     // Corners counter-clockwise from the bottom-left; uv (u0, v0, u1, v1) with v0 at the bottom.
     void Quad(GLuint texture, const glm::vec3 corners[4], glm::vec4 uv, glm::vec4 color);

@@ -213,6 +213,10 @@ GlRenderer::GlRenderer(Engine& engine, const std::string& fontPath, GlBakedFonts
     _engine.AddSystem(FramePhase::Render, this);
 }
 
+void GlRenderer::SetPaintedAhead(PaintedSprites sprites) {
+    _textures->SetPaintedAhead(std::move(sprites));
+}
+
 GlRenderer::~GlRenderer() {
     _engine.RemoveSystem(this);
 }
@@ -290,10 +294,8 @@ void GlRenderer::DrawWorld(const Camera& camera, glm::ivec2 size) {
     _stats.drawCalls += _meshes->Draw(_instances, view, projection, _light, &_stats.triangles);
 
     // Flat things over the meshes: sprites by sorting order, then trails, then particles facing the
-    // camera. Pulled slightly toward the camera so cell sprites lying on the ground never flicker.
+    // camera.
     _quads->Begin(viewProjection, true);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(-1.0f, -4.0f);
     std::vector<const SpriteRenderer*> sprites(world.SpriteRenderers().begin(),
                                                world.SpriteRenderers().end());
     std::stable_sort(sprites.begin(), sprites.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
@@ -384,7 +386,6 @@ void GlRenderer::DrawWorld(const Camera& camera, glm::ivec2 size) {
     }
     _stats.drawCalls += _quads->End();
     _stats.triangles += _quads->Triangles();
-    glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 void GlRenderer::DrawInFront(const InFrontOfCanvas& front, const Camera& camera) {

@@ -15,6 +15,7 @@
 #include "engine/render/gl/FrameImage.h"
 #include "engine/render/gl/GlFont.h"
 #include "engine/render/gl/GlMeshPass.h"
+#include "engine/render/gl/PaintedSprites.h"
 
 namespace engine {
 
@@ -63,6 +64,10 @@ public:
     // A face labels find by name (Label::SetFont), read from the file the first time a label uses it;
     // a name without a readable font draws in the default one.
     void AddFont(const std::string& name, const std::string& path);
+
+    // Sprites painted before the renderer existed (on another thread while the window opened): each is
+    // uploaded at its first draw instead of painted then.
+    void SetPaintedAhead(PaintedSprites sprites);
 
     // Draws one frame into the back buffer at the engine's screen size.
     void RenderFrame();

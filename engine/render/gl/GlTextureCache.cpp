@@ -2,23 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/render/gl/GlMipmaps.h"
 
 namespace engine {
 
-GLuint GlTextureCache::Upload(const PaintedImage& image, bool mipmaps) {
+GLuint GlTextureCache::Upload(const MipChain& chain) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    if (mipmaps) {
-        UploadWithMipmaps(GL_RGBA8, GL_RGBA, 4, image.width, image.height, image.rgba);
-    } else {
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     image.rgba.data());
-    }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    UploadMipChain(GL_RGBA8, GL_RGBA, chain);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -26,7 +21,10 @@ GLuint GlTextureCache::Upload(const PaintedImage& image, bool mipmaps) {
 }
 
 GlTextureCache::GlTextureCache() {
-    _white = Upload(PaintLayers({}, {1, 1}), false);
+    // Every texture the quads sample is of one kind (RGBA, sides powers of two, a full mip chain), so a
+    // software GL compiles their shader once: plain white is 4x4 for that.
+    PaintedImage white = PaintLayers({}, {4, 4});
+    _white = Upload(BuildMipChain(4, white.width, white.height, std::move(white.rgba)));
     SpriteLayer dot;
     dot.shape = SpriteLayer::Shape::Circle;
     PaintedImage soft = PaintLayers({dot}, {32, 32});
@@ -40,7 +38,7 @@ GlTextureCache::GlTextureCache() {
             alpha = static_cast<std::uint8_t>(static_cast<float>(alpha) * std::sqrt(fade));
         }
     }
-    _dot = Upload(soft, false);
+    _dot = Upload(BuildMipChain(4, soft.width, soft.height, std::move(soft.rgba)));
 }
 
 GlTextureCache::~GlTextureCache() {
@@ -72,10 +70,8 @@ GLuint GlTextureCache::For(const std::shared_ptr<const Sprite>& sprite) {
         glDeleteTextures(1, &found->second.texture);
         _painted.erase(found);
     }
-    const float longest = std::max({sprite->size.x, sprite->size.y, 1.0f});
-    const float scale = std::min(1.0f, static_cast<float>(MaxPaintedSide) / longest);
-    const glm::ivec2 texels = glm::max(glm::ivec2(glm::round(sprite->size * scale)), glm::ivec2(1));
-    const GLuint texture = Upload(PaintLayers(sprite->recipe, texels), true);
+    std::optional<MipChain> ahead = _ahead.Take(*sprite);
+    const GLuint texture = Upload(ahead.has_value() ? *ahead : PaintedSprites::Paint(*sprite));
     _painted[sprite.get()] = Entry{sprite, texture};
     return texture;
 }

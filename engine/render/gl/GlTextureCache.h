@@ -1,5 +1,5 @@
 #pragma once
-// GL textures for the sprites the frame draws, painted from their recipes on first use, plus the
+// GL textures for the sprites the frame draws, painted from their recipes (ahead, or on first use), plus the
 // textures the renderer makes itself (plain white, the soft particle dot, portraits by name).
 
 #include <epoxy/gl.h>
@@ -9,15 +9,14 @@
 #include <unordered_map>
 
 #include "engine/render/Sprite.h"
+#include "engine/render/gl/GlMipmaps.h"
+#include "engine/render/gl/PaintedSprites.h"
 #include "engine/render/gl/SpritePainter.h"
 
 namespace engine {
 
 class GlTextureCache {
 public:
-    // Longest side a painted sprite gets, in texels.
-    static constexpr int MaxPaintedSide = 256;
-
     GlTextureCache();
     ~GlTextureCache();
     GlTextureCache(const GlTextureCache&) = delete;
@@ -33,8 +32,11 @@ public:
     void SetNamed(const std::string& name, GLuint texture);
     GLuint Named(const std::string& name) const;
     int PaintedCount() const { return static_cast<int>(_painted.size()); }
+    // Sprites painted before the first frame; a sprite found there is not painted again.
+    void SetPaintedAhead(PaintedSprites painted) { _ahead = std::move(painted); }
 
-    static GLuint Upload(const PaintedImage& image, bool mipmaps);
+    // An RGBA texture with its mip chain, filtered as every sprite is.
+    static GLuint Upload(const MipChain& chain);
 
 private:
     struct Entry {
@@ -45,6 +47,7 @@ private:
     GLuint _dot = 0;
     std::unordered_map<const Sprite*, Entry> _painted;
     std::unordered_map<std::string, GLuint> _named;
+    PaintedSprites _ahead;
 };
 
 }  // namespace engine
