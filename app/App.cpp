@@ -29,6 +29,7 @@
 #include "engine/platform/desktop/DesktopPlatform.h"
 #include "engine/platform/sdk/LocalSdks.h"
 #include "engine/render/RenderAssets.h"
+#include "engine/render/gl/GlProgramCache.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/storage/PreferenceCommitSystem.h"
 #include "engine/storage/SaveFolderLock.h"
@@ -107,8 +108,9 @@ DesktopStart PrepareDesktopStart(const Options& options) {
 
 // The player's run: a window, the GL renderer, real frame times. Without --frames it runs until the
 // window closes; with --screenshot the last frame is written as a PNG.
+// `holdsSaveFolder`: this process took the save folder's lock, so it alone writes the folder's caches.
 int RunDesktop(const Options& options, engine::DesktopPlatform& platform, Clock::time_point started,
-               DesktopStart start) {
+               DesktopStart start, bool holdsSaveFolder) {
     std::optional<GameData>& data = start.data;
     if (!data) {
         return 2;
@@ -124,7 +126,10 @@ int RunDesktop(const Options& options, engine::DesktopPlatform& platform, Clock:
         engine.AddService(std::make_unique<engine::NavMeshCache>(std::filesystem::path(options.profileDir) /
                                                                  "navmesh.bin"));
         engine::PreferenceCommitSystem commits(engine, profile.Store());
-        DesktopLook look(engine, *data->content, std::move(start.fonts), std::move(start.sprites));
+        // The linked shaders of the last start, kept in the save folder for this driver.
+        engine::GlProgramCache programs(std::filesystem::path(options.profileDir) / "programs.bin",
+                                        holdsSaveFolder);
+        DesktopLook look(engine, *data->content, std::move(start.fonts), std::move(start.sprites), &programs);
         engine::GlRenderer& renderer = look.Renderer();
         // Every session leaves its replay, to be attached to a bug report.
         const std::filesystem::path replayPath =
@@ -177,6 +182,8 @@ int RunDesktop(const Options& options, engine::DesktopPlatform& platform, Clock:
         }
         engine::Log::Info("mergefront: the game shows after " + std::to_string(MillisecondsSince(started)) +
                           " ms");
+        // Once the first frame is up, so writing it never delays that frame.
+        programs.Save();
         if (frames < 0 || frames > opening) {
             look.Complete();
         }
@@ -339,8 +346,11 @@ int Run(int argc, char** argv) {
             // watched bot keeps its own pace unless a cap is asked for.
             const int displayRate = options.autoplay > 0 ? 0 : platform->DisplayRefreshRate();
             platform->SetMaxFramesPerSecond(options.maxFramesPerSecond.value_or(displayRate));
-            return options.autoplay > 0 ? RunAutoplay(options, nullptr, stdout, {}, platform.get())
-                                        : RunDesktop(options, *platform, started, start.get());
+            return options.autoplay > 0
+                       ? RunAutoplay(options, nullptr, stdout, {}, platform.get())
+                       : RunDesktop(options, *platform, started, start.get(),
+                                    saveFolder.has_value() &&
+                                        saveFolder->GetState() == engine::SaveFolderLock::State::Owned);
         }
         engine::Log::Info("mergefront: " + reason + "; running headless");
         if (start.valid()) {

@@ -8,10 +8,10 @@
 namespace app {
 
 DesktopLook::DesktopLook(engine::Engine& engine, const game::GameContent& content, engine::GlBakedFonts fonts,
-                         engine::PaintedSprites sprites)
+                         engine::PaintedSprites sprites, engine::GlProgramCache* programs)
     : _engine(engine),
       _renderer(std::make_unique<engine::GlRenderer>(engine, engine::GlRenderer::DefaultFontPath(),
-                                                     std::move(fonts))) {
+                                                     std::move(fonts), programs)) {
     _renderer->SetPaintedAhead(std::move(sprites));
     engine::RenderAssets& assets = engine::RenderAssets::Of(engine);
     // Only the recipes: each portrait is rendered when a screen first shows it.

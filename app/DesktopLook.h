@@ -22,8 +22,9 @@ public:
     // The renderer and the unit portraits as recipes, drawn when first shown; the content must outlive
     // it. Faces baked ahead are uploaded instead of read again.
     // Sprites painted ahead are uploaded at their first draw instead of painted then.
+    // The renderer's programs come from `programs`' binaries when it holds them.
     DesktopLook(engine::Engine& engine, const game::GameContent& content, engine::GlBakedFonts fonts = {},
-                engine::PaintedSprites sprites = {});
+                engine::PaintedSprites sprites = {}, engine::GlProgramCache* programs = nullptr);
     ~DesktopLook();
     DesktopLook(const DesktopLook&) = delete;
     DesktopLook& operator=(const DesktopLook&) = delete;

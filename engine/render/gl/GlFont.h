@@ -87,8 +87,10 @@ private:
     // The baked glyph, else the question mark's; none when not even that was baked.
     const stbtt_packedchar* Glyph(unsigned codepoint) const;
 
+    // Every label character of a face takes about 1024x310 texels at the bake size; a face that
+    // outgrows the atlas fails its bake with a message.
     static constexpr int AtlasWidth = 1024;
-    static constexpr int AtlasHeight = 1024;
+    static constexpr int AtlasHeight = 512;
 
     GLuint _texture = 0;
     std::vector<unsigned> _codepoints;

@@ -83,7 +83,8 @@ bool SameGroup(const GlMeshInstance* a, const GlMeshInstance* b) {
 
 }  // namespace
 
-GlMeshPass::GlMeshPass() : _lit(LitVertex, LitFragment), _outline(OutlineVertex, OutlineFragment) {}
+GlMeshPass::GlMeshPass(GlProgramCache* programs)
+    : _lit(LitVertex, LitFragment, programs), _outline(OutlineVertex, OutlineFragment, programs) {}
 
 GlMeshPass::~GlMeshPass() {
     for (auto& [mesh, gpu] : _meshes) {

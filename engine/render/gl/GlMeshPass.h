@@ -32,7 +32,8 @@ struct GlLight {
 
 class GlMeshPass {
 public:
-    GlMeshPass();
+    // Programs come from the cache's binaries when it has them.
+    explicit GlMeshPass(GlProgramCache* programs = nullptr);
     ~GlMeshPass();
     GlMeshPass(const GlMeshPass&) = delete;
     GlMeshPass& operator=(const GlMeshPass&) = delete;

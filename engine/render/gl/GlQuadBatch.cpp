@@ -43,7 +43,7 @@ void main() {
 
 }  // namespace
 
-GlQuadBatch::GlQuadBatch() : _program(Vertex, Fragment) {
+GlQuadBatch::GlQuadBatch(GlProgramCache* programs) : _program(Vertex, Fragment, programs) {
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_buffer);
     glBindVertexArray(_vao);

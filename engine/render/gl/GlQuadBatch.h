@@ -20,7 +20,8 @@ struct GlVertex2 {
 
 class GlQuadBatch {
 public:
-    GlQuadBatch();
+    // The program comes from the cache's binary when it has one.
+    explicit GlQuadBatch(GlProgramCache* programs = nullptr);
     ~GlQuadBatch();
     GlQuadBatch(const GlQuadBatch&) = delete;
     GlQuadBatch& operator=(const GlQuadBatch&) = delete;

@@ -190,14 +190,15 @@ GlBakedFonts GlRenderer::BakeDefaultFonts() {
             GlFont::Bake(DefaultTitleFontPath(), nullptr, FallbackFontPath())};
 }
 
-GlRenderer::GlRenderer(Engine& engine, const std::string& fontPath, GlBakedFonts baked)
-    : _engine(engine),
-      _meshes(std::make_unique<GlMeshPass>()),
-      _quads(std::make_unique<GlQuadBatch>()),
-      _textures(std::make_unique<GlTextureCache>()) {
-    if (!_meshes->Ok() || !_quads->Ok()) {
-        Log::Error("renderer: shaders did not build");
-    }
+GlRenderer::GlRenderer(Engine& engine, const std::string& fontPath, GlBakedFonts baked,
+                       GlProgramCache* programs)
+    : _engine(engine) {
+    // The programs are asked for first and their statuses read at the first frame, so a driver that
+    // compiles in the background does so while the atlases go up and the scene is built.
+    GlProgram::AllowParallelCompiling();
+    _meshes = std::make_unique<GlMeshPass>(programs);
+    _quads = std::make_unique<GlQuadBatch>(programs);
+    _textures = std::make_unique<GlTextureCache>();
     std::string error;
     _font = baked.body ? GlFont::FromBake(std::move(*baked.body))
                        : GlFont::Load(fontPath, &error, FallbackFontPath());
@@ -230,6 +231,12 @@ void GlRenderer::Tick(FramePhase phase, Engine& /*engine*/) {
 }
 
 void GlRenderer::RenderFrame() {
+    if (!_programsChecked) {
+        _programsChecked = true;
+        if (!_meshes->Ok() || !_quads->Ok()) {
+            Log::Error("renderer: shaders did not build");
+        }
+    }
     const glm::ivec2 size = _engine.ScreenSize();
     _stats = GlFrameStats{};
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

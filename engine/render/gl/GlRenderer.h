@@ -23,6 +23,7 @@ class Camera;
 class Canvas;
 class Engine;
 class GlFont;
+class GlProgramCache;
 class GlQuadBatch;
 class GlTextureCache;
 class Graphic;
@@ -45,7 +46,9 @@ class GlRenderer final : private IFrameSystem {
 public:
     // Adds itself to the engine's Render phase; the GL context must stay current while it lives.
     // `fontPath` is the labels' TrueType font; without it labels are not drawn (logged once).
-    GlRenderer(Engine& engine, const std::string& fontPath = DefaultFontPath(), GlBakedFonts baked = {});
+    // Programs come from `programs`' binaries when it holds them, and are handed to it otherwise.
+    GlRenderer(Engine& engine, const std::string& fontPath = DefaultFontPath(), GlBakedFonts baked = {},
+               GlProgramCache* programs = nullptr);
     // The font name labels ask for to get the display face the build found.
     static constexpr const char* TitleFontName = "title";
     ~GlRenderer() override;
@@ -132,6 +135,7 @@ private:
     bool _captureRequested = false;
     std::optional<FrameImage> _capture;
     GlFrameStats _stats;
+    bool _programsChecked = false;
 };
 
 }  // namespace engine
