@@ -86,6 +86,17 @@ void BattleUnit::OnBattleEnded() {
     }
 }
 
+void BattleUnit::LightMergeCells(IBattleManager& battleManager) {
+    for (const auto& ref : battleManager.GetAlly()) {
+        BattleUnit* ally = ref.Get();
+        if (ally != nullptr && ally != this && ally->data == data) {
+            if (Sell* sell = ally->CurrentSell()) {
+                sell->Refresh(true);
+            }
+        }
+    }
+}
+
 void BattleUnit::OnUpdate() {
     if (!_isBattleStarted) {
         return;

@@ -62,6 +62,7 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnUpdate() override;
+    void LightMergeCells(IBattleManager& battleManager) override;
 
     // Nearest opposing fighter, the earlier one on ties; none when the other side has nobody left.
     virtual void SelectTarget();

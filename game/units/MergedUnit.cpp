@@ -4,14 +4,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/tween/TweenManager.h"
-#include "game/board/GridController.h"
-#include "game/combat/BattleUnit.h"
 #include "game/content/ArtPalette.h"
 #include "game/profile/User.h"
 #include "game/services/AudioManager.h"
 #include "game/services/IBattleManager.h"
 #include "game/units/AssetsManager.h"
 #include "game/units/GameUnit.h"
+#include "game/units/ILocationProvider.h"
 #include "game/units/ParticleManager.h"
 #include "game/units/UnitAnimator.h"
 
@@ -83,14 +82,7 @@ void MergedUnit::Drag(glm::vec3 position) {
     if (battleManager == nullptr || data == nullptr || data->nextStage == nullptr) {
         return;
     }
-    for (const auto& ref : battleManager->GetAlly()) {
-        BattleUnit* ally = ref.Get();
-        if (ally != nullptr && ally != this && ally->data == data) {
-            if (Sell* sell = ally->CurrentSell()) {
-                sell->Refresh(true);
-            }
-        }
-    }
+    LightMergeCells(*battleManager);
 }
 
 void MergedUnit::Magnetize() {

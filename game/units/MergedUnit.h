@@ -61,6 +61,9 @@ public:
 
 protected:
     virtual void InitAdditionalData() = 0;
+    // While this unit is dragged: lights the cells of the side's units it would merge with. Only
+    // fighters are listed by the battle, so a plain board unit lights none.
+    virtual void LightMergeCells(IBattleManager& battleManager) { (void)battleManager; }
     void OnDestroy() override;
 
     engine::Ref<Sell> _currentSell;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/render/FramePass.h"
 #include "engine/render/InFrontOfCanvas.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FramePass.h"
 #include "engine/ui/RectTransform.h"
 #include "game/board/DeletingSell.h"
 #include "game/board/Environnement.h"

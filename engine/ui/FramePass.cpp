@@ -1,4 +1,4 @@
-#include "engine/render/FramePass.h"
+#include "engine/ui/FramePass.h"
 
 #include <algorithm>
 
