@@ -25,7 +25,7 @@ struct Options {
     int autoplay = 0;            // the bot plays this many levels on a fresh profile
     std::string screensDir;      // write a PNG of every screen into this folder and exit
     std::string portraitsDir;    // write every unit kind's portrait into this folder and exit
-    float speed = 1.0f;          // a watched bot: game seconds per second of the clock
+    float speed = 1.0f;  // a watched bot or a replay in the window: game seconds per second of the clock
     // Desktop: at most this many frames a second; none means the display's refresh rate (60 when it
     // does not say; a watched bot: no cap), 0 lifts the cap (benchmarks).
     std::optional<int> maxFramesPerSecond;
@@ -40,7 +40,8 @@ struct Options {
     bool devTools = false;
     std::string language;    // --language CODE: the texts' language for this run, whatever else asks
     std::string recordPath;  // write the session's replay here (a player's session: also in the save folder)
-    std::string replayPath;  // play this replay back headless and print its final state
+    std::string
+        replayPath;  // play this replay back (in the window unless headless) and print its final state
 };
 
 // Reads "WxH" (for example "540x960"); false when it is not two positive sizes.

@@ -1,6 +1,7 @@
 #include "app/ReplayPlatform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <stdexcept>
 #include <thread>
@@ -9,6 +10,98 @@
 #include "engine/ui/TextInput.h"
 
 namespace app {
+
+namespace {
+
+// Larger than any screen; a replay asking for more is no recording.
+constexpr int MaxScreenSide = 16384;
+
+[[noreturn]] void Refuse(const std::string& field, const char* rule) {
+    throw std::runtime_error(field + ": " + rule);
+}
+
+void CheckPair(const nlohmann::json& line, const char* field, bool screen) {
+    if (!line.contains(field)) {
+        return;
+    }
+    const nlohmann::json& pair = line.at(field);
+    if (!pair.is_array() || pair.size() != 2) {
+        Refuse(field, "is not a pair of numbers");
+    }
+    for (const nlohmann::json& value : pair) {
+        if (screen ? !value.is_number_integer() || value.get<long long>() < 1 ||
+                         value.get<long long>() > MaxScreenSide
+                   : !value.is_number() || !std::isfinite(value.get<double>())) {
+            Refuse(field, screen ? "is not a screen size in pixels" : "is not a pair of numbers");
+        }
+    }
+}
+
+// The header as a recorder writes it, or an exception naming the field that is not.
+void CheckHeader(const nlohmann::json& header) {
+    for (const char* field : {"build", "content", "ads", "language", "session"}) {
+        if (header.contains(field) && !header.at(field).is_string()) {
+            Refuse(field, "is not a text");
+        }
+    }
+    if (header.contains("seed") && !header.at("seed").is_number_unsigned()) {
+        Refuse("seed", "is not a seed (a whole number from 0)");
+    }
+    if (header.contains("seed") && header.at("seed").get<unsigned long long>() > 0xffffffffull) {
+        Refuse("seed", "is not a seed (a whole number from 0)");
+    }
+    if (header.contains("devTools") && !header.at("devTools").is_boolean()) {
+        Refuse("devTools", "is not true or false");
+    }
+    if (header.contains("locales") &&
+        (!header.at("locales").is_array() ||
+         !std::all_of(header.at("locales").begin(), header.at("locales").end(),
+                      [](const nlohmann::json& locale) { return locale.is_string(); }))) {
+        Refuse("locales", "is not a list of texts");
+    }
+    if (header.contains("consent") && !header.at("consent").is_string() && !header.at("consent").is_null()) {
+        Refuse("consent", "is neither a text nor null");
+    }
+    CheckPair(header, "screen", true);
+    if (header.contains("step") && (!header.at("step").is_number() || header.at("step").get<double>() < 0.0 ||
+                                    !std::isfinite(header.at("step").get<double>()))) {
+        Refuse("step", "is not a frame time in seconds");
+    }
+}
+
+// A frame's line as the recorder writes it, or an exception naming the field that is not.
+void CheckFrame(const nlohmann::json& line) {
+    CheckPair(line, "at", false);
+    CheckPair(line, "scroll", false);
+    CheckPair(line, "screen", true);
+    for (const char* flag : {"down", "tap", "paused", "quit"}) {
+        if (line.contains(flag) && !line.at(flag).is_boolean()) {
+            Refuse(flag, "is not true or false");
+        }
+    }
+    if (line.contains("dt") && (!line.at("dt").is_number() || !std::isfinite(line.at("dt").get<double>()) ||
+                                line.at("dt").get<double>() < 0.0)) {
+        Refuse("dt", "is not a frame time in seconds");
+    }
+    if (!line.contains("typed")) {
+        return;
+    }
+    const nlohmann::json& typed = line.at("typed");
+    if (!typed.is_array()) {
+        Refuse("typed", "is not a list");
+    }
+    for (const nlohmann::json& entry : typed) {
+        const bool text =
+            entry.is_object() && entry.size() == 1 && entry.contains("text") && entry.at("text").is_string();
+        const bool key = entry.is_object() && entry.size() == 1 && entry.contains("key") &&
+                         (entry.at("key") == "Backspace" || entry.at("key") == "Submit");
+        if (!text && !key) {
+            Refuse("typed", "holds an entry that is neither {\"text\": ...} nor a key (Backspace, Submit)");
+        }
+    }
+}
+
+}  // namespace
 
 std::optional<ReplayFile> ReplayFile::Read(const std::string& path, std::string& error) {
     std::ifstream in(path);
@@ -34,6 +127,7 @@ std::optional<ReplayFile> ReplayFile::Read(const std::string& path, std::string&
                 if (line.value("replay", 0) != Version) {
                     throw std::runtime_error("not a replay of version " + std::to_string(Version));
                 }
+                CheckHeader(line);
                 replay.header = std::move(line);
             } else if (line.contains("end")) {
                 replay.end = line.at("end").get<int>();
@@ -45,9 +139,7 @@ std::optional<ReplayFile> ReplayFile::Read(const std::string& path, std::string&
                     throw std::runtime_error("frame " + std::to_string(frame) + " comes after frame " +
                                              std::to_string(lastFrame));
                 }
-                if (line.contains("typed") && !line.at("typed").is_array()) {
-                    throw std::runtime_error("frame " + std::to_string(frame) + ": typed is not a list");
-                }
+                CheckFrame(line);
                 lastFrame = frame;
                 replay.frames.push_back(std::move(line));
             }
@@ -174,7 +266,9 @@ void ReplayPlatform::Pace() {
     const Clock::time_point now = Clock::now();
     const auto period = std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double>(static_cast<double>(_delta) / static_cast<double>(_speed)));
-    _due = _due.has_value() ? std::max(*_due + period, now) : now + period;
+    // A session that hung for a minute does not hang its replay: no frame waits more than a second.
+    const auto wait = std::min<Clock::duration>(period, std::chrono::seconds(1));
+    _due = _due.has_value() ? std::max(*_due + wait, now) : now + wait;
     std::this_thread::sleep_until(*_due);
 }
 

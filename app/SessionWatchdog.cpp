@@ -1,5 +1,6 @@
 #include "app/SessionWatchdog.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "app/Replays.h"
@@ -76,7 +77,8 @@ std::optional<std::filesystem::path> SessionWatchdog::Kept() const {
 void SessionWatchdog::Watch() {
     std::unique_lock lock(_mutex);
     while (!_stopping) {
-        _wake.wait_for(lock, std::chrono::seconds(1));
+        // Often enough to notice a stall soon after it began, seldom enough to cost nothing.
+        _wake.wait_for(lock, std::min<Clock::duration>(std::chrono::seconds(1), _stall / 4));
         if (_stopping) {
             break;
         }

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Autoplay.h"
@@ -222,6 +223,39 @@ TEST_F(ReplayTest, EveryInputPlaysBackInItsFrame) {
     EXPECT_TRUE(recorded[6].wentDown && recorded[6].wentUp) << "the tap between two frames";
 }
 
+// A replay holding what no recorder writes is refused with the line and the field, never played.
+TEST_F(ReplayTest, ABrokenReplayNamesItsLineAndField) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"", "line 0: empty"},
+        {"{\"replay\":2}\n", "line 1: not a replay of version 1"},
+        {"{\"replay\":1,\"seed\":\"7\"}\n", "line 1: seed: "},
+        {"{\"replay\":1,\"seed\":-7}\n", "line 1: seed: "},
+        {"{\"replay\":1,\"screen\":[100000,10]}\n", "line 1: screen: "},
+        {"{\"replay\":1,\"locales\":[\"de\",3]}\n", "line 1: locales: "},
+        {"{\"replay\":1}\n[1]\n", "line 2: not a JSON object"},
+        {"{\"replay\":1}\n{\"f\":2}\n{\"f\":2}\n", "line 3: frame 2 comes after frame 2"},
+        {"{\"replay\":1}\n{\"f\":1,\"at\":[1]}\n", "line 2: at: "},
+        {"{\"replay\":1}\n{\"f\":1,\"scroll\":[0,\"up\"]}\n", "line 2: scroll: "},
+        {"{\"replay\":1}\n{\"f\":1,\"down\":1}\n", "line 2: down: "},
+        {"{\"replay\":1}\n{\"f\":1,\"dt\":-1}\n", "line 2: dt: "},
+        {"{\"replay\":1}\n{\"f\":1,\"typed\":\"12\"}\n", "line 2: typed: "},
+        {"{\"replay\":1}\n{\"f\":1,\"typed\":[{\"key\":\"Escape\"}]}\n", "line 2: typed: "},
+        {"{\"replay\":1}\n{\"f\":1,\"typed\":[{\"text\":12}]}\n", "line 2: typed: "},
+        {"{\"replay\":1}\n{\"f\":1}\n{\"end\":\"x\"}\n", "line 3: "},
+    };
+    const fs::path path = _folder / "broken.replay.jsonl";
+    for (const Case& c : cases) {
+        std::ofstream(path) << c.text;
+        std::string problem;
+        EXPECT_FALSE(app::ReplayFile::Read(path.string(), problem).has_value()) << c.text;
+        EXPECT_EQ(problem.rfind(c.error, 0), 0u) << c.text << " gave " << problem;
+    }
+}
+
 // Kept replays never replace each other, however many come in one second.
 TEST_F(ReplayTest, ReplaysKeptInTheSameSecondAllStay) {
     const fs::path last = _folder / app::LastReplayName;
@@ -293,6 +327,18 @@ TEST_F(ReplayTest, AStalledSessionKeepsItsReplayAsAStall) {
                                     : std::vector<std::string>{});
         EXPECT_EQ(fs::exists(_folder / app::LastReplayName), !c.stalled);
     }
+
+    // Its own thread notices: no frame ever came.
+    fs::remove_all(_folder);
+    fs::create_directories(_folder);
+    std::fclose(app::OpenSessionReplay(_folder));
+    engine::Engine engine;
+    app::SessionWatchdog watchdog(engine, _folder / app::LastReplayName, std::chrono::milliseconds(20));
+    watchdog.Start();
+    for (int wait = 0; wait < 500 && !watchdog.Kept().has_value(); ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(watchdog.Kept().has_value());
 }
 
 struct Foreign {
