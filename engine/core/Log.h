@@ -21,6 +21,8 @@ class ILogSink {
 public:
     virtual ~ILogSink() = default;
     virtual void Write(const LogRecord& record) = 0;
+    // Whether a line of that level would be kept: a caller may skip building one that would not.
+    virtual bool Accepts(LogLevel) const { return true; }
 };
 
 // Writes "[level] message" lines to stderr, dropping lines below its threshold.
@@ -28,6 +30,7 @@ class StderrLogSink final : public ILogSink {
 public:
     explicit StderrLogSink(LogLevel threshold = LogLevel::Info) : _threshold(threshold) {}
     void Write(const LogRecord& record) override;
+    bool Accepts(LogLevel level) const override { return level >= _threshold; }
     void SetThreshold(LogLevel threshold) { _threshold = threshold; }
 
 private:
@@ -41,6 +44,8 @@ public:
     static void Info(std::string message) { Write(LogLevel::Info, std::move(message)); }
     static void Warning(std::string message) { Write(LogLevel::Warning, std::move(message)); }
     static void Error(std::string message) { Write(LogLevel::Error, std::move(message)); }
+    // Whether the sink keeps lines of that level.
+    static bool Enabled(LogLevel level) { return Sink().Accepts(level); }
 
     // The sink in use; nullptr restores the stderr sink. The caller keeps the sink alive.
     static ILogSink* SetSink(ILogSink* sink);

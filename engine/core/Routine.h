@@ -19,6 +19,8 @@
 #include <functional>
 #include <utility>
 
+#include "engine/core/RoutineFrames.h"
+
 namespace engine {
 
 class Routine {
@@ -26,6 +28,12 @@ public:
     struct promise_type {
         std::coroutine_handle<> continuation;
         std::exception_ptr error;
+
+        // The frame comes from the routines' own pool, not straight from the heap.
+        static void* operator new(std::size_t size) { return RoutineFrames::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            RoutineFrames::Free(frame, size);
+        }
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));

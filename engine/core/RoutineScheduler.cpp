@@ -27,6 +27,8 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
         index = static_cast<std::uint32_t>(_pool.size());
         _pool.push_back(std::make_unique<State>());
         _pool.back()->index = index;
+        // Every slot comes back to the free list: room for all of them now.
+        _free.reserve(_pool.size());
     }
     State& state = *_pool[index];
     state.root = root;
@@ -129,6 +131,24 @@ bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
 std::size_t RoutineScheduler::ActiveCount() const {
     return static_cast<std::size_t>(
         std::count_if(_pool.begin(), _pool.end(), [](const auto& state) { return state->live; }));
+}
+
+void RoutineScheduler::Reserve(int routines) {
+    if (routines <= 0) {
+        return;
+    }
+    const std::size_t wanted = ActiveCount() + static_cast<std::size_t>(routines);
+    _order.reserve(wanted);
+    _pool.reserve(std::max(_pool.size(), wanted));
+    // Every slot returns to the free list when its routine ends.
+    _free.reserve(std::max(_pool.size(), wanted));
+    while (_free.size() < static_cast<std::size_t>(routines)) {
+        const auto index = static_cast<std::uint32_t>(_pool.size());
+        _pool.push_back(std::make_unique<State>());
+        _pool.back()->index = index;
+        _free.insert(_free.begin(), index);  // the slots freed before are handed out first, as before
+    }
+    RoutineFrames::Reserve(routines);
 }
 
 void RoutineScheduler::Suspend(std::coroutine_handle<> handle, WaitKind kind, double seconds,

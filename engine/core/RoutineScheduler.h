@@ -31,6 +31,9 @@ public:
     void StopAll(const Component& owner);
     bool IsRunning(RoutineHandle handle) const;
     std::size_t ActiveCount() const;
+    // Makes room ahead for `routines` more live routines at once beyond those running now (their
+    // bookkeeping and their frames), so that starting them allocates nothing.
+    void Reserve(int routines);
     // Resumes, in start order, every routine whose wait is over; routines started meanwhile wait.
     void Tick();
     // Destroys every routine frame (engine shutdown).

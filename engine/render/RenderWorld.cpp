@@ -107,6 +107,16 @@ void RenderWorld::Add(Renderer& renderer) {
     renderer._world = this;
 }
 
+void RenderWorld::Reserve(std::size_t renderers) {
+    // As Add grows them: a list stays under half full, so `renderers` live ones never crowd it.
+    const std::size_t room = (renderers + 1) * 2;
+    _renderers.reserve(room);
+    _meshRenderers.reserve(room);
+    _spriteRenderers.reserve(room);
+    _trailRenderers.reserve(room);
+    _particleSystems.reserve(room);
+}
+
 void RenderWorld::Remove(Renderer& renderer) {
     if (renderer._world != this) {
         return;

@@ -37,6 +37,10 @@ public:
     // stay the same from run to run, without drawing on the game's own random sequence.
     std::uint32_t NextParticleSeed() { return 0x9E3779B9u * ++_particleSeeds; }
 
+    // Room for `renderers` visible at once, of any kinds, so that joining takes nothing from the heap
+    // until more than that are visible (a battle's pooled shots and effects, counted in the lobby).
+    void Reserve(std::size_t renderers);
+
 private:
     friend class Renderer;
 

@@ -25,6 +25,10 @@ public:
     virtual void SetFloat(std::string_view key, float value) = 0;
     virtual void SetString(std::string_view key, std::string_view value) = 0;
 
+    // Readies the key's first write so that it takes nothing from the heap, for a write in a moment that
+    // must not allocate; the values stay as they are. A store may have nothing to ready.
+    virtual void ReserveKey(std::string_view /*key*/) {}
+
     virtual bool HasKey(std::string_view key) const = 0;
     // The value under the key whatever its type, so a reader can tell a value of another type from a
     // missing one; none when the key is missing.

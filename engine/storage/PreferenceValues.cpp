@@ -1,5 +1,7 @@
 #include "engine/storage/PreferenceValues.h"
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -45,15 +47,52 @@ std::optional<PreferenceValue> PreferenceValues::Find(std::string_view key) cons
 void PreferenceValues::Set(std::string_view key, PreferenceValue value) {
     auto it = _values.find(key);
     if (it == _values.end()) {
-        it = _values.emplace(std::string(key), std::move(value)).first;
+        auto spare = std::find_if(_spareValues.begin(), _spareValues.end(),
+                                  [key](const Map::node_type& node) { return node.key() == key; });
+        if (spare != _spareValues.end()) {
+            spare->mapped() = std::move(value);
+            it = _values.insert(std::move(*spare)).position;
+            _spareValues.erase(spare);
+        } else {
+            it = _values.emplace(std::string(key), std::move(value)).first;
+        }
     } else if (it->second == value) {
         return;
     } else {
         it->second = std::move(value);
     }
     if (_tracking) {
-        _changed.insert(it->first);
+        MarkChanged(it->first);
     }
+}
+
+void PreferenceValues::Reserve(std::string_view key) {
+    if (Has(key) || std::any_of(_spareValues.begin(), _spareValues.end(),
+                                [key](const Map::node_type& node) { return node.key() == key; })) {
+        return;
+    }
+    Map made;
+    made.emplace(std::string(key), PreferenceValue(0));
+    _spareValues.push_back(made.extract(made.begin()));
+}
+
+void PreferenceValues::MarkChanged(const std::string& key) {
+    if (_changed.find(key) != _changed.end()) {
+        return;
+    }
+    if (_spareChanged.empty()) {
+        _changed.insert(key);
+        return;
+    }
+    // The same key's entry if it was changed before, else any, rewritten.
+    auto spare = std::find_if(_spareChanged.begin(), _spareChanged.end(),
+                              [&key](const KeySet::node_type& node) { return node.value() == key; });
+    if (spare == _spareChanged.end()) {
+        spare = _spareChanged.end() - 1;
+        spare->value() = key;
+    }
+    _changed.insert(std::move(*spare));
+    _spareChanged.erase(spare);
 }
 
 void PreferenceValues::Delete(std::string_view key) {
@@ -62,7 +101,7 @@ void PreferenceValues::Delete(std::string_view key) {
         return;
     }
     if (_tracking) {
-        _changed.insert(it->first);
+        MarkChanged(it->first);
     }
     _values.erase(it);
 }
@@ -90,6 +129,14 @@ void PreferenceValues::MarkAllChanged() {
 }
 
 void PreferenceValues::MarkSaved() {
+    // The entries are kept for the keys the next frames change; as many as were ever changed at once.
+    constexpr std::size_t MostKept = 64;
+    if (_spareChanged.capacity() < MostKept) {
+        _spareChanged.reserve(MostKept);
+    }
+    while (!_changed.empty() && _spareChanged.size() < MostKept) {
+        _spareChanged.push_back(_changed.extract(_changed.begin()));
+    }
     _changed.clear();
     _clearPending = false;
 }

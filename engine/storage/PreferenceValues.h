@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/storage/PreferenceValue.h"
 
@@ -28,6 +29,9 @@ public:
     // A value equal to the one held is not a change: saves that rewrite a whole board with one unit
     // moved stay one changed key.
     void Set(std::string_view key, PreferenceValue value);
+    // Makes the first write of `key` take nothing from the heap (when the key is missing, its entry is
+    // made now and kept aside until then); the values stay as they are.
+    void Reserve(std::string_view key);
     void Delete(std::string_view key);
     void Clear();
     // A value read back from a save: already stored there, so it is no change.
@@ -51,8 +55,14 @@ public:
     void MarkSaved();
 
 private:
+    void MarkChanged(const std::string& key);
+
     Map _values;
     KeySet _changed;
+    // Entries made ahead for keys not yet written, and the changed keys' entries kept from the last
+    // save for the next changes: a frame that writes keys already known allocates nothing.
+    std::vector<Map::node_type> _spareValues;
+    std::vector<KeySet::node_type> _spareChanged;
     bool _clearPending = false;
     bool _tracking = false;
 };

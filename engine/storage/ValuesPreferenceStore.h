@@ -19,6 +19,7 @@ public:
     void SetFloat(std::string_view key, float value) override;
     void SetString(std::string_view key, std::string_view value) override;
 
+    void ReserveKey(std::string_view key) override { _values.Reserve(key); }
     bool HasKey(std::string_view key) const override;
     std::optional<PreferenceValue> Find(std::string_view key) const override;
     void DeleteKey(std::string_view key) override;

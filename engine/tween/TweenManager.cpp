@@ -81,9 +81,11 @@ TweenHandle TweenManager::Start(Kind kind, Object& target, Transform* transform)
     } else {
         index = static_cast<std::uint32_t>(_tweens.size());
         _tweens.emplace_back();
-        // Every slot comes back to the free list once its tween is done: room for all of them now,
-        // so a tween that ends later (in a battle) takes none.
+        // Every slot comes back to the free list once its tween is done, and may run or start at
+        // once: room for all of them now, so a tween that ends later (in a battle) takes none.
         _free.reserve(_tweens.size());
+        _running.reserve(_tweens.size());
+        _starting.reserve(_tweens.size());
     }
     Tween& tween = _tweens[index];
     tween.state = State::Waiting;

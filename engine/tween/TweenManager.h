@@ -69,21 +69,18 @@ public:
 
     // ---- Values ----
     // A float read through getter when the tween starts and written through setter each frame. The
-    // target is the object the value belongs to: the tween stops with it and is killed through it.
+    // target is the object the value belongs to: the tween stops with it and is killed through it, and
+    // neither accessor is called once it is destroyed.
     TweenHandle Float(Object& target, std::function<float()> getter, std::function<void(float)> setter,
                       float to, float duration);
     // The fill amount of anything with FillAmount() and SetFillAmount(float) (a UI image).
+    // The value's accessors are called only while the target lives (see Float), so they hold the
+    // target by pointer, small enough for the callables to need no heap.
     template <class T>
     TweenHandle FillAmount(T& target, float to, float duration) {
         T* raw = &target;
-        Ref<T> ref(raw);
         return Float(
-            target, [ref] { return ref ? ref->FillAmount() : 0.0f; },
-            [ref](float value) {
-                if (ref) {
-                    ref->SetFillAmount(value);
-                }
-            },
+            target, [raw] { return raw->FillAmount(); }, [raw](float value) { raw->SetFillAmount(value); },
             to, duration);
     }
 

@@ -19,6 +19,10 @@ public:
     // Names one added listener; 0 is none.
     using ListenerId = std::uint64_t;
 
+    // Room for the usual one listener, so a window that adds its listeners each time it opens (at a
+    // battle's end, say) takes nothing from the heap.
+    Button() { _listeners.reserve(1); }
+
     // The listener runs on every click until it is removed. A listener added while a click is being
     // delivered first runs on the next click.
     ListenerId AddListener(std::function<void()> listener);

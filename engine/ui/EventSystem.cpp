@@ -1,6 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include <optional>
+#include <typeinfo>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -41,21 +42,32 @@ std::optional<UIRect> Intersect(const std::optional<UIRect>& clip, const UIRect&
     return UIRect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
-// Topmost first: children (last sibling first) before their parent.
-GameObject* Topmost(const Transform& at, glm::vec2 point, std::optional<UIRect> clip) {
+// One tap's walk down a canvas: every element is placed once, from its parent's placement, instead
+// of climbing to the canvas for each.
+struct Walk {
+    glm::vec2 point;
+    float scaleFactor = 1.0f;
+};
+
+// Topmost first: children (last sibling first) before their parent. `above` is the placement of the
+// nearest RectTransform above, none when there is none.
+GameObject* Topmost(const Transform& at, const Walk& walk, std::optional<UIRect> clip,
+                    const RectTransform::Placement* above) {
     GameObject& object = at.GetGameObject();
     if (!object.ActiveInHierarchy()) {
         return nullptr;
     }
-    // One look at the components for both what the subtree lets through and what clips it.
+    // One look at the components for both what the subtree lets through and what clips it. Both
+    // kinds are final: their type is told without a dynamic cast, which every element would pay.
     bool blocks = true;
     const ScrollRect* scroll = nullptr;
     object.ForEachComponent([&blocks, &scroll](Component& component) {
-        if (const auto* group = dynamic_cast<const CanvasGroup*>(&component)) {
-            blocks = blocks && !(group->IsEnabled() && !group->BlocksRaycasts());
-        } else if (const auto* found = dynamic_cast<const ScrollRect*>(&component);
-                   found != nullptr && scroll == nullptr) {
-            scroll = found;
+        const std::type_info& type = typeid(component);
+        if (type == typeid(CanvasGroup)) {
+            const auto& group = static_cast<const CanvasGroup&>(component);
+            blocks = blocks && !(group.IsEnabled() && !group.BlocksRaycasts());
+        } else if (type == typeid(ScrollRect) && scroll == nullptr) {
+            scroll = &static_cast<const ScrollRect&>(component);
         }
     });
     if (!blocks) {
@@ -65,15 +77,26 @@ GameObject* Topmost(const Transform& at, glm::vec2 point, std::optional<UIRect> 
     if (scroll != nullptr && scroll->IsActiveAndEnabled() && scroll->Viewport() != nullptr) {
         childClip = Intersect(clip, scroll->Viewport()->ScreenRect());
     }
+    const RectTransform* rect = RectTransform::Of(object);
+    RectTransform::Placement placement;
+    if (rect != nullptr) {
+        placement = rect->PlaceIn(above);
+    }
+    const RectTransform::Placement* placed = rect != nullptr ? &placement : above;
     const auto& children = at.Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        if (GameObject* hit = Topmost(**it, point, childClip)) {
+        if (GameObject* hit = Topmost(**it, walk, childClip, placed)) {
             return hit;
         }
     }
     // The cheap tests first: most of a canvas lies elsewhere than the tap.
-    const RectTransform* rect = object.GetComponent<RectTransform>();
-    if (rect == nullptr || (clip && !clip->Contains(point)) || !rect->ScreenRect().Contains(point)) {
+    if (rect == nullptr || (clip && !clip->Contains(walk.point))) {
+        return nullptr;
+    }
+    const UIRect canvas = placement.CanvasRect();
+    const float factor = walk.scaleFactor;
+    const UIRect screen{canvas.x * factor, canvas.y * factor, canvas.width * factor, canvas.height * factor};
+    if (!screen.Contains(walk.point)) {
         return nullptr;
     }
     return IsRaycastTarget(object) ? &object : nullptr;
@@ -120,7 +143,17 @@ GameObject* EventSystem::RaycastTopmost(glm::vec2 screenPoint) const {
     std::vector<Canvas*>& canvases = _canvases;
     Canvas::InDrawOrder(GetScene(), canvases);
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-        if (GameObject* hit = Topmost((*it)->GetTransform(), screenPoint, std::nullopt)) {
+        const Transform& root = (*it)->GetTransform();
+        const Walk walk{screenPoint, RectTransform::ScaleFactorAt(root)};
+        // A root canvas may still stand under a RectTransform of no canvas.
+        const RectTransform* above = nullptr;
+        for (const Transform* at = root.Parent(); at != nullptr && above == nullptr; at = at->Parent()) {
+            above = RectTransform::Of(at->GetGameObject());
+        }
+        const RectTransform::Placement abovePlacement =
+            above != nullptr ? above->Placed() : RectTransform::Placement{};
+        if (GameObject* hit =
+                Topmost(root, walk, std::nullopt, above != nullptr ? &abovePlacement : nullptr)) {
             return hit;
         }
     }

@@ -50,9 +50,11 @@ RectTransform* RectTransform::ParentRect() const {
     return nullptr;
 }
 
-Canvas* RectTransform::RootCanvas() const {
+namespace {
+
+Canvas* RootCanvasAt(const Transform& from) {
     Canvas* found = nullptr;
-    for (const Transform* at = &GetTransform(); at != nullptr; at = at->Parent()) {
+    for (const Transform* at = &from; at != nullptr; at = at->Parent()) {
         if (auto* canvas = at->GetGameObject().GetComponent<Canvas>()) {
             found = canvas;
         }
@@ -60,17 +62,36 @@ Canvas* RectTransform::RootCanvas() const {
     return found;
 }
 
+}  // namespace
+
+Canvas* RectTransform::RootCanvas() const {
+    return RootCanvasAt(GetTransform());
+}
+
+float RectTransform::ScaleFactorAt(const Transform& at) {
+    const Canvas* canvas = RootCanvasAt(at);
+    return Canvas::ScaleFactorFor(at.GetGameObject().GetEngine().ScreenSize(),
+                                  canvas != nullptr && canvas->IsUpright());
+}
+
 float RectTransform::ScaleFactor() const {
-    const Canvas* canvas = RootCanvas();
-    return Canvas::ScaleFactorFor(GetEngine().ScreenSize(), canvas != nullptr && canvas->IsUpright());
+    return ScaleFactorAt(GetTransform());
+}
+
+UIRect RectTransform::ScreenCanvasRect() const {
+    const glm::vec2 size = Canvas::SizeFor(GetEngine().ScreenSize());
+    return {0.0f, 0.0f, size.x, size.y};
 }
 
 UIRect RectTransform::ParentLayoutRect() const {
     if (const RectTransform* parent = ParentRect()) {
         return parent->Rect();
     }
-    const glm::vec2 size = Canvas::SizeFor(GetEngine().ScreenSize());
-    return {0.0f, 0.0f, size.x, size.y};
+    return ScreenCanvasRect();
+}
+
+bool RectTransform::IsCanvas() const {
+    return GetComponent<Canvas>() != nullptr;
 }
 
 glm::vec2 RectTransform::PivotPoint(const UIRect& parentRect) const {
@@ -79,15 +100,46 @@ glm::vec2 RectTransform::PivotPoint(const UIRect& parentRect) const {
     return boxMin + boxSize * _pivot + _anchoredPosition;
 }
 
+UIRect RectTransform::RectIn(const UIRect& parent) const {
+    const glm::vec2 size = parent.Size() * (_anchorMax - _anchorMin) + _sizeDelta;
+    const glm::vec2 min = PivotPoint(parent) - size * _pivot;
+    return {min.x, min.y, size.x, size.y};
+}
+
+RectTransform::Mapping RectTransform::MappingIn(const Mapping& outer, const UIRect& parentRect) const {
+    const glm::vec2 pivot = PivotPoint(parentRect);
+    const glm::vec2 scale(GetTransform().LocalScale());
+    // layout point x lands at pivot + scale * (x - pivot) in the parent's layout space.
+    return {outer.offset + outer.scale * (pivot - scale * pivot), outer.scale * scale};
+}
+
 UIRect RectTransform::Rect() const {
     if (IsRootCanvas(*this)) {
         const glm::vec2 size = GetGameObject().GetComponent<Canvas>()->Size();
         return {0.0f, 0.0f, size.x, size.y};
     }
-    const UIRect parent = ParentLayoutRect();
-    const glm::vec2 size = parent.Size() * (_anchorMax - _anchorMin) + _sizeDelta;
-    const glm::vec2 min = PivotPoint(parent) - size * _pivot;
-    return {min.x, min.y, size.x, size.y};
+    return RectIn(ParentLayoutRect());
+}
+
+RectTransform::Placement RectTransform::PlaceIn(const Placement* parent) const {
+    if (parent == nullptr && IsCanvas()) {
+        const glm::vec2 size = GetGameObject().GetComponent<Canvas>()->Size();
+        return {{0.0f, 0.0f, size.x, size.y}, {}};
+    }
+    const UIRect parentRect = parent != nullptr ? parent->rect : ScreenCanvasRect();
+    return {RectIn(parentRect), MappingIn(parent != nullptr ? parent->mapping : Mapping{}, parentRect)};
+}
+
+RectTransform::Placement RectTransform::Placed() const {
+    if (const RectTransform* parent = ParentRect()) {
+        const Placement above = parent->Placed();
+        return PlaceIn(&above);
+    }
+    return PlaceIn(nullptr);
+}
+
+UIRect RectTransform::Placement::CanvasRect() const {
+    return UIRect::FromCorners(mapping.Apply(rect.Min()), mapping.Apply(rect.Max()));
 }
 
 void RectTransform::SetSize(glm::vec2 size) {
@@ -101,10 +153,7 @@ RectTransform::Mapping RectTransform::CanvasMapping() const {
     }
     const RectTransform* parent = ParentRect();
     const Mapping outer = parent != nullptr ? parent->CanvasMapping() : Mapping{};
-    const glm::vec2 pivot = PivotPoint(ParentLayoutRect());
-    const glm::vec2 scale(GetTransform().LocalScale());
-    // layout point x lands at pivot + scale * (x - pivot) in the parent's layout space.
-    return {outer.offset + outer.scale * (pivot - scale * pivot), outer.scale * scale};
+    return MappingIn(outer, ParentLayoutRect());
 }
 
 UIRect RectTransform::CanvasRect() const {

@@ -62,6 +62,27 @@ public:
     // they differ). A point behind the camera comes out mirrored, as the camera maps it.
     glm::vec2 AnchoredPositionForWorldPoint(const Camera& camera, glm::vec3 worldPoint) const;
 
+    // Maps an element's layout space onto the canvas: canvas = offset + scale * layout.
+    struct Mapping {
+        glm::vec2 offset{0.0f};
+        glm::vec2 scale{1.0f};
+        glm::vec2 Apply(glm::vec2 point) const { return offset + scale * point; }
+    };
+    // Where an element lies, worked out from where its parent lies, so that a walk down a tree (a
+    // tap's ray cast) places each element once instead of climbing to the canvas for each; the very
+    // figures Rect() and CanvasRect() give.
+    struct Placement {
+        UIRect rect;  // Rect()
+        Mapping mapping;
+        UIRect CanvasRect() const;
+    };
+    // Under the placement of the nearest RectTransform above, or with none above.
+    Placement PlaceIn(const Placement* parent) const;
+    // This element's placement, climbing to its canvas.
+    Placement Placed() const;
+    // The scale factor of every element at or under `at`: its root canvas's.
+    static float ScaleFactorAt(const Transform& at);
+
     // The nearest RectTransform above this one, or nullptr.
     RectTransform* ParentRect() const;
     // The root canvas of this element's tree (the topmost one), or nullptr.
@@ -78,15 +99,14 @@ protected:
     void OnAttach() override;
 
 private:
-    // Maps this element's layout space onto the canvas: canvas = offset + scale * layout.
-    struct Mapping {
-        glm::vec2 offset{0.0f};
-        glm::vec2 scale{1.0f};
-        glm::vec2 Apply(glm::vec2 point) const { return offset + scale * point; }
-    };
     Mapping CanvasMapping() const;
     UIRect ParentLayoutRect() const;
+    // The rect of an element with no RectTransform above: a full-screen canvas.
+    UIRect ScreenCanvasRect() const;
     glm::vec2 PivotPoint(const UIRect& parentRect) const;
+    UIRect RectIn(const UIRect& parentRect) const;
+    Mapping MappingIn(const Mapping& outer, const UIRect& parentRect) const;
+    bool IsCanvas() const;
 
     glm::vec2 _anchorMin{0.5f, 0.5f};
     glm::vec2 _anchorMax{0.5f, 0.5f};

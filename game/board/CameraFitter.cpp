@@ -79,23 +79,22 @@ void CameraFitter::OnLateUpdate() {
         if (grid == nullptr) {
             continue;
         }
-        const std::vector<Sell*> sells = grid->Sells();
-        if (sells.empty()) {
-            continue;
-        }
         glm::vec3 min(1e9f);
         glm::vec3 max(-1e9f);
-        std::vector<glm::vec3> points;
-        points.reserve(8);
-        for (const Sell* sell : sells) {
-            const glm::vec3 position = sell->GetTransform().Position();
+        bool any = false;
+        grid->ForEachSell([&](const Sell& sell) {
             // The removal cell stands apart, beside the grid, where the layout keeps it clear of the
             // buttons; the grid's own cells make the board.
-            if (sell->number < 0) {
-                continue;
+            if (sell.number < 0) {
+                return;
             }
+            const glm::vec3 position = sell.GetTransform().Position();
             min = glm::min(min, position);
             max = glm::max(max, position);
+            any = true;
+        });
+        if (!any) {
+            continue;
         }
         // Half a cell beyond the outer cells' middles across (five columns), most of a row along (three
         // rows: a vehicle is longer than its cell), and up to the badges.
@@ -104,10 +103,8 @@ void CameraFitter::OnLateUpdate() {
         max += half;
         max.y += _standHeight;
         for (int corner = 0; corner < 8; ++corner) {
-            points.emplace_back((corner & 1) != 0 ? max.x : min.x, (corner & 2) != 0 ? max.y : min.y,
-                                (corner & 4) != 0 ? max.z : min.z);
-        }
-        for (const glm::vec3& point : points) {
+            const glm::vec3 point((corner & 1) != 0 ? max.x : min.x, (corner & 2) != 0 ? max.y : min.y,
+                                  (corner & 4) != 0 ? max.z : min.z);
             const glm::vec2 screen(projection.WorldToScreenPoint(point));
             const glm::vec2 ndc = screen / projection.size * 2.0f - 1.0f;
             low = glm::min(low, ndc);

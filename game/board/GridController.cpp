@@ -123,8 +123,9 @@ void GridController::Expand(glm::vec3 scaleValue, glm::vec3 newPos) {
 }
 
 void GridController::ClearDeletingSell() {
-    for (Sell* sell : Sells()) {
-        if (sell->number == -1) {
+    for (const auto& ref : _sells) {
+        Sell* sell = ref.Get();
+        if (sell != nullptr && sell->number == -1) {
             sell->SetUnit(nullptr);
             sell->Refresh(false);
             return;
@@ -133,9 +134,7 @@ void GridController::ClearDeletingSell() {
 }
 
 void GridController::ResetAllStates() {
-    for (Sell* sell : Sells()) {
-        sell->Refresh(false);
-    }
+    ForEachSell([](Sell& sell) { sell.Refresh(false); });
 }
 
 void GridController::OnEnable() {

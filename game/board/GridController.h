@@ -18,6 +18,16 @@ public:
     // The cells in their fixed order; ordinary cells carry their index as number.
     void SetSells(std::vector<Sell*> sells);
     std::vector<Sell*> Sells() const;
+    // Calls `visit` with every live cell in that order, without copying the list (every frame's
+    // camera fit walks them).
+    template <class Visit>
+    void ForEachSell(Visit&& visit) const {
+        for (const auto& ref : _sells) {
+            if (Sell* sell = ref.Get()) {
+                visit(*sell);
+            }
+        }
+    }
     // The grid's floor pictures, switched off when the battle starts, on either side's grid.
     void SetVisuals(std::vector<engine::SpriteRenderer*> visuals);
 

@@ -19,6 +19,14 @@ void UILock::ReleaseAll() {
     Refresh();
 }
 
+UILock::UILock() {
+    // Room for every window of a scene to hold the board at once, so opening one allocates nothing.
+    constexpr std::size_t Room = 16;
+    if (_holders.capacity() < Room) {
+        _holders.reserve(Room);
+    }
+}
+
 UILock::~UILock() {
     Release();
 }

@@ -8,7 +8,7 @@ namespace game {
 
 class UILock {
 public:
-    UILock() = default;
+    UILock();
     ~UILock();
     UILock(const UILock&) = delete;
     UILock& operator=(const UILock&) = delete;

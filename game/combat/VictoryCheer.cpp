@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "game/combat/BattleUnit.h"
+#include "game/profile/User.h"
 #include "game/services/IBattleManager.h"
 #include "game/units/GameUnit.h"
 
@@ -16,6 +17,8 @@ void VictoryCheer::OnInject(const engine::Container& container) {
 }
 
 void VictoryCheer::OnEnable() {
+    // Room for a whole board of survivors, so the battle's end takes nothing from the heap.
+    _cheerers.reserve(User::SellCount);
     _onBattleEnd = IBattleManager::OnBattleEnd.Subscribe(this, &VictoryCheer::OnBattleEnd);
 }
 

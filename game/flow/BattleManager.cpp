@@ -8,6 +8,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavWorld.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/Renderer.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/EventSystem.h"
 #include "game/board/DeletingSell.h"
 #include "game/board/EnvironnementChangeControll.h"
@@ -326,7 +329,18 @@ void BattleManager::ReserveForBattle() {
         audio->Reserve(SoundType::Damage, reservations.hitsPerSecond);
     }
     // Every fighter's agent is switched on at the start.
-    engine::NavWorld::Of(GetEngine()).ReserveAgents(_battleEnemiesUnits.size() + _battleAllyUnits.size());
+    const std::size_t fighters = _battleEnemiesUnits.size() + _battleAllyUnits.size();
+    engine::NavWorld::Of(GetEngine()).ReserveAgents(fighters);
+    // From the start to the result window: the health bar's smoothing, the end's wait, the window's
+    // routines; the camera's move, the drone's gauge and pulses, a punch on every fighter's badge.
+    GetEngine().GetRoutines().Reserve(BattleRoutines);
+    engine::TweenManager& tweens = engine::TweenManager::Of(GetEngine());
+    tweens.Reserve(tweens.ActiveCount() + BattleTweens + static_cast<int>(fighters));
+    // The pooled shots and effects join the drawn lists when they fly: room for every renderer there is.
+    engine::RenderWorld::Of(GetEngine()).Reserve(GetScene().FindObjectsOfType<engine::Renderer>(true).size());
+    // The hits pay into the balance, and the end writes its counters and flags.
+    User::ReserveBattleKeys(_currentLevel);
+    Analytics::CheckService();
 }
 
 void BattleManager::StartBattle() {

@@ -70,6 +70,10 @@ class BattleManager : public engine::Component, public IBattleManager {
 public:
     static constexpr float AfkDelay = 2.5f;
     static constexpr float EndDelay = 1.5f;
+    // Made ready in the lobby for what runs from the start to the result window, beyond what already
+    // runs: routines, and tweens besides one for each fighter.
+    static constexpr int BattleRoutines = 8;
+    static constexpr int BattleTweens = 16;
 
     // Set when the battle ends; stays set until the scene reloads.
     bool isBattleEnded = false;

@@ -409,6 +409,17 @@ void User::UpgradeBayraktar() {
     WriteInt("is_bayktar_upgraded", 1);
 }
 
+void User::ReserveBattleKeys(int levelIndex) {
+    if (_store == nullptr) {
+        return;
+    }
+    for (const char* key : {"Balance", "LooseCounter", "AnalyticsLooseCounter", "RandomizeLevels", "Grid",
+                            "BayraktarShown", "Tutor"}) {
+        _store->ReserveKey(key);
+    }
+    _store->ReserveKey(Key("Override", levelIndex));
+}
+
 bool User::IsOverrideComplete(int levelIndex) {
     return ReadFlag(Key("Override", levelIndex), 0, true);
 }

@@ -98,6 +98,9 @@ public:
     static bool IsBayraktarUpgraded();
     static void UpgradeBayraktar();
 
+    // Readies the keys a battle of that level may write from its start to the result window (the
+    // balance, the counters and flags of its end), so those writes take nothing from the heap.
+    static void ReserveBattleKeys(int levelIndex);
     static bool IsOverrideComplete(int levelIndex);
     static void SetOverrideComplete(int levelIndex);
     static bool IsFreeUnitDrop(int levelIndex);

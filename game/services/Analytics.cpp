@@ -22,17 +22,24 @@ std::string Analytics::LevelName() {
     return "Level " + std::to_string(User::LvlCounter());
 }
 
-void Analytics::Send(const engine::AnalyticsEvent& event) {
+engine::IAnalytics* Analytics::Service() {
     engine::Engine* engine = engine::Engine::Current();
     engine::IAnalytics* analytics = engine != nullptr ? engine->GetService<engine::IAnalytics>() : nullptr;
-    if (analytics == nullptr) {
-        if (!missingReported) {
-            missingReported = true;
-            engine::Log::Warning("Analytics: no analytics service is installed; events are dropped");
-        }
-        return;
+    if (analytics == nullptr && !missingReported) {
+        missingReported = true;
+        engine::Log::Warning("Analytics: no analytics service is installed; events are dropped");
     }
-    analytics->Send(event);
+    return analytics;
+}
+
+void Analytics::CheckService() {
+    Service();
+}
+
+void Analytics::Send(const engine::AnalyticsEvent& event) {
+    if (engine::IAnalytics* analytics = Service()) {
+        analytics->Send(event);
+    }
 }
 
 void Analytics::ProgressionStart() {

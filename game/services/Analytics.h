@@ -22,6 +22,10 @@ public:
 
     Analytics() = delete;
 
+    // Says once, in the log, when there is no analytics service and every event is dropped; the first
+    // event sent says it otherwise. Called where a log line costs nothing (a level's set-up).
+    static void CheckService();
+
     // "Level {LvlCounter}".
     static std::string LevelName();
 
@@ -55,6 +59,8 @@ public:
     static void BayraktarUpgradedVideoFailed();
 
 private:
+    // The engine's service; none (said once) when there is none.
+    static engine::IAnalytics* Service();
     static void Send(const engine::AnalyticsEvent& event);
     static void Design(const std::string& id);
     static void Ad(engine::AdAction action, engine::AdType type, const char* placement);

@@ -32,6 +32,9 @@ void CoinFlyer::OnEnable() {
 
 void CoinFlyer::OnStart() {
     _lastBalance = User::Balance();
+    _flyers.reserve(MostFlying + 1);
+    while (static_cast<int>(_flyers.size()) < MostFlying && AddFlyer() != nullptr) {
+    }
 }
 
 void CoinFlyer::OnDisable() {
@@ -52,20 +55,11 @@ void CoinFlyer::Launch(float amount) {
     if (layer == nullptr || User::ReducedMotion()) {
         return;
     }
-    auto free =
+    auto it =
         std::find_if(_flyers.begin(), _flyers.end(), [](const Flyer& f) { return !f.flying && f.label; });
-    if (free == _flyers.end()) {
-        engine::GameObject* object = GetScene().CreateGameObject("CoinFlyer", &layer->GetTransform());
-        engine::RectTransform& rect = engine::RectTransform::Ensure(*object);
-        rect.SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
-        rect.SetSizeDelta({320.0f, 90.0f});
-        auto* label = object->AddComponent<engine::Label>();
-        label->SetFontSize(64.0f);
-        if (_style) {
-            _style(*label);
-        }
-        _flyers.push_back({label});
-        free = _flyers.end() - 1;
+    Flyer* free = it != _flyers.end() ? &*it : AddFlyer();
+    if (free == nullptr) {
+        return;
     }
     // Somewhere over the middle of the field, a little apart each time.
     std::uniform_real_distribution<float> spread(-1.0f, 1.0f);
@@ -77,6 +71,25 @@ void CoinFlyer::Launch(float amount) {
     text.append(ToUiFormat(amount));
     free->label->SetText(std::move(text));
     free->label->GetGameObject().SetActive(true);
+}
+
+CoinFlyer::Flyer* CoinFlyer::AddFlyer() {
+    engine::RectTransform* layer = _layer.Get();
+    if (layer == nullptr) {
+        return nullptr;
+    }
+    engine::GameObject* object = GetScene().CreateGameObject("CoinFlyer", &layer->GetTransform());
+    engine::RectTransform& rect = engine::RectTransform::Ensure(*object);
+    rect.SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
+    rect.SetSizeDelta({320.0f, 90.0f});
+    auto* label = object->AddComponent<engine::Label>();
+    label->SetFontSize(64.0f);
+    if (_style) {
+        _style(*label);
+    }
+    object->SetActive(false);
+    _flyers.push_back({label});
+    return &_flyers.back();
 }
 
 void CoinFlyer::OnUpdate() {

@@ -24,6 +24,8 @@ public:
     // Gains closer together than this fly as one: hits pay many small sums a second.
     static constexpr float GatherSeconds = 0.35f;
     static constexpr float FlightSeconds = 0.7f;
+    // The most in the air at once: one leaves every gathering, and each flies for a flight.
+    static constexpr int MostFlying = static_cast<int>(FlightSeconds / GatherSeconds) + 1;
 
     // `target` is the balance the coins fly to; the flyers are made under `layer`, a canvas-filling
     // rect of the HUD's canvas, each given the scene's look for an amount by `style`.
@@ -47,6 +49,8 @@ private:
     };
     void OnBalance();
     void Launch(float amount);
+    // A resting flyer; made while the scene starts, so that coins coming in make nothing.
+    Flyer* AddFlyer();
 
     engine::Ref<engine::RectTransform> _target;
     engine::Ref<engine::RectTransform> _layer;

@@ -38,7 +38,7 @@ void WinWindow::OnStart() {
     }
 }
 
-void WinWindow::Show(bool isWin, float reward, std::function<void(float)> callback, bool timeUp) {
+void WinWindow::Show(bool isWin, float reward, ResultCallback callback, bool timeUp) {
     _isWin = isWin;
     _callback = std::move(callback);
     if (headerText) {
@@ -147,7 +147,7 @@ void WinWindow::SendSdkResult(bool isWin) {
 
 void WinWindow::Finish(float extra) {
     // The callback ends the level; a second tap or a late video in the same frame must not pay again.
-    std::function<void(float)> callback = std::exchange(_callback, nullptr);
+    ResultCallback callback = std::exchange(_callback, nullptr);
     if (callback) {
         callback(extra);
     }

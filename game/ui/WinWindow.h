@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/InlineFunction.h"
 #include "engine/core/Ref.h"
 #include "game/board/ModalWindow.h"
 
@@ -44,13 +45,15 @@ class WinWindow : public engine::Component {
 public:
     // The no-thanks button shows this long (game time) after the window opened.
     static constexpr float NoThxDelay = 2.0f;
+    // Kept in the window itself: the battle's end opens it without touching the heap.
+    using ResultCallback = engine::InlineFunction<void(float), 48>;
 
     void SetSceneReferences(const WinWindowScene& scene);
 
     // Opens the window. `callback` gets the extra coins the player leaves with: the wheel's extra after
     // a watched video, 0 after a decline or a failed video. It ends the level. `timeUp` says the battle
     // was decided by the clock, not fought out, so the window tells the player why.
-    void Show(bool isWin, float reward, std::function<void(float)> callback, bool timeUp = false);
+    void Show(bool isWin, float reward, ResultCallback callback, bool timeUp = false);
 
     // Up and waiting for the player's choice.
     bool IsShowing() const { return GetGameObject().ActiveSelf() && static_cast<bool>(_callback); }
@@ -89,7 +92,7 @@ private:
 
     float _reward = 0.0f;
     bool _isWin = false;
-    std::function<void(float)> _callback;
+    ResultCallback _callback;
 
     ModalWindow _modal;
 };

@@ -11,7 +11,8 @@ namespace engine {
 class LocalHaptics final : public IHaptics {
 public:
     void Play(HapticPreset preset) override {
-        if (preset != HapticPreset::None) {
+        // Haptics play on every hit and win: no line is built that the log would drop.
+        if (preset != HapticPreset::None && Log::Enabled(LogLevel::Debug)) {
             Log::Debug("Haptics: " + std::string(ToString(preset)));
         }
     }

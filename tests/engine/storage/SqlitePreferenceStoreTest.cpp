@@ -147,6 +147,24 @@ TEST_F(SqlitePreferenceStoreTest, DeletesReachTheFile) {
     EXPECT_EQ(raw.Rows("SELECT key || '=' || value FROM prefs"), (std::vector<std::string>{"d=4"}));
 }
 
+// A key readied so that its first write takes nothing from the heap is no value until it is written.
+TEST_F(SqlitePreferenceStoreTest, AReadiedKeyIsNoValueUntilItIsWritten) {
+    auto store = Open();
+    store->ReserveKey("Override29");
+    store->ReserveKey("Override29");
+    store->SetInt("Level", 3);
+    EXPECT_FALSE(store->HasKey("Override29"));
+    EXPECT_EQ(store->GetInt("Override29", 7), 7);
+    store->Commit();
+    RawDatabase raw(DbPath());
+    EXPECT_EQ(raw.Rows("SELECT key FROM prefs"), (std::vector<std::string>{"Level"}));
+    store->SetString("Override29", "won");
+    EXPECT_EQ(store->GetString("Override29"), "won");
+    store->Commit();
+    EXPECT_EQ(raw.Rows("SELECT key || '=' || value FROM prefs ORDER BY key"),
+              (std::vector<std::string>{"Level=3", "Override29=won"}));
+}
+
 TEST_F(SqlitePreferenceStoreTest, ABurstOfChangesLandsExactlyAsTheMemoryStoreHoldsIt) {
     // The same writes go to both stores; after reopening, the file must hold what memory holds.
     MemoryPreferenceStore expected;

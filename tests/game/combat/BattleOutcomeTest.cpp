@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/AllocationCounter.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
 #include "game/combat/MeleeUnit.h"
 #include "game/combat/RangeUnit.h"
 #include "game/services/AudioManager.h"
@@ -81,9 +84,24 @@ INSTANTIATE_TEST_SUITE_P(
                             {"CLEAVER", "CLEAVER", "CLEAVER", "CLEAVER", "CLEAVER", "MAMMOTH", "RHINO"}}),
     [](const testing::TestParamInfo<Matchup>& info) { return std::string(info.param.name); });
 
+// Full grids of straight and arc shooters, vehicles and soldiers.
+const std::vector<const char*> HeaviestArmy = {"SKYFALL",  "TEMPEST", "LONGBOW", "THUMPER", "HORNET",
+                                               "RATTLER",  "HAWKEYE", "TEMPEST", "SKYFALL", "RATTLER",
+                                               "COLOSSUS", "MAMMOTH", "BOOMER",  "CLEAVER", "RHINO"};
+
 class BattlePoolsTest : public BattleFixture {
 protected:
     std::string ContentDir() const override { return MF_ASSETS_DIR; }
+
+    void Field(const std::vector<const char*>& allies, const std::vector<const char*>& enemies) {
+        LoadEmpty();
+        for (const char* name : allies) {
+            Provider().SetupFreeUnit(Kind(name));
+        }
+        for (const char* name : enemies) {
+            Battle().CreateEnemyByName(name);
+        }
+    }
 
     // Copies kept by the sound and effect players and by every ranged fighter.
     std::vector<std::size_t> Pools() {
@@ -98,15 +116,7 @@ protected:
 };
 
 TEST_F(BattlePoolsTest, TheLobbySizesWhatTheBattleUsesSoTheFightBuildsNoCopies) {
-    LoadEmpty();
-    // Full grids of straight and arc shooters, vehicles and soldiers.
-    const std::vector<const char*> army = {"SKYFALL",  "TEMPEST", "LONGBOW", "THUMPER", "HORNET",
-                                           "RATTLER",  "HAWKEYE", "TEMPEST", "SKYFALL", "RATTLER",
-                                           "COLOSSUS", "MAMMOTH", "BOOMER",  "CLEAVER", "RHINO"};
-    for (const char* name : army) {
-        Provider().SetupFreeUnit(Kind(name));
-        Battle().CreateEnemyByName(name);
-    }
+    Field(HeaviestArmy, HeaviestArmy);
     RunFrames(2);
     const std::vector<std::size_t> reserved = Pools();
     for (std::size_t pool : reserved) {
@@ -115,6 +125,32 @@ TEST_F(BattlePoolsTest, TheLobbySizesWhatTheBattleUsesSoTheFightBuildsNoCopies) 
     Battle().StartBattle();
     ASSERT_TRUE(runner.RunUntil([this] { return Battle().isBattleEnded; }, 60 * 60));
     EXPECT_EQ(Pools(), reserved);
+}
+
+// What the battle uses is made ready in the lobby: from the tap on the start button up to the frame
+// that opens the result window, won or lost, nothing is taken from the heap.
+TEST_F(BattlePoolsTest, FromTheStartTapToTheResultWindowNothingIsAllocated) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> allies;
+        std::vector<const char*> enemies;
+    };
+    const Case cases[] = {{"won", HeaviestArmy, {"VRAPTOR", "HORNET"}}, {"lost", {"VRAPTOR"}, HeaviestArmy}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Field(c.allies, c.enemies);
+        ASSERT_TRUE(runner.RunUntil([this] { return !Battle().IsBoardSettling(); }, 600));
+        RunFrames(1);
+        auto* start = engine.GetScene().Find("StartButton")->GetComponent<engine::Button>();
+        ASSERT_NE(start, nullptr);
+        auto* window = Find<game::WinWindow>();
+        const long before = bench::allocations.load();
+        ASSERT_TRUE(start->Click());
+        ASSERT_TRUE(Battle().IsBattleProcess());
+        ASSERT_TRUE(runner.RunUntil([window] { return window->IsShowing(); }, 60 * 60));
+        EXPECT_EQ(bench::allocations.load() - before, 0);
+        EXPECT_EQ(window->Won(), std::string(c.name) == "won");
+    }
 }
 
 class StalemateTest : public BattleFixture {
