@@ -15,6 +15,7 @@ namespace engine {
 class Button;
 class RectTransform;
 class ScrollRect;
+class Transform;
 class UITween;
 }  // namespace engine
 
@@ -23,6 +24,7 @@ namespace game {
 class AssetsManager;
 class IUnitService;
 class UICollectionCard;
+class UiKit;
 
 // How the cards of a tab are laid out: rows of `columns` cards from the top of the tab's container,
 // in the order of the container's children.
@@ -53,6 +55,17 @@ public:
     // The drone upgrade is in the catalogue but is no unit the player can own.
     static constexpr const char* BayraktarUpgradeName = "TU-222";
     static constexpr float ScrollResetDelay = 0.1f;
+
+    // Names the bots and tests tap by.
+    static constexpr const char* ObjectName = "CollectionWindow";
+    static constexpr const char* MeleeTabName = "CollectionMeleeTab";
+    static constexpr const char* RangeTabName = "CollectionRangeTab";
+    static constexpr const char* BackButtonName = "CollectionBackButton";
+    static constexpr const char* CloseButtonName = "CollectionCloseButton";
+
+    // Builds the window, hidden, over `canvas`, its cards laid out by `grid`.
+    static CollectionWindow* Build(const UiKit& kit, engine::Transform& canvas, float tweenDuration,
+                                   const CollectionCardGrid& grid);
 
     void SetSceneReferences(CollectionWindowScene scene);
 

@@ -4,9 +4,40 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/UITween.h"
+#include "game/content/ArtPalette.h"
 #include "game/content/Unit.h"
+#include "game/services/GameTexts.h"
+#include "game/services/UiKit.h"
 
 namespace game {
+
+FreeUnitPopup* FreeUnitPopup::Build(const UiKit& kit, engine::Transform& canvas,
+                                    engine::EventSystem* eventSystem, float tweenDuration) {
+    const ArtPalette& colors = kit.Colors();
+    engine::GameObject* root = kit.Stretched(ObjectName, canvas);
+    auto* popup = root->AddComponent<FreeUnitPopup>();
+    FreeUnitPopupScene links;
+    links.tween = kit.Tween(*root, tweenDuration);
+    kit.Dimmer(*root);
+    engine::GameObject* card =
+        kit.Element("FreeUnitCard", root->GetTransform(), {0.5f, 0.5f}, {0.0f, 60.0f}, {760.0f, 960.0f});
+    kit.Panel(*card, colors.panel);
+    engine::Transform& area = card->GetTransform();
+    kit.AsTitle(*kit.TextAt("FreeUnitHeader", area, {{0.5f, 1.0f}, {0.0f, -90.0f}, {700.0f, 130.0f}},
+                            GameTexts::Get("freeUnit.title"), 120.0f, colors.cardText));
+    links.unitImage =
+        kit.Fill(*kit.Element("FreeUnitImage", area, {0.5f, 0.5f}, {0.0f, 0.0f}, {460.0f, 460.0f}),
+                 colors.cardText, false);
+    links.claimButton =
+        kit.Button(ClaimButtonName, area, {{0.5f, 0.0f}, {0.0f, 120.0f}, {460.0f, 150.0f}}, colors.accept);
+    kit.Caption(*links.claimButton, GameTexts::Get("freeUnit.claim"), 64.0f);
+    links.eventSystem = eventSystem;
+    popup->SetSceneReferences(links);
+    root->SetActive(false);
+    return popup;
+}
 
 void FreeUnitPopup::SetSceneReferences(const FreeUnitPopupScene& scene) {
     _modal.SetTween(scene.tween);

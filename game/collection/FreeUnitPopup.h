@@ -12,10 +12,13 @@ namespace engine {
 class Button;
 class EventSystem;
 class Image;
+class Transform;
 class UITween;
 }  // namespace engine
 
 namespace game {
+
+class UiKit;
 
 struct Unit;
 
@@ -33,6 +36,14 @@ class FreeUnitPopup : public engine::Component {
 public:
     // The claim button stays deaf this long after the opening animation.
     static constexpr float InputLockExtra = 0.5f;
+
+    // Names the bots and tests tap by.
+    static constexpr const char* ObjectName = "FreeUnitPopup";
+    static constexpr const char* ClaimButtonName = "FreeUnitClaimButton";
+
+    // Builds the pop-up, hidden, over `canvas`; its claim stays deaf through `eventSystem` while it opens.
+    static FreeUnitPopup* Build(const UiKit& kit, engine::Transform& canvas, engine::EventSystem* eventSystem,
+                                float tweenDuration);
 
     void SetSceneReferences(const FreeUnitPopupScene& scene);
 

@@ -14,12 +14,14 @@ class Button;
 class EventSystem;
 class Image;
 class Label;
+class Transform;
 class UITween;
 }  // namespace engine
 
 namespace game {
 
 class AssetsManager;
+class UiKit;
 struct Unit;
 
 // What the pop-up is linked to in the scene.
@@ -40,6 +42,15 @@ public:
     // The buttons stay deaf this long after the opening animation, so the tap that caused the reveal
     // does not close it.
     static constexpr float InputLockExtra = 0.5f;
+
+    // Names the bots and tests tap by.
+    static constexpr const char* ObjectName = "NewUnitPopup";
+    static constexpr const char* CloseButtonName = "NewUnitCloseButton";
+    static constexpr const char* BackButtonName = "NewUnitBackButton";
+
+    // Builds the pop-up, hidden, over `canvas`; its buttons stay deaf through `eventSystem` while it opens.
+    static NewUnitPopup* Build(const UiKit& kit, engine::Transform& canvas, engine::EventSystem* eventSystem,
+                               float tweenDuration);
 
     void SetSceneReferences(const NewUnitPopupScene& scene);
 

@@ -63,6 +63,9 @@ const std::vector<ArtPalette::Entry>& ArtPalette::Entries() {
         {"cardFlag", &ArtPalette::cardFlag},
         {"cardPadlock", &ArtPalette::cardPadlock},
         {"cardsBack", &ArtPalette::cardsBack},
+        {"outline", &ArtPalette::outline},
+        {"clear", &ArtPalette::clear},
+        {"developerPanel", &ArtPalette::developerPanel},
     };
     return entries;
 }

@@ -86,6 +86,11 @@ struct ArtPalette {
     glm::vec4 cardFlag{1.0f};
     glm::vec4 cardPadlock{1.0f};
     glm::vec4 cardsBack{1.0f};
+    // The near-black rim of titles and amounts, the see-through back of a hidden control that still
+    // takes taps, and the developer panel's half-clear back.
+    glm::vec4 outline{1.0f};
+    glm::vec4 clear{1.0f};
+    glm::vec4 developerPanel{1.0f};
 
     struct Entry {
         const char* name;

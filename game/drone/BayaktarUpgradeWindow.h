@@ -12,12 +12,15 @@
 
 namespace engine {
 class Button;
+class Transform;
 class UITween;
 }  // namespace engine
 
 namespace game {
 
 class IBattleManager;
+class UiKit;
+struct UiPlace;
 
 struct BayaktarUpgradeWindowScene {
     engine::UITween* tween = nullptr;
@@ -29,6 +32,16 @@ struct BayaktarUpgradeWindowScene {
 class BayaktarUpgradeWindow : public engine::Component {
 public:
     static engine::Event<> BayraktarUpgraded;
+
+    // Control names, for bots and tests that tap by name.
+    static constexpr const char* ClaimButtonName = "BayraktarClaimButton";
+    static constexpr const char* NoThanksButtonName = "BayraktarNoThxButton";
+    // The window comes over the battle HUD.
+    static constexpr int CanvasOrder = 10;
+
+    // Builds the offer, hidden, on a canvas of its own under `parent`, its panel at `panel`.
+    static BayaktarUpgradeWindow* Build(const UiKit& kit, engine::Transform& parent, const UiPlace& panel,
+                                        float tweenDuration, IBattleManager* battleManager);
 
     // The decline button shows this long (game time) after the window opens.
     static constexpr float NoThanksDelay = 2.0f;

@@ -2,6 +2,10 @@
 // Builds the collection's part of the scene "Main": the lobby's collection button, the unit reveal
 // pop-up, the collection window with its card template, and the free-unit pop-up, on their own canvas.
 
+#include "game/collection/CollectionWindow.h"
+#include "game/collection/FreeUnitPopup.h"
+#include "game/collection/NewUnitPopup.h"
+
 namespace engine {
 class EventSystem;
 class Scene;
@@ -10,7 +14,6 @@ class Transform;
 
 namespace game {
 
-class FreeUnitPopup;
 class UIControll;
 struct CollectionSceneLayout;
 
@@ -32,16 +35,16 @@ public:
 
     // Names the bots and tests tap by.
     static constexpr const char* CollectionButtonName = "CollectionButton";
-    static constexpr const char* CollectionWindowName = "CollectionWindow";
-    static constexpr const char* MeleeTabName = "CollectionMeleeTab";
-    static constexpr const char* RangeTabName = "CollectionRangeTab";
-    static constexpr const char* CollectionBackButtonName = "CollectionBackButton";
-    static constexpr const char* CollectionCloseButtonName = "CollectionCloseButton";
-    static constexpr const char* NewUnitPopupName = "NewUnitPopup";
-    static constexpr const char* NewUnitCloseButtonName = "NewUnitCloseButton";
-    static constexpr const char* NewUnitBackButtonName = "NewUnitBackButton";
-    static constexpr const char* FreeUnitPopupName = "FreeUnitPopup";
-    static constexpr const char* FreeUnitClaimButtonName = "FreeUnitClaimButton";
+    static constexpr const char* CollectionWindowName = CollectionWindow::ObjectName;
+    static constexpr const char* MeleeTabName = CollectionWindow::MeleeTabName;
+    static constexpr const char* RangeTabName = CollectionWindow::RangeTabName;
+    static constexpr const char* CollectionBackButtonName = CollectionWindow::BackButtonName;
+    static constexpr const char* CollectionCloseButtonName = CollectionWindow::CloseButtonName;
+    static constexpr const char* NewUnitPopupName = NewUnitPopup::ObjectName;
+    static constexpr const char* NewUnitCloseButtonName = NewUnitPopup::CloseButtonName;
+    static constexpr const char* NewUnitBackButtonName = NewUnitPopup::BackButtonName;
+    static constexpr const char* FreeUnitPopupName = FreeUnitPopup::ObjectName;
+    static constexpr const char* FreeUnitClaimButtonName = FreeUnitPopup::ClaimButtonName;
 
     static Objects Build(engine::Scene& scene, const Context& context);
 };

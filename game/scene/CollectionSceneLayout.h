@@ -7,16 +7,13 @@
 #include <string>
 
 #include "engine/math/Math.h"
+#include "game/services/UiKit.h"
 
 namespace game {
 
 struct CollectionSceneLayout {
     // A control placed in its parent's rect (canvas units of the 1080x1920 reference).
-    struct Place {
-        glm::vec2 anchor{0.5f, 0.5f};
-        glm::vec2 position{0.0f};
-        glm::vec2 size{100.0f, 100.0f};
-    };
+    using Place = UiPlace;
     // Where a section is broken: its JSON path and what is wrong there.
     struct Fault {
         std::string path;

@@ -11,7 +11,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UITween.h"
 #include "game/content/ArtPalette.h"
 #include "game/content/GameContent.h"
 #include "game/content/UnitService.h"
@@ -20,77 +19,14 @@
 #include "game/drone/BayraktartController.h"
 #include "game/drone/DroneReadyGlow.h"
 #include "game/scene/DroneSceneLayout.h"
-#include "game/scene/UiArt.h"
-#include "game/scene/UiStyle.h"
 #include "game/services/GameTexts.h"
+#include "game/services/UiArt.h"
+#include "game/services/UiKit.h"
 #include "game/units/GameUnit.h"
 
 namespace game {
 
 namespace {
-
-// The window comes over the battle HUD.
-constexpr int UpgradeCanvasOrder = 10;
-const glm::vec4 White{1.0f};
-
-engine::RectTransform& Element(engine::GameObject& object, glm::vec2 anchorMin, glm::vec2 anchorMax,
-                               glm::vec2 position, glm::vec2 size) {
-    engine::RectTransform& rect = engine::RectTransform::Ensure(object);
-    rect.SetAnchors(anchorMin, anchorMax);
-    rect.SetAnchoredPosition(position);
-    rect.SetSizeDelta(size);
-    return rect;
-}
-
-engine::GameObject* Child(engine::Scene& scene, const char* name, engine::GameObject& parent) {
-    return scene.CreateGameObject(name, &parent.GetTransform());
-}
-
-// Fills its parent.
-engine::GameObject* Stretched(engine::Scene& scene, const char* name, engine::GameObject& parent) {
-    engine::GameObject* object = Child(scene, name, parent);
-    Element(*object, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
-    return object;
-}
-
-engine::GameObject* Placed(engine::Scene& scene, const char* name, engine::GameObject& parent,
-                           const DroneSceneLayout::Element& layout) {
-    engine::GameObject* object = Child(scene, name, parent);
-    Element(*object, layout.anchor, layout.anchor, layout.position, layout.size);
-    return object;
-}
-
-engine::Image* AddImage(engine::GameObject& object, const char* sprite, glm::vec4 color, bool raycast) {
-    auto* image = object.AddComponent<engine::Image>();
-    image->SetSprite(sprite);
-    image->SetColor(color);
-    image->SetRaycastTarget(raycast);
-    return image;
-}
-
-engine::Label* AddLabel(engine::GameObject& object, std::string text, float size) {
-    auto* label = object.AddComponent<engine::Label>();
-    label->SetText(std::move(text));
-    label->SetFontSize(size);
-    return label;
-}
-
-// A window button in the game's one style; `icon` goes before the caption (the video mark of a claim
-// that plays a video).
-engine::Button* AddButton(engine::Scene& scene, const char* name, engine::GameObject& parent,
-                          glm::vec2 position, glm::vec2 size, glm::vec4 color, const std::string& text,
-                          const char* icon = nullptr) {
-    engine::GameObject* object = Child(scene, name, parent);
-    Element(*object, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
-    UiStyle::AsButton(*AddImage(*object, "", color, true), color);
-    auto* button = object->AddComponent<engine::Button>();
-    engine::Label* caption = AddLabel(*Stretched(scene, "Text", *object), text, 72.0f);
-    UiStyle::AsTitle(*caption);
-    if (icon != nullptr) {
-        caption->SetIcon(icon);
-    }
-    return button;
-}
 
 const ProjectileTemplate* Rocket(const GameContent& content, const ProjectileTemplate& scene) {
     const ProjectileTemplate* designed = content.FindProjectile(scene.name);
@@ -99,7 +35,7 @@ const ProjectileTemplate* Rocket(const GameContent& content, const ProjectileTem
 
 engine::GameObject* Model(engine::Scene& scene, const char* name, engine::GameObject& drone, const Unit* kind,
                           glm::vec3 scale) {
-    engine::GameObject* model = Child(scene, name, drone);
+    engine::GameObject* model = scene.CreateGameObject(name, &drone.GetTransform());
     model->GetTransform().SetLocalScale(scale);
     if (kind != nullptr) {
         GameUnit::Build(scene, *kind, model->GetTransform());
@@ -148,7 +84,7 @@ DroneSceneObjects DroneScene::Build(engine::Scene& scene, const DroneSceneContex
     aim->GetTransform().SetPosition({0.0f, layout.aimHeight, 0.0f});
     engine::RenderAssets& registry = engine::RenderAssets::Of(scene.GetEngine());
     {
-        engine::GameObject* picture = Child(scene, "Sprite", *aim);
+        engine::GameObject* picture = scene.CreateGameObject("Sprite", &aim->GetTransform());
         picture->GetTransform().SetLocalRotation(engine::Euler(90.0f, 0.0f, 0.0f));
         auto* renderer = picture->AddComponent<engine::SpriteRenderer>();
         renderer->SetDrawMode(engine::SpriteRenderer::DrawMode::Sized);
@@ -160,74 +96,49 @@ DroneSceneObjects DroneScene::Build(engine::Scene& scene, const DroneSceneContex
     }
 
     // The battle controls and the tutorial.
-    engine::GameObject* hud = scene.CreateGameObject("DroneCanvas", &context.ui->GetTransform());
+    const UiKit kit(scene);
+    const ArtPalette& colors = kit.Colors();
+    engine::GameObject* hud = kit.Child("DroneCanvas", context.ui->GetTransform());
     hud->AddComponent<engine::Canvas>();
-    engine::GameObject* uiBayraktart = Stretched(scene, "UIBayraktart", *hud);
-    engine::GameObject* uiRoot = Placed(scene, "BayraktarUI", *uiBayraktart, layout.button);
-    engine::GameObject* backLight = Child(scene, "BayraktarBackLight", *uiRoot);
-    Element(*backLight, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, layout.button.size * 0.2f);
-    const ArtPalette& colors = ArtPalette::Of(scene.GetEngine());
-    AddImage(*backLight, "droneBackLight", colors.droneGold, false);
+    engine::GameObject* uiBayraktart = kit.Stretched("UIBayraktart", hud->GetTransform());
+    engine::GameObject* uiRoot = kit.Element("BayraktarUI", uiBayraktart->GetTransform(), layout.button);
+    engine::GameObject* backLight = kit.Element("BayraktarBackLight", uiRoot->GetTransform(), {0.0f, 0.0f},
+                                                {1.0f, 1.0f}, {0.0f, 0.0f}, layout.button.size * 0.2f);
+    kit.Icon(*backLight, UiArt::DroneGlow, colors.droneGold);
     auto* glow = backLight->AddComponent<DroneReadyGlow>();
-    engine::GameObject* buttonObject = Stretched(scene, ButtonName, *uiRoot);
-    AddImage(*buttonObject, "droneButton", colors.dronePanel, true);
+    engine::GameObject* buttonObject = kit.Stretched(ButtonName, uiRoot->GetTransform());
+    kit.Icon(*buttonObject, UiArt::DroneButton, colors.dronePanel, true);
     auto* button = buttonObject->AddComponent<engine::Button>();
     // The charge fills the round face from the bottom; the drone and the rockets ready sit on it.
-    engine::GameObject* barObject = Stretched(scene, "BayraktarBar", *buttonObject);
-    engine::Image* bar = AddImage(*barObject, "droneBar", colors.droneCharge, false);
+    engine::GameObject* barObject = kit.Stretched("BayraktarBar", buttonObject->GetTransform());
+    engine::Image* bar = kit.Icon(*barObject, UiArt::DroneBar, colors.droneCharge);
     bar->SetImageType(engine::Image::Type::Filled);
     bar->SetFillMethod(engine::Image::FillMethod::Vertical);
-    engine::GameObject* icon = Child(scene, "BayraktarIcon", *buttonObject);
-    Element(*icon, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, layout.button.size.y * 0.12f},
-            layout.button.size * 0.5f);
-    AddImage(*icon, "droneIcon", White, false);
-    engine::GameObject* valueObject = Child(scene, "BayraktarValue", *buttonObject);
-    Element(*valueObject, {0.0f, 0.0f}, {1.0f, 0.4f}, {0.0f, 0.0f}, {0.0f, 0.0f});
-    engine::Label* value = AddLabel(*valueObject, "0/2", 64.0f);
-    value->SetFont("title");
-    engine::GameObject* tutorObject = Stretched(scene, "BayractarTutor", *hud);
+    engine::GameObject* icon = kit.Element("BayraktarIcon", buttonObject->GetTransform(), {0.5f, 0.5f},
+                                           {0.0f, layout.button.size.y * 0.12f}, layout.button.size * 0.5f);
+    kit.Icon(*icon, UiArt::DroneIcon);
+    engine::GameObject* valueObject = kit.Element("BayraktarValue", buttonObject->GetTransform(),
+                                                  {0.0f, 0.0f}, {1.0f, 0.4f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+    engine::Label* value = kit.Text(*valueObject, "0/2", 64.0f);
+    value->SetFont(UiKit::TitleFont);
+    engine::GameObject* tutorObject = kit.Stretched("BayractarTutor", hud->GetTransform());
     auto* tutor = tutorObject->AddComponent<BayractarTutor>();
     // The tutorial's text on a plate of its own, below the armies and beside the drone button.
-    engine::GameObject* title = Placed(scene, "BayraktarTitle", *tutorObject, layout.title);
-    AddImage(*title, "plate", colors.droneTitlePlate, false)->SetImageType(engine::Image::Type::Sliced);
-    engine::GameObject* titleText = Stretched(scene, "BayraktarTitleText", *title);
+    engine::GameObject* title = kit.Element("BayraktarTitle", tutorObject->GetTransform(), layout.title);
+    kit.Icon(*title, UiArt::Plate, colors.droneTitlePlate)->SetImageType(engine::Image::Type::Sliced);
+    engine::GameObject* titleText = kit.Stretched("BayraktarTitleText", title->GetTransform());
     engine::RectTransform::Ensure(*titleText).SetSizeDelta({-50.0f, -30.0f});
-    AddLabel(*titleText, GameTexts::Get("drone.tutorial"), 72.0f)->SetFont("title");
+    kit.Text(*titleText, GameTexts::Get("drone.tutorial"), 72.0f)->SetFont(UiKit::TitleFont);
     title->SetActive(false);
-    engine::GameObject* finger = Placed(scene, "BayraktarFinger", *tutorObject, layout.finger);
-    AddImage(*finger, UiArt::Hand, White, false);
+    engine::GameObject* finger = kit.Element("BayraktarFinger", tutorObject->GetTransform(), layout.finger);
+    kit.Icon(*finger, UiArt::Hand);
     // The game's pointing hand, its fingertip (the picture's top middle) on the enemy.
     finger->GetComponent<engine::RectTransform>()->SetPivot({0.5f, 1.0f});
     finger->SetActive(false);
 
     // The upgrade offer.
-    engine::GameObject* offerCanvas =
-        scene.CreateGameObject("DroneUpgradeCanvas", &context.ui->GetTransform());
-    offerCanvas->AddComponent<engine::Canvas>()->SetSortingOrder(UpgradeCanvasOrder);
-    engine::GameObject* windowObject = Stretched(scene, "BayaktarUpgradeWindow", *offerCanvas);
-    // The dim back takes the taps that would reach the board.
-    AddImage(*windowObject, "", colors.dimmer, true);
-    auto* tween = windowObject->AddComponent<engine::UITween>();
-    tween->SetDuration(layout.windowTweenDuration);
-    auto* window = windowObject->AddComponent<BayaktarUpgradeWindow>();
-    // The result window's look: a panel under a gold band with the title in the display face, the claim
-    // in the yes colour with the video mark (it plays a video), the decline neutral.
-    engine::GameObject* panel = Placed(scene, "Panel", *windowObject, layout.window);
-    AddImage(*panel, UiArt::WinBack, White, true)->SetImageType(engine::Image::Type::Sliced);
-    const glm::vec2 panelSize = layout.window.size;
-    engine::GameObject* heading = Child(scene, "Title", *panel);
-    Element(*heading, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -120.0f}, {panelSize.x, 140.0f});
-    engine::Label* headingLabel = AddLabel(*heading, GameTexts::Get("drone.upgradeTitle"), 110.0f);
-    UiStyle::AsTitle(*headingLabel);
-    engine::GameObject* text = Child(scene, "Text", *panel);
-    Element(*text, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 80.0f}, {panelSize.x * 0.9f, 300.0f});
-    AddLabel(*text, GameTexts::Get("drone.upgradeText"), 60.0f);
-    engine::Button* claim =
-        AddButton(scene, ClaimName, *panel, {0.0f, -panelSize.y * 0.5f + 300.0f}, {560.0f, 170.0f},
-                  colors.accept, GameTexts::Get("drone.claim"), UiArt::VideoMark);
-    engine::Button* decline = AddButton(scene, NoThanksName, *panel, {0.0f, -panelSize.y * 0.5f + 110.0f},
-                                        {440.0f, 110.0f}, colors.plain, GameTexts::Get("drone.noThanks"));
-    windowObject->SetActive(false);
+    BayaktarUpgradeWindow* window = BayaktarUpgradeWindow::Build(
+        kit, context.ui->GetTransform(), layout.window, layout.windowTweenDuration, context.battleManager);
 
     BayraktartControllerScene droneLinks;
     droneLinks.endTransform = &end->GetTransform();
@@ -260,13 +171,6 @@ DroneSceneObjects DroneScene::Build(engine::Scene& scene, const DroneSceneContex
     tutorLinks.bayraktartController = controller;
     tutorLinks.battleManager = context.battleManager;
     tutor->SetSceneReferences(tutorLinks);
-
-    BayaktarUpgradeWindowScene windowLinks;
-    windowLinks.tween = tween;
-    windowLinks.claimButton = claim;
-    windowLinks.noTHXButton = decline;
-    windowLinks.battleManager = context.battleManager;
-    window->SetSceneReferences(windowLinks);
 
     uiBayraktart->SetActive(false);
     return {uiBayraktart, window};

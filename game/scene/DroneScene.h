@@ -3,6 +3,7 @@
 // controls, its tutorial and the upgrade window.
 
 #include "engine/core/Scene.h"
+#include "game/drone/BayaktarUpgradeWindow.h"
 
 namespace engine {
 class Camera;
@@ -11,7 +12,6 @@ class EventSystem;
 
 namespace game {
 
-class BayaktarUpgradeWindow;
 class GameContent;
 class IBattleManager;
 struct DroneSceneLayout;
@@ -38,8 +38,8 @@ public:
     static constexpr const char* ButtonName = "BayraktarButton";
     // The aim's ring on the ground, painted by the art data.
     static constexpr const char* AimSpriteName = "droneAim";
-    static constexpr const char* ClaimName = "BayraktarClaimButton";
-    static constexpr const char* NoThanksName = "BayraktarNoThxButton";
+    static constexpr const char* ClaimName = BayaktarUpgradeWindow::ClaimButtonName;
+    static constexpr const char* NoThanksName = BayaktarUpgradeWindow::NoThanksButtonName;
 
     static DroneSceneObjects Build(engine::Scene& scene, const DroneSceneContext& context);
 };

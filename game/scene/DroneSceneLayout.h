@@ -8,16 +8,13 @@
 
 #include "engine/math/Math.h"
 #include "game/content/ProjectileTemplate.h"
+#include "game/services/UiKit.h"
 
 namespace game {
 
 struct DroneSceneLayout {
     // A UI element: anchored at `anchor` of its parent (both anchors the same), pivot in the middle.
-    struct Element {
-        glm::vec2 anchor{0.5f};
-        glm::vec2 position{0.0f};
-        glm::vec2 size{100.0f};
-    };
+    using Element = UiPlace;
 
     // Where the drone rests between strikes, and the x and y of the point each pass flies to.
     glm::vec3 restPosition{0.0f};

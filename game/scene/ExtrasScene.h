@@ -3,6 +3,9 @@
 // the developer panel into the scene "Main".
 
 #include "engine/core/Scene.h"
+#include "game/ui/BonusPopup.h"
+#include "game/ui/CheatMenuController.h"
+#include "game/ui/SettingsWindow.h"
 
 namespace engine {
 class Camera;
@@ -17,16 +20,16 @@ struct ExtrasSceneLayout;
 class ExtrasScene {
 public:
     // Control names, as bots and tests tap them.
-    static constexpr const char* SettingsButtonName = "SettingsButton";
-    static constexpr const char* SettingsWindowName = "SettingsWindow";
-    static constexpr const char* LanguageButtonName = "LanguageButton";
-    static constexpr const char* TextSizeButtonName = "TextSizeButton";
-    static constexpr const char* ReducedMotionButtonName = "ReducedMotionButton";
+    static constexpr const char* SettingsButtonName = SettingsWindow::ButtonName;
+    static constexpr const char* SettingsWindowName = SettingsWindow::ObjectName;
+    static constexpr const char* LanguageButtonName = SettingsWindow::LanguageButtonName;
+    static constexpr const char* TextSizeButtonName = SettingsWindow::TextSizeButtonName;
+    static constexpr const char* ReducedMotionButtonName = SettingsWindow::ReducedMotionButtonName;
     static constexpr const char* BonusRunnerName = "BonusRunner";
-    static constexpr const char* BonusPopupName = "BonusPopup";
-    static constexpr const char* CheatMenuName = "CheatMenu";
-    static constexpr const char* CheatMenuOpenerName = "CheatMenuOpener";
-    static constexpr const char* UnitSelectorName = "UnitSelector";
+    static constexpr const char* BonusPopupName = BonusPopup::ObjectName;
+    static constexpr const char* CheatMenuName = CheatMenuController::ObjectName;
+    static constexpr const char* CheatMenuOpenerName = CheatMenuController::OpenerName;
+    static constexpr const char* UnitSelectorName = CheatMenuController::UnitSelectorName;
 
     // The camera projects the runner for its finger. The settings button and the finger go on the
     // HUD's canvas `hud`, under every window. Returns the runner, a service of the scene.

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/math/Math.h"
+#include "game/ui/CheatMenuController.h"
+#include "game/ui/SettingsWindow.h"
 
 namespace game {
 
@@ -17,21 +19,7 @@ struct ExtrasSceneLayout {
         glm::vec3 size{1.0f};
         glm::vec4 color{1.0f};
     };
-    struct Settings {
-        // The lobby's settings button, anchored to a corner of the screen.
-        glm::vec2 buttonAnchor{1.0f, 1.0f};
-        glm::vec2 buttonPosition{-140.0f, -440.0f};
-        glm::vec2 buttonSize{220.0f, 90.0f};
-        glm::vec2 panelSize{820.0f, 640.0f};
-        float tweenDuration = 0.3f;
-        glm::vec2 toggleSize{200.0f, 90.0f};
-        glm::vec2 dotSize{80.0f, 80.0f};
-        float toggleOffX = -55.0f;
-        float toggleOnX = 55.0f;
-        float switchAnimationSpeed = 0.25f;
-        glm::vec4 toggleOnColor{0.3f, 0.8f, 0.3f, 1.0f};
-        glm::vec4 toggleOffColor{0.6f, 0.6f, 0.6f, 1.0f};
-    };
+    using Settings = SettingsWindowLayout;
     struct Bonus {
         glm::vec3 start{0.0f};
         glm::vec3 end{0.0f};
@@ -45,13 +33,7 @@ struct ExtrasSceneLayout {
         // The coins a run started from the developer panel offers.
         int developerReward = 25;
     };
-    struct CheatMenu {
-        // Whether this build's scene carries the developer panel at all.
-        bool enabled = true;
-        glm::vec2 openerSize{120.0f, 120.0f};
-        int openTaps = 5;
-        float openWindow = 2.0f;
-    };
+    using CheatMenu = CheatMenuLayout;
 
     int sortingOrder = 30;
     Settings settings;

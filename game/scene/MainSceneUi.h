@@ -3,6 +3,8 @@
 // battle bar and the result window with its wheel, on one canvas.
 
 #include "engine/core/Scene.h"
+#include "game/ui/LobbyWindow.h"
+#include "game/ui/WinWindow.h"
 
 namespace engine {
 class Camera;
@@ -14,10 +16,8 @@ namespace game {
 
 class GameContent;
 class GridController;
-class LobbyWindow;
 class TutorialController;
 class UIBattleBarHp;
-class WinWindow;
 struct MainSceneLayout;
 
 struct MainSceneUiParts {
@@ -30,11 +30,11 @@ struct MainSceneUiParts {
 class MainSceneUi {
 public:
     // Control names a bot taps (besides the ad overlay's).
-    static constexpr const char* BuyMeleeButton = "BuyMeleeButton";
-    static constexpr const char* BuyRangeButton = "BuyRangeButton";
-    static constexpr const char* StartButton = "StartButton";
-    static constexpr const char* ClaimButton = "ClaimButton";
-    static constexpr const char* NoThanksButton = "NoThanksButton";
+    static constexpr const char* BuyMeleeButton = LobbyWindow::BuyMeleeButtonName;
+    static constexpr const char* BuyRangeButton = LobbyWindow::BuyRangeButtonName;
+    static constexpr const char* StartButton = LobbyWindow::StartButtonName;
+    static constexpr const char* ClaimButton = WinWindow::ClaimButtonName;
+    static constexpr const char* NoThanksButton = WinWindow::NoThanksButtonName;
 
     // Canvas layers, bottom first: the lobby and the battle controls (0), the HUD's top bar (HudOrder),
     // then every window over a dimmer of its own: the drone offer (10), the result (ResultOrder), the

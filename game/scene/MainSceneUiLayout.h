@@ -10,20 +10,12 @@
 
 #include "engine/math/Math.h"
 #include "game/board/CameraFitter.h"
+#include "game/services/UiKit.h"
 
 namespace game {
 
 struct MainSceneUiLayout {
-    struct Rect {
-        glm::vec2 anchor{0.5f, 0.5f};  // anchorMin = anchorMax = pivot
-        glm::vec2 position{0.0f};
-        glm::vec2 size{100.0f, 100.0f};
-        // Where it stands instead while the screen is wider than tall; optional.
-        std::optional<glm::vec2> wideAnchor;
-        glm::vec2 widePosition{0.0f};
-        // Its size there, when it differs.
-        std::optional<glm::vec2> wideSize;
-    };
+    using Rect = UiRect;
     // The screen's edges the HUD keeps, in canvas units (left, bottom, right, top): the board is framed
     // inside what is left, on a tall screen and on one at least as wide as tall.
     using Margins = CameraFitter::Margins;
@@ -31,7 +23,7 @@ struct MainSceneUiLayout {
     // Every control the scene builder places, by its object name.
     static const std::vector<std::string>& RectNames();
 
-    std::map<std::string, Rect> rects;
+    UiRects rects;
     Margins tallBoardMargins;
     Margins wideBoardMargins;
     std::vector<float> wheelMultipliers;

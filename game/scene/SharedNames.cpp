@@ -18,7 +18,7 @@
 #include "game/scene/DroneScene.h"
 #include "game/scene/MainScene.h"
 #include "game/scene/MainSceneLayout.h"
-#include "game/scene/UiArt.h"
+#include "game/services/UiArt.h"
 #include "game/units/AssetsManager.h"
 #include "game/units/GameUnit.h"
 #include "game/units/UnitAnimator.h"

@@ -5,9 +5,41 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "game/content/ArtPalette.h"
 #include "game/profile/User.h"
+#include "game/services/GameTexts.h"
+#include "game/services/UiKit.h"
 
 namespace game {
+
+BonusPopup* BonusPopup::Build(const UiKit& kit, engine::Transform& canvas, glm::vec2 panelSize,
+                              float tweenDuration) {
+    engine::GameObject* root = kit.Stretched(ObjectName, canvas);
+    kit.Dimmer(*root);
+    engine::GameObject* panel =
+        kit.Element("BonusPanel", root->GetTransform(), {0.5f, 0.5f}, {0.0f, 0.0f}, panelSize);
+    kit.Panel(*panel, kit.Colors().panel);
+    engine::UITween* tween = kit.Tween(*panel, tweenDuration);
+    engine::GameObject* title =
+        kit.Element("BonusTitle", panel->GetTransform(), {0.5f, 1.0f}, {0.0f, -90.0f}, {panelSize.x, 130.0f});
+    kit.AsTitle(*kit.TextIn("BonusTitleLabel", title->GetTransform(), GameTexts::Get("bonus.title"), 120.0f));
+    engine::GameObject* value = kit.Element("BonusRewardValue", panel->GetTransform(), {0.5f, 0.5f},
+                                            {0.0f, 60.0f}, {panelSize.x, 140.0f});
+    BonusPopupScene links;
+    links.tween = tween;
+    links.rewardValueLabel = kit.TextIn("BonusRewardValueLabel", value->GetTransform(), "0", 110.0f);
+    kit.AsMoney(*links.rewardValueLabel);
+    links.claimButton = kit.Button("BonusClaimButton", panel->GetTransform(),
+                                   {{0.5f, 0.0f}, {0.0f, 230.0f}, {420.0f, 130.0f}}, kit.Colors().accept);
+    kit.Caption(*links.claimButton, GameTexts::Get("bonus.claim"), 60.0f);
+    links.noTHXButton = kit.Button("BonusNoThanksButton", panel->GetTransform(),
+                                   {{0.5f, 0.0f}, {0.0f, 90.0f}, {360.0f, 100.0f}}, kit.Colors().plain);
+    kit.Caption(*links.noTHXButton, GameTexts::Get("bonus.noThanks"), 60.0f);
+    auto* popup = root->AddComponent<BonusPopup>();
+    popup->SetSceneReferences(links);
+    root->SetActive(false);
+    return popup;
+}
 
 engine::Event<> BonusPopup::RewardClaimed;
 

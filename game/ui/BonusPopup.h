@@ -5,16 +5,20 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RoutineHandle.h"
+#include "engine/math/Math.h"
 #include "game/board/ModalWindow.h"
 #include "game/ui/UITask.h"
 
 namespace engine {
 class Button;
 class Label;
+class Transform;
 class UITween;
 }  // namespace engine
 
 namespace game {
+
+class UiKit;
 
 struct BonusPopupScene {
     engine::UITween* tween = nullptr;
@@ -29,6 +33,12 @@ public:
     static constexpr int NoThanksDelayMilliseconds = 2000;
 
     static engine::Event<> RewardClaimed;
+
+    static constexpr const char* ObjectName = "BonusPopup";
+
+    // Builds the pop-up, hidden, over `canvas`: a panel of `panelSize` that grows in over `tweenDuration`.
+    static BonusPopup* Build(const UiKit& kit, engine::Transform& canvas, glm::vec2 panelSize,
+                             float tweenDuration);
 
     void SetSceneReferences(const BonusPopupScene& scene);
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 class Button;
@@ -14,7 +15,18 @@ class InputField;
 
 namespace game {
 
+class BonusDinoControll;
 class IBattleManager;
+class UiKit;
+
+// The developer panel's opener ("extras.cheatMenu" of scene/main.json).
+struct CheatMenuLayout {
+    // Whether this build's scene carries the developer panel at all.
+    bool enabled = true;
+    glm::vec2 openerSize{120.0f, 120.0f};
+    int openTaps = 5;
+    float openWindow = 2.0f;
+};
 class UnitSelector;
 
 struct CheatMenuControllerScene {
@@ -28,6 +40,17 @@ struct CheatMenuControllerScene {
 
 class CheatMenuController : public engine::Component {
 public:
+    // Control names, as bots and tests tap them.
+    static constexpr const char* ObjectName = "CheatMenu";
+    static constexpr const char* OpenerName = "CheatMenuOpener";
+    static constexpr const char* UnitSelectorName = "UnitSelector";
+
+    // Builds the panel, hidden, on a canvas of its own over everything (`sortingOrder` + 100), and its
+    // invisible opener in the top-left corner under everything. Its bonus run starts `runner` offering
+    // `runnerReward` coins.
+    static CheatMenuController* Build(const UiKit& kit, const CheatMenuLayout& layout, int sortingOrder,
+                                      BonusDinoControll* runner, int runnerReward);
+
     // The number a typed text stands for: a finite decimal number (an exponent allowed), spaces around it
     // allowed; none for anything else.
     static std::optional<float> ParseGold(std::string_view text);

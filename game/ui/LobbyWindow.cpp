@@ -1,8 +1,11 @@
 #include "game/ui/LobbyWindow.h"
 
+#include <string>
+
 #include "engine/core/Container.h"
 #include "engine/core/DrawPacing.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -12,14 +15,124 @@
 #include "game/board/InputProvider.h"
 #include "game/board/UnitsProvider.h"
 #include "game/combat/BattleUnit.h"
+#include "game/content/ArtPalette.h"
 #include "game/profile/User.h"
 #include "game/services/AdsManager.h"
 #include "game/services/Analytics.h"
+#include "game/services/GameTexts.h"
 #include "game/services/IBattleManager.h"
+#include "game/services/UiArt.h"
+#include "game/services/UiKit.h"
 #include "game/ui/ToUiFormat.h"
+#include "game/ui/TutorHand.h"
+#include "game/ui/TutorialController.h"
 #include "game/units/ILocationProvider.h"
 
 namespace game {
+
+namespace {
+
+// A caption in the display face, moved off the middle of its parent by `offset`.
+engine::Label* Title(const UiKit& kit, const char* name, engine::GameObject& parent, float fontSize,
+                     std::string text, glm::vec2 offset) {
+    engine::Label* label = kit.TextIn(name, parent.GetTransform(), std::move(text), fontSize);
+    kit.AsTitle(*label);
+    label->GetRectTransform().SetAnchoredPosition(offset);
+    return label;
+}
+
+}  // namespace
+
+LobbyWindow* LobbyWindow::Build(const UiKit& kit, engine::Transform& parent, engine::Camera* camera,
+                                GridController* playerGrid, engine::GameObject* hpBar,
+                                TutorialController* tutorial) {
+    const ArtPalette& colors = kit.Colors();
+    engine::GameObject* lobbyObject = kit.Stretched("LobbyWindow", parent);
+    engine::Transform& area = lobbyObject->GetTransform();
+    LobbyWindowScene lobby;
+    engine::GameObject* back = kit.Stretched("TutorBack", area);
+    kit.Fill(*back, colors.lobbyDimmer);
+    back->SetActive(false);
+    lobby.tutorBack = back;
+    auto buyButton = [&](const char* name, const std::string& caption, engine::Button*& button,
+                         engine::Label*& cost, engine::GameObject*& normal, engine::GameObject*& free) {
+        engine::GameObject* object = kit.Placed(name, area);
+        button = kit.Button(*object, colors.accept);
+        // The caption and the line under it each keep to their own band of the button, so larger text
+        // shrinks back inside it rather than running into the other line.
+        auto band = [](engine::Label& label, float middle, float height) {
+            engine::RectTransform& rect = label.GetRectTransform();
+            rect.SetAnchors({0.0f, 0.5f}, {1.0f, 0.5f});
+            rect.SetSizeDelta({0.0f, height});
+            rect.SetAnchoredPosition({0.0f, middle});
+        };
+        normal = kit.Stretched("Default", object->GetTransform());
+        band(*Title(kit, "Caption", *normal, 64.0f, caption, {0.0f, 40.0f}), 40.0f, 84.0f);
+        cost = kit.TextIn("Cost", normal->GetTransform(), "", 56.0f);
+        band(*cost, -42.0f, 80.0f);
+        kit.AsMoney(*cost);
+        // Not affordable: the same unit for a video.
+        free = kit.Stretched("Free", object->GetTransform());
+        kit.ButtonLook(*free, colors.free);
+        band(*Title(kit, "Caption", *free, 64.0f, caption, {0.0f, 40.0f}), 40.0f, 84.0f);
+        engine::Label* video = kit.TextIn("Video", free->GetTransform(), GameTexts::Get("lobby.free"), 52.0f);
+        kit.AsTitle(*video);
+        video->SetIcon(UiArt::VideoMark);
+        band(*video, -42.0f, 80.0f);
+    };
+    buyButton(BuyMeleeButtonName, GameTexts::Get("lobby.buyMelee"), lobby.buyMeleeUnitButton,
+              lobby.meleeUnitCostLabel, lobby.defaultMeleeGroup, lobby.freeMeleeGroup);
+    buyButton(BuyRangeButtonName, GameTexts::Get("lobby.buyRange"), lobby.buyRangeUnitButton,
+              lobby.rangeUnitCostLabel, lobby.defaultRangeGroup, lobby.freeRangeGroup);
+    engine::GameObject* start = kit.Placed(StartButtonName, area);
+    lobby.startBattleButton = kit.Button(*start, colors.gold);
+    Title(kit, "Caption", *start, 110.0f, GameTexts::Get("lobby.fight"), {0.0f, 0.0f});
+    // At the tutorial's button steps a pulsing hand points at the one button shown: FIGHT on a first
+    // launch, then each buy button in its turn with a caption over it saying what it does (FIGHT's own
+    // caption says it all, and a caption over it would cover the starting unit). Children of
+    // the buttons, so they come over the shade with them; neither takes a tap.
+    auto pointAt = [&](engine::GameObject& button, int stage, std::string words) {
+        engine::GameObject* hand = kit.Placed("TutorHand", button.GetTransform());
+        kit.Icon(*hand, UiArt::Hand);
+        auto* pointer = hand->AddComponent<TutorHand>();
+        pointer->SetStage(stage);
+        if (words.empty()) {
+            return;
+        }
+        engine::GameObject* caption =
+            kit.Element("TutorCaption", button.GetTransform(), {0.5f, 1.0f}, {0.0f, 24.0f}, {640.0f, 90.0f});
+        engine::RectTransform::Ensure(*caption).SetPivot({0.5f, 0.0f});
+        engine::Label* label = kit.Text(*caption, std::move(words), 64.0f);
+        kit.AsTitle(*label);
+        label->SetEnabled(false);
+        pointer->SetCaption(label);
+    };
+    pointAt(*start, 0, "");
+    pointAt(lobby.buyMeleeUnitButton->GetGameObject(), 1, GameTexts::Get("tutorial.buyMelee"));
+    pointAt(lobby.buyRangeUnitButton->GetGameObject(), 4, GameTexts::Get("tutorial.buyRange"));
+    // The arrow holder is anchored at the lobby's bottom-left corner, so its position is the canvas
+    // point it stands over: the cell. The arrow hangs above it, clear of the unit and its bar, and
+    // points down at them; its fill sweeps from its tail to its tip.
+    engine::GameObject* holder = kit.Placed("TutorArrowHolder", area);
+    engine::RectTransform::Ensure(*holder).SetPivot({0.5f, 0.5f});
+    engine::GameObject* arrow = kit.Placed("TutorArrow", holder->GetTransform());
+    lobby.tutorArrow = kit.Icon(*arrow, UiArt::TutorArrow);
+    lobby.tutorArrow->SetImageType(engine::Image::Type::Filled);
+    lobby.tutorArrow->SetFillMethod(engine::Image::FillMethod::Vertical);
+    lobby.tutorArrow->SetFillOrigin(1);
+    lobby.tutorArrow->SetFillAmount(0.0f);
+    holder->SetActive(false);
+    lobby.parentRect = lobbyObject->GetComponent<engine::RectTransform>();
+    lobby.camera = camera;
+    lobby.gridController = playerGrid;
+    lobby.hpBar = hpBar;
+    auto* window = lobbyObject->AddComponent<LobbyWindow>();
+    window->SetSceneReferences(lobby);
+    if (tutorial != nullptr) {
+        tutorial->SetTutorialBack(back);
+    }
+    return window;
+}
 
 namespace {
 

@@ -23,6 +23,8 @@ namespace game {
 class IBattleManager;
 class GridController;
 class ILocationProvider;
+class TutorialController;
+class UiKit;
 class UnitsProvider;
 
 // What the lobby is linked to in the scene.
@@ -55,6 +57,18 @@ public:
     static constexpr float ArrowHoldTime = 1.5f;
     // The arrow points at the cell with this index of the player's grid.
     static constexpr int ArrowSellIndex = 2;
+
+    // Control names a bot taps.
+    static constexpr const char* BuyMeleeButtonName = "BuyMeleeButton";
+    static constexpr const char* BuyRangeButtonName = "BuyRangeButton";
+    static constexpr const char* StartButtonName = "StartButton";
+
+    // Builds the lobby over `parent` from the kit's rects (the buttons, the tutorial's hands and arrow),
+    // with the tutorial's backdrop among its controls, handed to `tutorial` when there is one. The arrow
+    // is placed over `playerGrid`'s cells through `camera`; `hpBar` is the battle bar it hides.
+    static LobbyWindow* Build(const UiKit& kit, engine::Transform& parent, engine::Camera* camera,
+                              GridController* playerGrid, engine::GameObject* hpBar,
+                              TutorialController* tutorial);
 
     void SetSceneReferences(const LobbyWindowScene& scene);
 

@@ -4,17 +4,110 @@
 #include <utility>
 
 #include "engine/core/DrawPacing.h"
+#include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UITween.h"
+#include "game/content/ArtPalette.h"
 #include "game/profile/User.h"
 #include "game/services/AdsManager.h"
 #include "game/services/Analytics.h"
 #include "game/services/GameTexts.h"
+#include "game/services/UiArt.h"
+#include "game/services/UiKit.h"
 #include "game/ui/ToUiFormat.h"
 #include "game/ui/UIRvWheel.h"
 
 namespace game {
+
+namespace {
+
+// A caption in the display face, moved off the middle of its button by `offset`.
+engine::Label* Title(const UiKit& kit, engine::GameObject& button, float fontSize, std::string text,
+                     glm::vec2 offset) {
+    engine::Label* label = kit.TextIn("Caption", button.GetTransform(), std::move(text), fontSize);
+    kit.AsTitle(*label);
+    label->GetRectTransform().SetAnchoredPosition(offset);
+    return label;
+}
+
+// A label filling the control placed by the rect of that name.
+engine::Label* PlacedText(const UiKit& kit, const char* name, const char* rect, engine::Transform& parent,
+                          float fontSize, std::string text = "") {
+    return kit.TextIn(name, kit.Placed(rect, parent)->GetTransform(), std::move(text), fontSize);
+}
+
+}  // namespace
+
+WinWindow* WinWindow::Build(const UiKit& kit, const WinWindowLayout& layout, int canvasOrder) {
+    const ArtPalette& colors = kit.Colors();
+    // On its own layer over the HUD: an opaque panel on a dimmer that covers the screen and takes every
+    // tap around the panel.
+    engine::Transform& canvas = kit.Canvas("ResultCanvas", nullptr, canvasOrder)->GetTransform();
+    engine::GameObject* window = kit.Stretched("WinWindow", canvas);
+    kit.Dimmer(*window);
+    engine::GameObject* panel = kit.Placed("WinWindow", window->GetTransform(), "WinPanel");
+    engine::Transform& area = panel->GetTransform();
+    WinWindowScene result;
+    // The backs carry their own colours.
+    result.back = kit.Icon(*panel, UiArt::WinBack, true);
+    result.back->SetImageType(engine::Image::Type::Sliced);
+    result.winBack = UiArt::WinBack;
+    result.looseBack = UiArt::LooseBack;
+    result.tween = kit.Tween(*panel, layout.windowTweenDuration);
+    engine::GameObject* fx = kit.Placed("WinFx", area);
+    kit.Icon(*fx, UiArt::Burst, colors.victoryRays);
+    result.winFx = fx;
+    result.headerText = PlacedText(kit, "Header", "HeaderText", area, 160.0f);
+    kit.AsTitle(*result.headerText);
+    // Why a battle nobody could finish ended: shown only when time ran out.
+    result.timeUpText = PlacedText(kit, "TimeUp", "TimeUpText", area, 48.0f);
+    kit.AsTitle(*result.timeUpText);
+    result.timeUpText->GetGameObject().SetActive(false);
+    result.popupRewardLabel = PlacedText(kit, "Reward", "PopupReward", area, 96.0f);
+    kit.AsMoney(*result.popupRewardLabel);
+    engine::GameObject* wheelObject = kit.Placed("Wheel", area);
+    std::vector<WheelSegment> segments;
+    const float width = 1.0f / static_cast<float>(layout.wheelMultipliers.size());
+    for (size_t i = 0; i < layout.wheelMultipliers.size(); ++i) {
+        engine::GameObject* segment = kit.Element(
+            "Segment" + std::to_string(i), wheelObject->GetTransform(), {width * static_cast<float>(i), 0.0f},
+            {width * static_cast<float>(i + 1), 1.0f}, {0.0f, 0.0f}, {-14.0f, 0.0f});
+        kit.ButtonLook(*segment, colors.plain);
+        engine::GameObject* highlight = kit.Stretched("Selected", segment->GetTransform());
+        kit.ButtonLook(*highlight, colors.gold);
+        highlight->SetActive(false);
+        WheelSegment entry;
+        entry.selectRoot = highlight;
+        entry.text = kit.TextIn("Multiplier", segment->GetTransform(), "", 84.0f);
+        kit.AsTitle(*entry.text);
+        entry.multiplier = layout.wheelMultipliers[i];
+        segments.push_back(entry);
+    }
+    auto* wheel = wheelObject->AddComponent<UIRvWheel>();
+    wheel->changeDelay = layout.wheelChangeDelay;
+    wheel->SetSegments(std::move(segments));
+    result.rvWheel = wheel;
+    PlacedText(kit, "Hint", "WheelHint", area, 44.0f, GameTexts::Get("result.wheelHint"));
+    // The claim button says what it does: a video plays and pays the highlighted multiple.
+    engine::GameObject* claim = kit.Placed(ClaimButtonName, area);
+    result.claimButton = kit.Button(*claim, colors.accept);
+    result.claimCaption = Title(kit, *claim, 84.0f, GameTexts::Get("result.claim"), {0.0f, 45.0f});
+    result.claimCaption->SetIcon(UiArt::VideoMark);
+    result.buttonRewardLabel = kit.TextIn("Reward", claim->GetTransform(), "", 64.0f);
+    result.buttonRewardLabel->GetRectTransform().SetAnchoredPosition({0.0f, -50.0f});
+    kit.AsMoney(*result.buttonRewardLabel);
+    engine::GameObject* noThanks = kit.Placed(NoThanksButtonName, area);
+    result.noThxButton = kit.Button(*noThanks, colors.plain);
+    Title(kit, *noThanks, 60.0f, GameTexts::Get("result.noThanks"), {0.0f, 0.0f});
+    auto* winWindow = window->AddComponent<WinWindow>();
+    winWindow->SetSceneReferences(result);
+    window->SetActive(false);
+    return winWindow;
+}
 
 void WinWindow::SetSceneReferences(const WinWindowScene& scene) {
     _modal.SetTween(scene.tween);

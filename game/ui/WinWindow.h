@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/InlineFunction.h"
@@ -21,6 +22,14 @@ class UITween;
 namespace game {
 
 class UIRvWheel;
+class UiKit;
+
+// The wheel and the window's tween as ui.json sets them.
+struct WinWindowLayout {
+    std::vector<float> wheelMultipliers;
+    float wheelChangeDelay = 0.1f;
+    float windowTweenDuration = 0.3f;
+};
 
 // What the window is linked to in the scene.
 struct WinWindowScene {
@@ -43,6 +52,14 @@ struct WinWindowScene {
 
 class WinWindow : public engine::Component {
 public:
+    // Control names a bot taps.
+    static constexpr const char* ClaimButtonName = "ClaimButton";
+    static constexpr const char* NoThanksButtonName = "NoThanksButton";
+
+    // Builds the window, hidden, on a canvas of its own of that order, from the kit's rects (WinWindow,
+    // WinFx, HeaderText, TimeUpText, PopupReward, Wheel, WheelHint and the two buttons).
+    static WinWindow* Build(const UiKit& kit, const WinWindowLayout& layout, int canvasOrder);
+
     // The no-thanks button shows this long (game time) after the window opened.
     static constexpr float NoThxDelay = 2.0f;
     // Kept in the window itself: the battle's end opens it without touching the heap.

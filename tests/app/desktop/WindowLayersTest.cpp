@@ -18,7 +18,7 @@
 #include "game/drone/BayaktarUpgradeWindow.h"
 #include "game/scene/CollectionScene.h"
 #include "game/scene/ExtrasScene.h"
-#include "game/scene/UiArt.h"
+#include "game/services/UiArt.h"
 #include "game/ui/BonusPopup.h"
 #include "game/ui/SettingsWindow.h"
 #include "game/ui/WinWindow.h"

@@ -1,4 +1,4 @@
-#include "game/scene/UiArt.h"
+#include "game/services/UiArt.h"
 
 namespace game {
 
