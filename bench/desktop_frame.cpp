@@ -4,8 +4,10 @@
 //    health bar, 24 projectiles with trails, 8 hit bursts and the battle HUD on the canvas; the frame
 //    is timed through to the finished picture (glFinish) and reports its draw calls;
 //  - RealSceneMidBattleFrame: the real scene "Main" mid-battle at 540x960, game logic and drawing: a
-//    full player grid (bought through the units provider, both lines) against a full enemy grid of the
-//    last stages, fighting with the game's own units, health bars, projectiles and HUD;
+//    returning player's full grid (bought through the units provider, both lines) against a full enemy
+//    grid of the last stages, started by the lobby's button and fighting with the game's own units,
+//    health bars, projectiles, effects and HUD; the game steps 1/60 s a frame, as on a 60 Hz display,
+//    so every run draws the same frames;
 //  - ColdStartToFirstGameFrame: the real start of the game. The mergefront program is launched as a
 //    new process (dynamic loading, window, GL context, renderer, content, save, the bootstrap scene,
 //    then "Main") and timed from the launch until it reports the first presented frame that shows the
@@ -40,6 +42,7 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/storage/MemoryPreferenceStore.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -288,6 +291,8 @@ void RealSceneMidBattleFrame(benchmark::State& state) {
         engine::Engine engine(settings);
         engine::GlRenderer renderer(engine);
         engine::Runner runner(engine, *platform);
+        // A returning player's battle: no tutorial backdrop laid over it.
+        game::User::SetTutorStage(game::User::TutorFinished);
         game::GameScenes::Register(engine, *loaded.content, *layout.layout);
         runner.RunFrames(3);
         engine::Scene& scene = engine.GetScene();
@@ -311,26 +316,40 @@ void RealSceneMidBattleFrame(benchmark::State& state) {
         for (int i = 0; i < 15 && !strongest.empty(); ++i) {
             battle->CreateEnemyByName(strongest[static_cast<std::size_t>(i) % strongest.size()]->name);
         }
-        runner.RunUntil(
-            [&scene] {
-                for (const game::BattleUnit* unit : scene.FindObjectsOfType<game::BattleUnit>()) {
-                    if (unit->IsFly()) {
-                        return false;
-                    }
-                }
-                return true;
-            },
-            5000);
-        battle->StartBattle();
-        runner.RunFrames(60);  // the armies close in and the first shots fly
+        // Stepped as a 60 Hz display paces the game, whatever a frame costs, so every run (and every
+        // build compared) draws the very same frames.
+        auto step = [&engine, &platform] {
+            engine.Step(1.0f / 60.0f);
+            platform->Present();
+        };
+        for (int i = 0; i < 5000; ++i) {
+            step();
+            const auto units = scene.FindObjectsOfType<game::BattleUnit>();
+            if (std::none_of(units.begin(), units.end(),
+                             [](const game::BattleUnit* unit) { return unit->IsFly(); })) {
+                break;
+            }
+        }
+        // Started by the lobby's own button, which also puts the lobby away and shows the battle bar.
+        for (engine::Button* button : scene.FindObjectsOfType<engine::Button>()) {
+            if (button->GetGameObject().Name() == "StartButton") {
+                button->Click();
+            }
+        }
+        if (!battle->IsBattleProcess()) {
+            state.SkipWithError("the battle did not start");  // and the timed loop does not run
+        }
+        for (int i = 0; i < 20; ++i) {
+            step();  // the armies close in and the first shots fly
+        }
         glFinish();
         for (auto _ : state) {
-            runner.RunFrame();
+            step();
             glFinish();
         }
         if (const char* folder = std::getenv("MF_SCREENSHOT_DIR"); folder != nullptr) {
             renderer.RequestCapture();
-            runner.RunFrame();
+            step();
             if (auto frame = renderer.TakeCapture()) {
                 frame->WritePng(std::string(folder) + "/real_battle.png");
             }
@@ -347,8 +366,9 @@ void RealSceneMidBattleFrame(benchmark::State& state) {
     }
     game::User::SetStore(nullptr);
 }
-// A fixed count of frames, so the timed ones stay inside the battle, which lasts a few seconds.
-BENCHMARK(RealSceneMidBattleFrame)->Unit(benchmark::kMillisecond)->Iterations(150);
+// A fixed count of frames, so the timed ones stay inside the battle: the first fighters fall about half
+// a second after the start and the player's army is gone after about 1.75 s (105 frames).
+BENCHMARK(RealSceneMidBattleFrame)->Unit(benchmark::kMillisecond)->Iterations(80);
 
 // Launches the game for two frames and returns the seconds from the launch to its report that the
 // game shows, or a negative value (with the reason) when it did not get there.

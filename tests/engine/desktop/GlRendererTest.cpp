@@ -111,6 +111,41 @@ TEST_F(GlRendererTest, MeshesShowLitWhereTheCameraProjectsThem) {
     EXPECT_EQ(renderer->LastFrameStats().drawCalls, 1);
 }
 
+TEST_F(GlRendererTest, SolidsOfEverySizeShareOneCallPerShapeAndKeepTheirOwnSize) {
+    engine::RenderAssets& assets = engine::RenderAssets::Of(*engine);
+    AddBox({-4.0f, 1.0f, 0.0f}, Red);
+    AddBox({0.0f, 0.25f, 4.0f}, Green)->SetMesh(assets.BoxMesh({6.0f, 0.5f, 2.0f}));
+    AddBox({4.0f, 1.0f, 0.0f}, Blue)->SetMesh(assets.SphereMesh(1.0f));
+    AddBox({4.0f, 0.5f, -4.0f}, Blue)->SetMesh(assets.SphereMesh(0.5f));
+    // Called a box, but its top leans over to +x: not a stretched unit box, so drawn as it is.
+    engine::Mesh leaning = engine::Mesh::Box({2.0f, 2.0f, 2.0f});
+    for (glm::vec3& position : leaning.positions) {
+        position.x += position.y > 0.0f ? 1.5f : 0.0f;
+    }
+    AddBox({-4.0f, 1.0f, -5.0f}, Green)->SetMesh(assets.RegisterMesh(std::move(leaning)));
+    const engine::FrameImage frame = CaptureFrame();
+    SaveIfAsked(frame, "solids.png");
+    EXPECT_EQ(renderer->LastFrameStats().drawCalls, 3);
+    const std::tuple<glm::vec3, glm::vec4, const char*> cases[] = {
+        {{2.7f, 0.5f, 4.0f}, Green, "the wide box reaches past a unit box's half width"},
+        {{3.4f, 0.5f, 4.0f}, renderer->ClearColor(), "and ends at its own"},
+        {{4.0f, 1.9f, 0.0f}, Blue, "the large sphere's top"},
+        {{4.0f, 1.9f, -4.0f}, renderer->ClearColor(), "the small sphere ends lower"},
+        {{-2.2f, 2.0f, -5.0f}, Green, "the leaning box's top, beyond where a box would end"},
+    };
+    for (const auto& [at, color, what] : cases) {
+        const glm::ivec2 pixel = Projected(*camera, at, frame.height);
+        const glm::u8vec4 seen = frame.Pixel(pixel.x, pixel.y);
+        if (color == renderer->ClearColor()) {
+            EXPECT_TRUE(Near(seen, color, 0.02f)) << what;
+        } else {
+            const int strongest = color.r > 0.5f ? 0 : color.g > 0.5f ? 1 : 2;
+            EXPECT_GT(seen[strongest], 90) << what;
+            EXPECT_FALSE(Near(seen, renderer->ClearColor(), 0.05f)) << what;
+        }
+    }
+}
+
 TEST_F(GlRendererTest, MeshesOutsideTheViewAreLeftOutAndThoseReachingIntoItDrawn) {
     AddBox({0.0f, 1.0f, 0.0f}, Red);
     AddBox({400.0f, 1.0f, 0.0f}, Green);  // far to the side
