@@ -48,11 +48,7 @@ engine::PaintedSprites PaintGameSprites(const game::GameContent& content) {
 
 void InstallDesktopAudio(engine::Engine& engine) {
     engine::AudioService& audio = engine::AudioService::Of(engine);
-    for (engine::AudioClip& clip : engine::LoadWavClips(engine::DefaultSoundsFolder())) {
-        if (audio.FindClip(clip.Name()) == nullptr) {
-            audio.RegisterClip(std::move(clip));
-        }
-    }
+    audio.RegisterNewClips(engine::LoadWavClips(engine::DefaultSoundsFolder()));
     std::string reason;
     auto mixer = engine::MixerAudioBackend::Open(&reason);
     if (mixer == nullptr) {

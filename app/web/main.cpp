@@ -1,6 +1,6 @@
 // The page's program: the same command line as the desktop one, handed over by the page from its URL.
-// Without --autoplay the game plays on the page's canvas; with it the bot plays headless in the page
-// as fast as it can and prints its lines, which the page shows.
+// Without --autoplay the game plays on the page's canvas with sound; with it the bot plays headless in
+// the page as fast as it can and prints its lines, which the page shows.
 
 #include <cstdio>
 #include <memory>
@@ -9,16 +9,22 @@
 #include "app/Autoplay.h"
 #include "app/GameData.h"
 #include "app/Options.h"
+#include "engine/audio/AudioService.h"
+#include "engine/audio/WavClips.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Runner.h"
-#include "engine/platform/sdk/LocalAds.h"
+#include "engine/platform/sdk/LocalSdks.h"
+#include "engine/platform/web/WebAudioBackend.h"
 #include "engine/platform/web/WebPlatform.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/storage/PreferenceCommitSystem.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/HouseAdPresenter.h"
+#include "engine/ui/RectTransform.h"
 #include "game/scene/GameScenes.h"
 #include "game/services/GameTexts.h"
+#include "game/services/IBattleManager.h"
 
 namespace {
 
@@ -31,7 +37,14 @@ struct PageGame {
     std::unique_ptr<engine::PreferenceCommitSystem> commits;
     std::unique_ptr<engine::GlRenderer> renderer;
     std::unique_ptr<engine::Runner> runner;
+    engine::Subscription battleStart;
 };
+
+// The page's game, kept across its frames.
+std::unique_ptr<PageGame> page;
+
+// The game's sound clips, packed beside the game's data.
+constexpr const char* SoundsFolder = "/sounds";
 
 int Play(const app::Options& options) {
     std::optional<app::GameData> data = app::LoadGameData(options);
@@ -44,9 +57,15 @@ int Play(const app::Options& options) {
         std::fprintf(stderr, "mergefront: %s\n", reason.c_str());
         return 2;
     }
-    static std::unique_ptr<PageGame> game;
-    game.reset(new PageGame{std::move(*data), app::ProfileBinding::InSaveFolder(options), std::move(platform),
-                            nullptr, nullptr, nullptr, nullptr});
+    std::unique_ptr<PageGame>& game = page;
+    game.reset(new PageGame{std::move(*data),
+                            app::ProfileBinding::InSaveFolder(options),
+                            std::move(platform),
+                            nullptr,
+                            nullptr,
+                            nullptr,
+                            nullptr,
+                            {}});
     engine::EngineSettings settings = app::EngineSettingsFor(options);
     settings.screenSize = game->platform->ScreenSize();
     game->engine = std::make_unique<engine::Engine>(settings);
@@ -55,14 +74,28 @@ int Play(const app::Options& options) {
     game->commits = std::make_unique<engine::PreferenceCommitSystem>(engine, game->profile.Store());
     game->renderer = std::make_unique<engine::GlRenderer>(engine);
     game->runner = std::make_unique<engine::Runner>(engine, *game->platform);
-    engine::LocalAdsSettings ads;
-    ads.fill = options.adFill;
-    ads.storeConsent = false;
-    engine.AddService<engine::IAds>(std::make_unique<engine::LocalAds>(
-        engine, std::move(ads),
-        std::make_unique<engine::HouseAdPresenter>(engine, game::GameHouseAdTexts())));
+    app::ChooseLanguage(game->data, options, game->platform->PreferredLocales());
+    // The consent answer and the analytics events go to the save folder, which the page keeps in the
+    // browser's IndexedDB.
+    engine::InstallLocalSdks(
+        engine, {options.profileDir, options.adFill,
+                 std::make_unique<engine::HouseAdPresenter>(engine, game::GameHouseAdTexts()), true});
+    engine::AudioService& audio = engine::AudioService::Of(engine);
+    audio.RegisterNewClips(engine::LoadWavClips(SoundsFolder));
+    audio.SetBackend(std::make_unique<engine::WebAudioBackend>());
+    game->battleStart = game::IBattleManager::OnBattleStart.Subscribe(
+        [] { engine::Log::Info("mergefront: the battle starts"); });
+    game->platform->SetControlLocator([](const std::string& name) -> std::optional<glm::vec2> {
+        for (engine::EventSystem* events :
+             page->engine->GetScene().FindObjectsOfType<engine::EventSystem>()) {
+            if (engine::RectTransform* rect = events->FindControl(name)) {
+                return rect->ScreenRect().Center();
+            }
+        }
+        return std::nullopt;
+    });
     game::GameScenes::Register(engine, *game->data.content, game->data.layout);
-    engine::WebPlatform::RunEveryFrame([] { game->runner->RunFrame(); });
+    engine::WebPlatform::RunEveryFrame([] { page->runner->RunFrame(); });
     return 0;
 }
 

@@ -54,6 +54,14 @@ std::shared_ptr<const AudioClip> AudioService::FindClip(std::string_view name) c
     return found != _clips.end() ? *found : nullptr;
 }
 
+void AudioService::RegisterNewClips(std::vector<AudioClip> clips) {
+    for (AudioClip& clip : clips) {
+        if (FindClip(clip.Name()) == nullptr) {
+            RegisterClip(std::move(clip));
+        }
+    }
+}
+
 void AudioService::Tick(FramePhase phase, Engine& engine) {
     (void)phase;
     const float dt = engine.GetTime().UnscaledFrameTime();

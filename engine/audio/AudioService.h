@@ -34,6 +34,8 @@ public:
     // Names may repeat: lookups return the clip registered first; none when nothing matches.
     std::shared_ptr<const AudioClip> RegisterClip(AudioClip clip);
     std::shared_ptr<const AudioClip> FindClip(std::string_view name) const;
+    // Registers each clip whose name none has yet: a clip the game registered itself keeps its sound.
+    void RegisterNewClips(std::vector<AudioClip> clips);
 
     // Room for `count` active sources, so sources kept for later sounds become active without growth.
     void ReserveSources(std::size_t count) { _sources.reserve(count); }

@@ -4,8 +4,8 @@
 
 namespace engine {
 
-LocalAppServices::LocalAppServices()
-    : _app(std::make_shared<const AppServicesApp>(AppServicesApp{"[DEFAULT]"})) {}
+LocalAppServices::LocalAppServices(Threading threading)
+    : _app(std::make_shared<const AppServicesApp>(AppServicesApp{"[DEFAULT]"})), _threading(threading) {}
 
 LocalAppServices::~LocalAppServices() {
     std::vector<std::thread> workers;
@@ -19,6 +19,12 @@ LocalAppServices::~LocalAppServices() {
 }
 
 void LocalAppServices::CheckAndFixDependenciesAsync(std::function<void(int status)> done) {
+    if (_threading == Threading::InOrder) {
+        if (done) {
+            done(Available);
+        }
+        return;
+    }
     std::lock_guard lock(_mutex);
     _workers.emplace_back([done = std::move(done)] {
         if (done) {

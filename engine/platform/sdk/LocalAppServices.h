@@ -1,5 +1,6 @@
 #pragma once
-// App services on a machine without them: the dependency check finishes on a worker thread, available.
+// App services on a machine without them: the dependency check finishes available, on a worker thread,
+// or in order on the caller's thread where there is only one (the browser).
 
 #include <functional>
 #include <memory>
@@ -13,7 +14,9 @@ namespace engine {
 
 class LocalAppServices final : public IAppServices {
 public:
-    LocalAppServices();
+    enum class Threading { Worker, InOrder };
+
+    explicit LocalAppServices(Threading threading = Threading::Worker);
     // Waits for every check still running.
     ~LocalAppServices() override;
     LocalAppServices(const LocalAppServices&) = delete;
@@ -24,6 +27,7 @@ public:
 
 private:
     const std::shared_ptr<const AppServicesApp> _app;
+    const Threading _threading;
     std::mutex _mutex;
     std::vector<std::thread> _workers;
 };

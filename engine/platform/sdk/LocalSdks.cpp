@@ -21,7 +21,8 @@ void InstallLocalSdks(Engine& engine, LocalSdkSettings settings) {
     }
     engine.AddService<IAds>(std::make_unique<LocalAds>(engine, std::move(ads), std::move(presenter)));
     engine.AddService<IAnalytics>(std::make_unique<LocalAnalytics>(settings.saveFolder));
-    engine.AddService<IAppServices>(std::make_unique<LocalAppServices>());
+    engine.AddService<IAppServices>(std::make_unique<LocalAppServices>(
+        settings.singleThread ? LocalAppServices::Threading::InOrder : LocalAppServices::Threading::Worker));
     engine.AddService<IAttribution>(std::make_unique<LocalAttribution>());
 }
 

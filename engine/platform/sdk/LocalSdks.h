@@ -17,6 +17,8 @@ struct LocalSdkSettings {
     // Where house ads and the consent dialog appear; none for a run without a screen (consent answered at
     // once, not stored, every video watched at once).
     std::unique_ptr<IAdPresenter> adPresenter;
+    // Where there is one thread (the browser), the app services' dependency check finishes in order.
+    bool singleThread = false;
 };
 
 // Afterwards engine.GetService<IAds>(), <IAnalytics>, <IAppServices> and <IAttribution> give them.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/core/Input.h"
 
@@ -51,6 +52,19 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* data) {
     return EM_TRUE;
 }
 
+// The browser's languages, one a line (malloc'd, freed by the caller), in JavaScript.
+// clang-format off
+EM_JS(char*, ReadBrowserLanguages, (), {
+    const languages = navigator.languages && navigator.languages.length > 0 ? navigator.languages
+                                                                           : [navigator.language || ""];
+    const text = languages.join("\n");
+    const size = lengthBytesUTF8(text) + 1;
+    const buffer = _malloc(size);
+    stringToUTF8(text, buffer, size);
+    return buffer;
+});
+// clang-format on
+
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* data) {
     Of(data).ReportHidden(event->hidden != 0);
     return EM_TRUE;
@@ -64,6 +78,8 @@ void WebPlatform::RunEveryFrame(std::function<void()> frame) {
     // 0 frames a second: paced by requestAnimationFrame.
     emscripten_set_main_loop([] { each(); }, 0, EM_TRUE);
 }
+
+WebPlatform* WebPlatform::_current = nullptr;
 
 WebPlatform::WebPlatform(std::string canvas) : _canvas(std::move(canvas)) {}
 
@@ -100,10 +116,14 @@ std::unique_ptr<WebPlatform> WebPlatform::Open(const std::string& canvas, std::s
     emscripten_set_visibilitychange_callback(self, EM_TRUE, OnVisibility);
     platform->FitCanvas();
     platform->_lastFrame = emscripten_get_now();
+    _current = platform.get();
     return platform;
 }
 
 WebPlatform::~WebPlatform() {
+    if (_current == this) {
+        _current = nullptr;
+    }
     const char* target = _canvas.c_str();
     emscripten_set_mousedown_callback(target, nullptr, EM_TRUE, nullptr);
     emscripten_set_mousemove_callback(target, nullptr, EM_TRUE, nullptr);
@@ -134,6 +154,37 @@ glm::vec2 WebPlatform::ToPointerPixels(glm::vec2 cssPosition) const {
     const glm::vec2 scale = glm::vec2(_size) / _cssSize;
     // The page counts from the top; the game's pointer counts from the bottom.
     return {cssPosition.x * scale.x, static_cast<float>(_size.y) - cssPosition.y * scale.y};
+}
+
+std::string WebPlatform::ControlCenter(const std::string& name) const {
+    const std::optional<glm::vec2> at = _locator ? _locator(name) : std::nullopt;
+    if (!at) {
+        return {};
+    }
+    const glm::vec2 scale = _cssSize / glm::vec2(_size);
+    return std::to_string(at->x * scale.x) + " " +
+           std::to_string((static_cast<float>(_size.y) - at->y) * scale.y);
+}
+
+std::vector<std::string> WebPlatform::PreferredLocales() const {
+    std::vector<std::string> locales;
+    char* text = ReadBrowserLanguages();
+    std::string line;
+    for (const char* at = text;; ++at) {
+        if (*at == '\n' || *at == '\0') {
+            if (!line.empty()) {
+                locales.push_back(line);
+            }
+            line.clear();
+            if (*at == '\0') {
+                break;
+            }
+        } else {
+            line.push_back(*at);
+        }
+    }
+    std::free(text);
+    return locales;
 }
 
 float WebPlatform::NextFrameDelta() {
@@ -182,3 +233,10 @@ void WebPlatform::ReportHidden(bool hidden) {
 }
 
 }  // namespace engine
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* MfControlCenter(const char* name) {
+    static std::string answer;
+    const engine::WebPlatform* platform = engine::WebPlatform::Current();
+    answer = platform != nullptr && name != nullptr ? platform->ControlCenter(name) : std::string();
+    return answer.c_str();
+}

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/platform/IPlatform.h"
 
@@ -24,6 +25,8 @@ public:
     PlatformEvents Poll(Input& input) override;
     void Present() override {}
     bool ShouldQuit() const override { return false; }
+    // The browser's languages (navigator.languages), most wanted first.
+    std::vector<std::string> PreferredLocales() const override;
 
     // Hands the page's frames to `frame`, one per animation frame, for as long as the page lives; returns
     // at once, the program's stack unwound but its heap kept.
@@ -34,6 +37,16 @@ public:
     void Move(glm::vec2 cssPosition);
     void Release(glm::vec2 cssPosition);
     void ReportHidden(bool hidden);
+
+    // Where a named control sits, in the game's pointer pixels (from the bottom left), or none while it
+    // is not shown. The page's MfControlCenter asks it, for the page's tests, which tap the control
+    // through the browser's own pointer events.
+    using ControlLocator = std::function<std::optional<glm::vec2>(const std::string& name)>;
+    void SetControlLocator(ControlLocator locator) { _locator = std::move(locator); }
+    // "x y" in the page's CSS pixels, or "" when the control is not shown.
+    std::string ControlCenter(const std::string& name) const;
+    // The page's one platform, for the page's calls; null before Open and after it is gone.
+    static WebPlatform* Current() { return _current; }
 
 private:
     explicit WebPlatform(std::string canvas);
@@ -52,6 +65,8 @@ private:
     bool _hidden = false;
     std::optional<bool> _pauseChange;
     double _lastFrame = 0.0;
+    ControlLocator _locator;
+    static WebPlatform* _current;
 };
 
 }  // namespace engine

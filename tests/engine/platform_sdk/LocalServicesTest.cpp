@@ -22,6 +22,18 @@ TEST(LocalAppServicesTest, CheckFinishesOnAnotherThreadAsAvailable) {
     ASSERT_NE(services.DefaultApp(), nullptr);
 }
 
+TEST(LocalAppServicesTest, InOrderTheCheckFinishesBeforeItReturnsOnTheCallersThread) {
+    engine::LocalAppServices services(engine::LocalAppServices::Threading::InOrder);
+    int status = -1;
+    std::thread::id thread;
+    services.CheckAndFixDependenciesAsync([&](int result) {
+        status = result;
+        thread = std::this_thread::get_id();
+    });
+    EXPECT_EQ(status, engine::IAppServices::Available);
+    EXPECT_EQ(thread, std::this_thread::get_id());
+}
+
 TEST(LocalAppServicesTest, ShutdownWaitsForRunningChecks) {
     std::atomic<int> finished{0};
     {
