@@ -129,8 +129,39 @@ int RunDesktop(const Options& options, engine::DesktopPlatform& platform, Clock:
         // The linked shaders of the last start, kept in the save folder for this driver.
         engine::GlProgramCache programs(std::filesystem::path(options.profileDir) / "programs.bin",
                                         holdsSaveFolder);
-        DesktopLook look(engine, *data->content, std::move(start.fonts), std::move(start.sprites), &programs);
-        engine::GlRenderer& renderer = look.Renderer();
+        const bool capture = !options.screenshotPath.empty();
+        const int frames = options.frames.has_value() ? static_cast<int>(*options.frames) : -1;
+        const int opening = frames < 0 ? 2 : std::min(frames, 2);
+        // The renderer's GL half (programs, textures, faces, a first draw of each shader state) is made
+        // on another thread, which takes the context, while this one sets the game up and steps its
+        // unshown first frame; a driver compiling at first draw then does it off this thread.
+        std::future<std::optional<engine::GlPrepared>> preparing;
+        if (opening > 1 && platform.SetContextCurrent(false)) {
+            preparing = std::async(std::launch::async, [&platform, &start, &programs] {
+                std::optional<engine::GlPrepared> prepared;
+                if (platform.SetContextCurrent(true)) {
+                    prepared = engine::GlRenderer::Prepare(std::move(start.fonts), std::move(start.sprites),
+                                                           &programs);
+                    platform.SetContextCurrent(false);
+                }
+                return prepared;
+            });
+        }
+        std::optional<DesktopLook> look;
+        if (preparing.valid()) {
+            // Waited for when the first frame is drawn; the context comes back to this thread then.
+            look.emplace(engine, *data->content, [&preparing, &platform, &start, &programs] {
+                std::optional<engine::GlPrepared> prepared = preparing.get();
+                platform.SetContextCurrent(true);
+                return prepared.has_value()
+                           ? std::move(*prepared)
+                           : engine::GlRenderer::Prepare(std::move(start.fonts), std::move(start.sprites),
+                                                         &programs);
+            });
+        } else {
+            look.emplace(engine, *data->content, std::move(start.fonts), std::move(start.sprites), &programs);
+        }
+        engine::GlRenderer& renderer = look->Renderer();
         // Every session leaves its replay, to be attached to a bug report.
         const std::filesystem::path replayPath =
             options.recordPath.empty() ? std::filesystem::path(options.profileDir) / LastReplayName
@@ -165,9 +196,6 @@ int RunDesktop(const Options& options, engine::DesktopPlatform& platform, Clock:
         // The first frame steps the bootstrap scene, which loads "Main" at its end; it is neither drawn
         // nor shown (unless it is the last one asked for), so the first picture on screen is the game's.
         // Only after the second frame does the sound device open.
-        const bool capture = !options.screenshotPath.empty();
-        const int frames = options.frames.has_value() ? static_cast<int>(*options.frames) : -1;
-        const int opening = frames < 0 ? 2 : std::min(frames, 2);
         for (int frame = 1; frame <= opening; ++frame) {
             if (capture && frame == frames) {
                 renderer.RequestCapture();
@@ -180,12 +208,13 @@ int RunDesktop(const Options& options, engine::DesktopPlatform& platform, Clock:
                 runner.RunFrames(1);
             }
         }
+        renderer.Ready();
         engine::Log::Info("mergefront: the game shows after " + std::to_string(MillisecondsSince(started)) +
                           " ms");
         // Once the first frame is up, so writing it never delays that frame.
         programs.Save();
         if (frames < 0 || frames > opening) {
-            look.Complete();
+            look->Complete();
         }
 
         if (frames < 0) {

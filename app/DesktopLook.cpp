@@ -18,6 +18,12 @@ DesktopLook::DesktopLook(engine::Engine& engine, const game::GameContent& conten
     RenderUnitPortraits(*_renderer, content, assets);
 }
 
+DesktopLook::DesktopLook(engine::Engine& engine, const game::GameContent& content,
+                         engine::GlRenderer::PreparedLater later)
+    : _engine(engine), _renderer(std::make_unique<engine::GlRenderer>(engine, std::move(later))) {
+    RenderUnitPortraits(*_renderer, content, engine::RenderAssets::Of(engine));
+}
+
 DesktopLook::~DesktopLook() = default;
 
 void DesktopLook::Complete(bool sound) {

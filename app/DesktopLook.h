@@ -21,6 +21,10 @@ class DesktopLook {
 public:
     // The renderer and the unit portraits as recipes, drawn when first shown; the content must outlive
     // it. Faces baked ahead are uploaded instead of read again.
+    // The renderer over a GL half prepared elsewhere (GlRenderer::Prepare), handed over when the first
+    // frame is drawn; needs no GL context until then.
+    DesktopLook(engine::Engine& engine, const game::GameContent& content,
+                engine::GlRenderer::PreparedLater later);
     // Sprites painted ahead are uploaded at their first draw instead of painted then.
     // The renderer's programs come from `programs`' binaries when it holds them.
     DesktopLook(engine::Engine& engine, const game::GameContent& content, engine::GlBakedFonts fonts = {},

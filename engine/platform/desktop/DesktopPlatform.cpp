@@ -114,6 +114,10 @@ DesktopPlatform::~DesktopPlatform() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+bool DesktopPlatform::SetContextCurrent(bool current) {
+    return SDL_GL_MakeCurrent(_window, current ? _context : nullptr) == 0;
+}
+
 glm::ivec2 DesktopPlatform::ScreenSize() const {
     int width = 0;
     int height = 0;

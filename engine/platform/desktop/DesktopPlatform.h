@@ -43,6 +43,10 @@ public:
     DesktopPlatform(const DesktopPlatform&) = delete;
     DesktopPlatform& operator=(const DesktopPlatform&) = delete;
 
+    // Makes the window's GL context current on the calling thread, or lets go of it there: a context is
+    // current on one thread at a time, so another thread may take it in between. False when SDL refuses.
+    bool SetContextCurrent(bool current);
+
     // Drawable pixels.
     glm::ivec2 ScreenSize() const override;
     // The measured length of the last frame (the first frame assumes 1/60 s).

@@ -126,6 +126,26 @@ bool HasBorder(const Sprite& sprite) {
     return glm::any(glm::greaterThan(sprite.border, glm::vec4(0.0f)));
 }
 
+// One small triangle through each pass, in the states a frame draws with: lit meshes, then quads over
+// the world and over the canvas (which share one state, see GlQuadBatch::Begin); then cleared away.
+void WarmUp(GlMeshPass& meshes, GlQuadBatch& quads, GlTextureCache& textures) {
+    Mesh triangle;
+    triangle.positions = {{-0.1f, -0.1f, 0.5f}, {0.1f, -0.1f, 0.5f}, {0.0f, 0.1f, 0.5f}};
+    triangle.normals.assign(3, glm::vec3(0.0f, 0.0f, -1.0f));
+    triangle.indices = {0, 1, 2};
+    const glm::mat4 identity(1.0f);
+    meshes.Draw({GlMeshInstance{&triangle, nullptr, identity, glm::vec4(1.0f)}}, identity, identity,
+                GlLight{});
+    meshes.ForgetMesh(&triangle);
+    for (const bool world : {true, false}) {
+        quads.Begin(identity, world);
+        quads.Rect(textures.White(), {-0.1f, -0.1f}, {0.1f, 0.1f}, FullUv, glm::vec4(1.0f));
+        quads.End();
+    }
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
 }  // namespace
 
 std::string GlRenderer::DefaultFontPath() {
@@ -157,6 +177,7 @@ void GlRenderer::AddFont(const std::string& name, const std::string& path) {
 }
 
 const GlFont* GlRenderer::FontFor(const std::string& name) {
+    Ready();
     if (name.empty()) {
         return _font.get();
     }
@@ -190,31 +211,70 @@ GlBakedFonts GlRenderer::BakeDefaultFonts() {
             GlFont::Bake(DefaultTitleFontPath(), nullptr, FallbackFontPath())};
 }
 
-GlRenderer::GlRenderer(Engine& engine, const std::string& fontPath, GlBakedFonts baked,
-                       GlProgramCache* programs)
-    : _engine(engine) {
-    // The programs are asked for first and their statuses read at the first frame, so a driver that
-    // compiles in the background does so while the atlases go up and the scene is built.
+GlPrepared::GlPrepared() = default;
+GlPrepared::~GlPrepared() = default;
+GlPrepared::GlPrepared(GlPrepared&&) noexcept = default;
+GlPrepared& GlPrepared::operator=(GlPrepared&&) noexcept = default;
+
+GlPrepared GlRenderer::Prepare(GlBakedFonts baked, PaintedSprites sprites, GlProgramCache* programs,
+                               const std::string& fontPath) {
+    // The programs are asked for first and their statuses read at their first use, so a driver that
+    // compiles in the background does so while the atlases go up.
     GlProgram::AllowParallelCompiling();
-    _meshes = std::make_unique<GlMeshPass>(programs);
-    _quads = std::make_unique<GlQuadBatch>(programs);
-    _textures = std::make_unique<GlTextureCache>();
-    std::string error;
-    _font = baked.body ? GlFont::FromBake(std::move(*baked.body))
-                       : GlFont::Load(fontPath, &error, FallbackFontPath());
-    if (_font == nullptr) {
-        Log::Error("renderer: " + error + "; labels are not drawn");
-    }
-    AddFont(TitleFontName, DefaultTitleFontPath());
+    GlPrepared prepared;
+    prepared.meshes = std::make_unique<GlMeshPass>(programs);
+    prepared.quads = std::make_unique<GlQuadBatch>(programs);
+    prepared.textures = std::make_unique<GlTextureCache>();
+    prepared.textures->SetPaintedAhead(std::move(sprites));
+    prepared.body = baked.body ? GlFont::FromBake(std::move(*baked.body))
+                               : GlFont::Load(fontPath, &prepared.fontError, FallbackFontPath());
     if (baked.title) {
-        NamedFont& title = _fonts[TitleFontName];
-        title.font = GlFont::FromBake(std::move(*baked.title));
-        title.tried = true;
+        prepared.title = GlFont::FromBake(std::move(*baked.title));
     }
+    WarmUp(*prepared.meshes, *prepared.quads, *prepared.textures);
+    return prepared;
+}
+
+GlRenderer::GlRenderer(Engine& engine, GlPrepared prepared) : _engine(engine) {
+    AddFont(TitleFontName, DefaultTitleFontPath());
+    Take(std::move(prepared));
     _engine.AddSystem(FramePhase::Render, this);
 }
 
+GlRenderer::GlRenderer(Engine& engine, PreparedLater later) : _engine(engine), _later(std::move(later)) {
+    AddFont(TitleFontName, DefaultTitleFontPath());
+    _engine.AddSystem(FramePhase::Render, this);
+}
+
+void GlRenderer::Take(GlPrepared prepared) {
+    _meshes = std::move(prepared.meshes);
+    _quads = std::move(prepared.quads);
+    _textures = std::move(prepared.textures);
+    _font = std::move(prepared.body);
+    if (_font == nullptr) {
+        Log::Error("renderer: " + prepared.fontError + "; labels are not drawn");
+    }
+    if (prepared.title != nullptr) {
+        NamedFont& title = _fonts[TitleFontName];
+        title.font = std::move(prepared.title);
+        title.tried = true;
+    }
+}
+
+void GlRenderer::Ready() {
+    if (_later) {
+        const PreparedLater later = std::move(_later);
+        _later = nullptr;
+        Take(later());
+    }
+}
+
+GlRenderer::GlRenderer(Engine& engine, const std::string& fontPath, GlBakedFonts baked,
+                       GlProgramCache* programs)
+    : GlRenderer(engine, Prepare(std::move(baked), {}, programs, fontPath)) {}
+
 void GlRenderer::SetPaintedAhead(PaintedSprites sprites) {
+    Ready();
     _textures->SetPaintedAhead(std::move(sprites));
 }
 
@@ -231,6 +291,7 @@ void GlRenderer::Tick(FramePhase phase, Engine& /*engine*/) {
 }
 
 void GlRenderer::RenderFrame() {
+    Ready();
     if (!_programsChecked) {
         _programsChecked = true;
         if (!_meshes->Ok() || !_quads->Ok()) {
@@ -584,6 +645,7 @@ void GlRenderer::DrawLabel(const Graphic& graphic, glm::vec4 color, float scale)
 }
 
 void GlRenderer::RenderPortrait(const std::string& name, const std::vector<GlMeshInstance>& parts, int size) {
+    Ready();
     if (parts.empty() || size <= 0) {
         return;
     }
@@ -651,7 +713,8 @@ void GlRenderer::RenderPortrait(const std::string& name, const std::vector<GlMes
 }
 
 bool GlRenderer::HasPortrait(const std::string& name) const {
-    return _textures->Named(name) != 0;
+    // Before its GL half arrives the renderer has rendered nothing.
+    return _textures != nullptr && _textures->Named(name) != 0;
 }
 
 void GlRenderer::AddPortraitRecipe(const std::string& name, PortraitRecipe recipe) {
@@ -672,6 +735,7 @@ bool GlRenderer::RenderWantedPortrait(const std::string& name) {
 }
 
 std::optional<FrameImage> GlRenderer::ReadPortrait(const std::string& name) {
+    Ready();
     RenderWantedPortrait(name);
     const GLuint texture = _textures->Named(name);
     if (texture == 0) {

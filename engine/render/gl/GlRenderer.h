@@ -42,8 +42,38 @@ struct GlBakedFonts {
     std::optional<FontBake> title;
 };
 
+// The renderer's GL half, made ahead by GlRenderer::Prepare on whichever thread holds the context: the
+// programs, the textures and the label faces.
+struct GlPrepared {
+    GlPrepared();
+    ~GlPrepared();
+    GlPrepared(GlPrepared&&) noexcept;
+    GlPrepared& operator=(GlPrepared&&) noexcept;
+
+    std::unique_ptr<GlMeshPass> meshes;
+    std::unique_ptr<GlQuadBatch> quads;
+    std::unique_ptr<GlTextureCache> textures;
+    std::unique_ptr<GlFont> body;
+    std::unique_ptr<GlFont> title;
+    std::string fontError;  // why there is no body face
+};
+
 class GlRenderer final : private IFrameSystem {
 public:
+    // Makes the GL half with the context current on the calling thread, which need not be the one
+    // drawing later; touches no engine. Each shader state a frame draws with is drawn once here (and
+    // the picture cleared), so a driver that compiles shaders at their first draw does so here and not
+    // in the first frame.
+    static GlPrepared Prepare(GlBakedFonts baked, PaintedSprites sprites, GlProgramCache* programs,
+                              const std::string& fontPath = DefaultFontPath());
+    // Takes a prepared GL half; adds itself to the engine's Render phase.
+    GlRenderer(Engine& engine, GlPrepared prepared);
+    // The GL half comes later: `later` runs on this thread, and leaves the context current on it, the
+    // first time the renderer needs its GL half (its first frame drawn at the latest).
+    using PreparedLater = std::function<GlPrepared()>;
+    GlRenderer(Engine& engine, PreparedLater later);
+    // Waits for the GL half, if it is still to come.
+    void Ready();
     // Adds itself to the engine's Render phase; the GL context must stay current while it lives.
     // `fontPath` is the labels' TrueType font; without it labels are not drawn (logged once).
     // Programs come from `programs`' binaries when it holds them, and are handed to it otherwise.
@@ -101,9 +131,13 @@ public:
     glm::vec4 ClearColor() const { return _clearColor; }
     void SetClearColor(glm::vec4 color) { _clearColor = color; }
     GlLight& Light() { return _light; }
-    bool HasFont() const { return _font != nullptr; }
+    bool HasFont() {
+        Ready();
+        return _font != nullptr;
+    }
 
 private:
+    void Take(GlPrepared prepared);
     void Tick(FramePhase phase, Engine& engine) override;
     void DrawWorld(const Camera& camera, glm::ivec2 size);
     void DrawCanvas(const Canvas& canvas, glm::ivec2 size);
@@ -136,6 +170,7 @@ private:
     std::optional<FrameImage> _capture;
     GlFrameStats _stats;
     bool _programsChecked = false;
+    PreparedLater _later;
 };
 
 }  // namespace engine
