@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <stdexcept>
 #include <thread>
 
@@ -15,6 +16,26 @@ namespace {
 
 // Larger than any screen; a replay asking for more is no recording.
 constexpr int MaxScreenSide = 16384;
+
+// A frame's number: a whole number from 0.
+int FrameNumber(const nlohmann::json& line, const char* field) {
+    if (!line.contains(field) || !line.at(field).is_number_integer() || line.at(field).get<long long>() < 0 ||
+        line.at(field).get<long long>() > std::numeric_limits<int>::max()) {
+        throw std::runtime_error(std::string(field) + ": is not a frame number");
+    }
+    return line.at(field).get<int>();
+}
+
+// A number the game's floats hold.
+bool IsFloat(const nlohmann::json& value) {
+    return value.is_number() && std::isfinite(value.get<double>()) &&
+           std::fabs(value.get<double>()) <= std::numeric_limits<float>::max();
+}
+
+// A frame time in seconds.
+bool IsSeconds(const nlohmann::json& value) {
+    return IsFloat(value) && value.get<double>() >= 0.0;
+}
 
 [[noreturn]] void Refuse(const std::string& field, const char* rule) {
     throw std::runtime_error(field + ": " + rule);
@@ -31,7 +52,7 @@ void CheckPair(const nlohmann::json& line, const char* field, bool screen) {
     for (const nlohmann::json& value : pair) {
         if (screen ? !value.is_number_integer() || value.get<long long>() < 1 ||
                          value.get<long long>() > MaxScreenSide
-                   : !value.is_number() || !std::isfinite(value.get<double>())) {
+                   : !IsFloat(value)) {
             Refuse(field, screen ? "is not a screen size in pixels" : "is not a pair of numbers");
         }
     }
@@ -63,8 +84,7 @@ void CheckHeader(const nlohmann::json& header) {
         Refuse("consent", "is neither a text nor null");
     }
     CheckPair(header, "screen", true);
-    if (header.contains("step") && (!header.at("step").is_number() || header.at("step").get<double>() < 0.0 ||
-                                    !std::isfinite(header.at("step").get<double>()))) {
+    if (header.contains("step") && !IsSeconds(header.at("step"))) {
         Refuse("step", "is not a frame time in seconds");
     }
 }
@@ -79,8 +99,7 @@ void CheckFrame(const nlohmann::json& line) {
             Refuse(flag, "is not true or false");
         }
     }
-    if (line.contains("dt") && (!line.at("dt").is_number() || !std::isfinite(line.at("dt").get<double>()) ||
-                                line.at("dt").get<double>() < 0.0)) {
+    if (line.contains("dt") && !IsSeconds(line.at("dt"))) {
         Refuse("dt", "is not a frame time in seconds");
     }
     if (!line.contains("typed")) {
@@ -123,18 +142,21 @@ std::optional<ReplayFile> ReplayFile::Read(const std::string& path, std::string&
             if (!line.is_object()) {
                 throw std::runtime_error("not a JSON object");
             }
-            if (number == 1) {
-                if (line.value("replay", 0) != Version) {
+            if (replay.header.is_null()) {
+                if (!line.contains("replay") || line.at("replay") != Version) {
                     throw std::runtime_error("not a replay of version " + std::to_string(Version));
                 }
                 CheckHeader(line);
                 replay.header = std::move(line);
             } else if (line.contains("end")) {
-                replay.end = line.at("end").get<int>();
+                replay.end = FrameNumber(line, "end");
+                if (line.contains("state") && !line.at("state").is_string()) {
+                    Refuse("state", "is not a text");
+                }
                 replay.state = line.value("state", "");
                 break;
             } else {
-                const int frame = line.at("f").get<int>();
+                const int frame = FrameNumber(line, "f");
                 if (frame <= lastFrame) {
                     throw std::runtime_error("frame " + std::to_string(frame) + " comes after frame " +
                                              std::to_string(lastFrame));
@@ -144,7 +166,7 @@ std::optional<ReplayFile> ReplayFile::Read(const std::string& path, std::string&
                 replay.frames.push_back(std::move(line));
             }
         }
-        if (number == 0) {
+        if (replay.header.is_null()) {
             throw std::runtime_error("empty");
         }
         // A session that crashed has no end line: it plays to its last recorded frame, the one the

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cinttypes>
+#include <cmath>
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -90,8 +92,20 @@ bool RestoreValues(const nlohmann::json& values, engine::IPreferenceStore& store
     }
     for (const auto& [key, value] : values.items()) {
         if (value.is_number_integer()) {
-            store.SetInt(key, value.get<int>());
+            const auto number = value.get<long long>();
+            if (value.is_number_unsigned()
+                    ? value.get<unsigned long long>() > std::numeric_limits<int>::max()
+                    : number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) {
+                error = key + ": a whole number too large for a saved value";
+                return false;
+            }
+            store.SetInt(key, static_cast<int>(number));
         } else if (value.is_number()) {
+            if (!std::isfinite(value.get<double>()) ||
+                std::fabs(value.get<double>()) > std::numeric_limits<float>::max()) {
+                error = key + ": a number too large for a saved value";
+                return false;
+            }
             store.SetFloat(key, value.get<float>());
         } else if (value.is_string()) {
             store.SetString(key, value.get<std::string>());

@@ -232,6 +232,7 @@ TEST_F(ReplayTest, ABrokenReplayNamesItsLineAndField) {
     const Case cases[] = {
         {"", "line 0: empty"},
         {"{\"replay\":2}\n", "line 1: not a replay of version 1"},
+        {"\n{\"f\":1}\n", "line 2: not a replay of version 1"},
         {"{\"replay\":1,\"seed\":\"7\"}\n", "line 1: seed: "},
         {"{\"replay\":1,\"seed\":-7}\n", "line 1: seed: "},
         {"{\"replay\":1,\"screen\":[100000,10]}\n", "line 1: screen: "},
@@ -253,6 +254,22 @@ TEST_F(ReplayTest, ABrokenReplayNamesItsLineAndField) {
         std::string problem;
         EXPECT_FALSE(app::ReplayFile::Read(path.string(), problem).has_value()) << c.text;
         EXPECT_EQ(problem.rfind(c.error, 0), 0u) << c.text << " gave " << problem;
+    }
+}
+
+// Saved values no store holds stop the replay with status 2 before it plays.
+TEST_F(ReplayTest, AStartNoSaveHoldsIsRefused) {
+    const fs::path path = _folder / "start.replay.jsonl";
+    for (const char* start : {"{\"Balance\":1e300}", "{\"LevelIndex\":4294967296}",
+                              "{\"LevelIndex\":-4294967296}", "{\"Name\":[1]}", "[]"}) {
+        nlohmann::ordered_json header = {{"replay", app::ReplayFile::Version},
+                                         {"build", app::BuildId()},
+                                         {"content", app::ContentHash(MF_ASSETS_DIR)},
+                                         {"start", nlohmann::json::parse(start)}};
+        std::ofstream(path) << header.dump() << "\n{\"f\":1}\n";
+        std::vector<std::string> printed;
+        EXPECT_EQ(Replay(path, MF_ASSETS_DIR, printed), 2) << start;
+        EXPECT_TRUE(printed.empty()) << start;
     }
 }
 
