@@ -58,13 +58,17 @@ engine::GameObject* UiKit::Placed(const std::string& name, engine::Transform& pa
     return object;
 }
 
+const UiRect& UiKit::Rect(const std::string& name) const {
+    auto at = _rects != nullptr ? _rects->find(name) : UiRects::const_iterator{};
+    if (_rects == nullptr || at == _rects->end()) {
+        throw std::out_of_range("no rect named " + name + " in the layout");
+    }
+    return at->second;
+}
+
 engine::GameObject* UiKit::Placed(const std::string& rect, engine::Transform& parent,
                                   const char* name) const {
-    auto at = _rects != nullptr ? _rects->find(rect) : UiRects::const_iterator{};
-    if (_rects == nullptr || at == _rects->end()) {
-        throw std::out_of_range("no rect named " + rect + " in the layout");
-    }
-    return Placed(name != nullptr ? std::string(name) : rect, parent, at->second);
+    return Placed(name != nullptr ? std::string(name) : rect, parent, Rect(rect));
 }
 
 engine::Canvas* UiKit::Canvas(const std::string& name, engine::Transform* parent, int order) const {

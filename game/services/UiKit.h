@@ -72,6 +72,8 @@ public:
     engine::GameObject* Element(const std::string& name, engine::Transform& parent,
                                 const UiPlace& place) const;
     engine::GameObject* Placed(const std::string& name, engine::Transform& parent, const UiRect& rect) const;
+    // The kit's rect of that name; a name the rects lack throws, naming it.
+    const UiRect& Rect(const std::string& name) const;
     // The control named `rect` in the kit's rects; the object is named `name` when given.
     engine::GameObject* Placed(const std::string& rect, engine::Transform& parent,
                                const char* name = nullptr) const;

@@ -3,10 +3,34 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "game/combat/BattleUnit.h"
+#include "game/content/ArtPalette.h"
+#include "game/services/UiKit.h"
 
 namespace game {
+
+UIBattleBarHp* UIBattleBarHp::Build(const UiKit& kit, engine::Transform& parent) {
+    const ArtPalette& colors = kit.Colors();
+    engine::GameObject* bar = kit.Placed("UIBattleBarHp", parent);
+    kit.Panel(*bar, colors.plate, false);
+    auto gauge = [&](const char* name, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec4 color,
+                     int origin) {
+        engine::GameObject* object =
+            kit.Element(name, bar->GetTransform(), anchorMin, anchorMax, {0.0f, 0.0f}, {-12.0f, -12.0f});
+        engine::Image* image = kit.Fill(*object, color, false);
+        image->SetImageType(engine::Image::Type::Filled);
+        image->SetFillOrigin(origin);
+        return image;
+    };
+    engine::Image* myBar = gauge("MyHp", {0.0f, 0.0f}, {0.5f, 1.0f}, colors.ally, 1);
+    engine::Image* enemyBar = gauge("EnemyHp", {0.5f, 0.0f}, {1.0f, 1.0f}, colors.enemy, 0);
+    auto* battleBar = bar->AddComponent<UIBattleBarHp>();
+    battleBar->SetBars(enemyBar, myBar);
+    bar->SetActive(false);
+    return battleBar;
+}
 
 void UIBattleBarHp::SetBars(engine::Image* enemyBar, engine::Image* myBar) {
     _enemyBar = enemyBar;

@@ -7,14 +7,20 @@
 
 namespace engine {
 class Image;
-}
+class Transform;
+}  // namespace engine
 
 namespace game {
 
 class BattleUnit;
+class UiKit;
 
 class UIBattleBarHp : public engine::Component {
 public:
+    // Builds the bar, hidden, at the kit's UIBattleBarHp rect on `parent`: the player's gauge fills from
+    // the middle to the left, the enemy's to the right, each in its army's colour.
+    static UIBattleBarHp* Build(const UiKit& kit, engine::Transform& parent);
+
     // The gauges ease toward the target at this rate per second of game time.
     static constexpr float SmoothSpeed = 5.0f;
 

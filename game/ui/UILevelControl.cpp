@@ -5,11 +5,48 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/HorizontalLayout.h"
 #include "engine/ui/RectTransform.h"
+#include "game/content/ArtPalette.h"
 #include "game/content/LevelsData.h"
 #include "game/profile/User.h"
+#include "game/services/UiArt.h"
+#include "game/services/UiKit.h"
 #include "game/ui/LevelItem.h"
 
 namespace game {
+
+UILevelControl* UILevelControl::Build(const UiKit& kit, engine::Transform& hud,
+                                      const LevelsData* levelsData) {
+    engine::GameObject* strip = kit.Placed("UILevelControl", hud);
+    const float stripHeight = kit.Rect("UILevelControl").size.y;
+    auto environment = [&](const char* name) {
+        engine::GameObject* object = kit.Child(name, strip->GetTransform());
+        auto* image = object->AddComponent<engine::Image>();
+        engine::RectTransform::Ensure(*object).SetSizeDelta(glm::vec2(stripHeight));
+        return image;
+    };
+    engine::Image* left = environment("LeftEnv");
+    engine::Image* right = environment("RightEnv");
+    strip->AddComponent<engine::HorizontalLayout>()->SetSpacing(10.0f);
+    const float dot = stripHeight * 0.55f;
+    const ArtPalette colors = kit.Colors();
+    engine::Prefab itemTemplate("LevelItem", [dot, colors](engine::GameObject& item) {
+        engine::RectTransform::Ensure(item).SetSizeDelta(glm::vec2(dot));
+        const UiKit itemKit(item.GetScene());
+        auto state = [&](const char* name, glm::vec4 color, float size) {
+            engine::GameObject* object = itemKit.Child(name, item.GetTransform());
+            engine::RectTransform::Ensure(*object).SetSizeDelta(glm::vec2(size));
+            itemKit.Icon(*object, UiArt::Dot, color, true);
+            return object;
+        };
+        engine::GameObject* active = state("Passed", colors.accept, dot);
+        engine::GameObject* inactive = state("Ahead", colors.plain, dot * 0.8f);
+        engine::GameObject* current = state("Current", colors.gold, dot * 1.4f);
+        item.AddComponent<LevelItem>()->SetStates(active, inactive, current);
+    });
+    auto* control = strip->AddComponent<UILevelControl>();
+    control->SetSceneReferences(levelsData, itemTemplate, &strip->GetTransform(), left, right);
+    return control;
+}
 
 void UILevelControl::SetSceneReferences(const LevelsData* levelsData, engine::Prefab levelItemTemplate,
                                         engine::Transform* levelItemRoot, engine::Image* leftEnv,

@@ -12,10 +12,16 @@
 namespace game {
 
 class LevelItem;
+class UiKit;
 struct LevelsData;
 
 class UILevelControl : public engine::Component {
 public:
+    // Builds the strip at the kit's UILevelControl rect of the HUD `hud`: one dot per level of the block
+    // between the two environment pictures, in a row; passed levels green, the current one a larger gold
+    // dot, the ones ahead grey.
+    static UILevelControl* Build(const UiKit& kit, engine::Transform& hud, const LevelsData* levelsData);
+
     // The template's root carries a LevelItem; items are created under root in level order.
     void SetSceneReferences(const LevelsData* levelsData, engine::Prefab levelItemTemplate,
                             engine::Transform* levelItemRoot, engine::Image* leftEnv,
