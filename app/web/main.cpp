@@ -38,6 +38,7 @@ struct PageGame {
     std::unique_ptr<engine::GlRenderer> renderer;
     std::unique_ptr<engine::Runner> runner;
     engine::Subscription battleStart;
+    engine::Subscription battleEnd;
 };
 
 // The page's game, kept across its frames.
@@ -65,6 +66,7 @@ int Play(const app::Options& options) {
                             nullptr,
                             nullptr,
                             nullptr,
+                            {},
                             {}});
     engine::EngineSettings settings = app::EngineSettingsFor(options);
     settings.screenSize = game->platform->ScreenSize();
@@ -85,6 +87,8 @@ int Play(const app::Options& options) {
     audio.SetBackend(std::make_unique<engine::WebAudioBackend>());
     game->battleStart = game::IBattleManager::OnBattleStart.Subscribe(
         [] { engine::Log::Info("mergefront: the battle starts"); });
+    game->battleEnd =
+        game::IBattleManager::OnBattleEnd.Subscribe([] { engine::Log::Info("mergefront: the battle ends"); });
     game->platform->SetControlLocator([](const std::string& name) -> std::optional<glm::vec2> {
         for (engine::EventSystem* events :
              page->engine->GetScene().FindObjectsOfType<engine::EventSystem>()) {

@@ -117,7 +117,9 @@ WebAudioBackend::~WebAudioBackend() {
 }
 
 VoiceId WebAudioBackend::Play(std::shared_ptr<const AudioClip> clip, float volume, bool loop) {
-    return _mixer->Start(_mixer->SamplesFor(clip), volume, loop);
+    const VoiceId voice = _mixer->Start(_mixer->SamplesFor(clip), volume, loop);
+    ++(voice != 0 ? _started : _unplayable);
+    return voice;
 }
 
 void WebAudioBackend::Stop(VoiceId voice) {
@@ -169,5 +171,14 @@ EMSCRIPTEN_KEEPALIVE void MfWebAudioRunning(engine::WebAudioBackend* backend, in
 
 EMSCRIPTEN_KEEPALIVE const float* MfWebAudioMix(engine::WebAudioBackend* backend, int frames) {
     return backend->MixBlock(frames);
+}
+
+// For the page's tests: sounds started and calls that had nothing to play.
+EMSCRIPTEN_KEEPALIVE int MfWebAudioStarted(const engine::WebAudioBackend* backend) {
+    return backend->StartedCount();
+}
+
+EMSCRIPTEN_KEEPALIVE int MfWebAudioUnplayable(const engine::WebAudioBackend* backend) {
+    return backend->UnplayableCount();
 }
 }

@@ -38,11 +38,17 @@ public:
     void ReportRunning(int sampleRate);
     const float* MixBlock(int frames);
 
+    // Sounds started so far, and calls that found nothing to play (no clip, or a clip without samples).
+    int StartedCount() const { return _started; }
+    int UnplayableCount() const { return _unplayable; }
+
 private:
     std::unique_ptr<VoiceMixer> _mixer;
     bool _running = false;
     std::vector<float> _block;
     double _unheardSeconds = 0.0;
+    int _started = 0;
+    int _unplayable = 0;
     std::size_t _overloadedSamples = 0;
 };
 
