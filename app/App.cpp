@@ -258,6 +258,11 @@ public:
         _look = std::make_unique<DesktopLook>(engine, content);
     }
     void Opened() override { _look->Complete(); }
+    void RequestCapture() override { _look->Renderer().RequestCapture(); }
+    bool WriteCapture(const std::string& path, std::string& reason) override {
+        auto frame = _look->Renderer().TakeCapture();
+        return frame.has_value() && frame->WritePng(path, &reason);
+    }
     void Detach() override { _look.reset(); }
 
 private:
@@ -271,8 +276,9 @@ int RunReplayShown(const Options& options) {
         engine::DesktopSettings desktop;
         desktop.windowSize = {options.windowWidth, options.windowHeight};
         desktop.title = game::GameTitle;
-        // The replay keeps its own pace: its recorded frame times.
+        // The replay keeps its own pace: its recorded frame times. A screenshot needs no visible window.
         desktop.vsync = false;
+        desktop.hidden = !options.screenshotPath.empty();
         std::string reason;
         if (auto platform = engine::DesktopPlatform::Open(desktop, &reason)) {
             platform->SetMaxFramesPerSecond(options.maxFramesPerSecond.value_or(0));

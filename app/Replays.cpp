@@ -311,13 +311,33 @@ int RunReplay(const Options& options, std::FILE* out, const ReplayShow& show) {
     if (show.started) {
         show.started(engine);
     }
-    // As in a player's run, the sound comes once the first frames are up.
-    const int opening = std::min(replay->end, 2);
-    int ran = runner.RunFrames(opening);
-    if (show.window != nullptr) {
-        show.window->Opened();
+    // --frames N stops the replay there, with that frame's state line, which nothing recorded is
+    // compared with; --screenshot then keeps the frame's picture.
+    const int last = options.frames.has_value()
+                         ? static_cast<int>(std::clamp<long>(*options.frames, 0, replay->end))
+                         : replay->end;
+    const bool capture = show.window != nullptr && !options.screenshotPath.empty();
+    int ran = 0;
+    while (ran < last) {
+        if (capture && ran == last - 1) {
+            show.window->RequestCapture();
+        }
+        if (runner.RunFrames(1) == 0) {
+            break;
+        }
+        // As in a player's run, the sound comes once the first frames are up.
+        if (++ran == 2 && show.window != nullptr) {
+            show.window->Opened();
+        }
     }
-    ran += runner.RunFrames(replay->end - opening);
+    int status = 0;
+    if (capture) {
+        std::string reason = "no frame was drawn";
+        if (ran < last || !show.window->WriteCapture(options.screenshotPath, reason)) {
+            std::fprintf(stderr, "mergefront: screenshot: %s\n", reason.c_str());
+            status = 1;
+        }
+    }
     const std::string state = StateLine(GameStateHash(engine, values.Values()));
     engine.NotifyQuit();
     if (show.window != nullptr) {
@@ -335,12 +355,12 @@ int RunReplay(const Options& options, std::FILE* out, const ReplayShow& show) {
                      replay->end);
         return 1;
     }
-    if (!replay->state.empty() && replay->state != state) {
+    if (last == replay->end && !replay->state.empty() && replay->state != state) {
         std::fprintf(stderr, "mergefront: the replay ended in %s; the recorded session ended in %s\n",
                      state.c_str(), replay->state.c_str());
         return 1;
     }
-    return 0;
+    return status;
 }
 
 }  // namespace app

@@ -77,6 +77,10 @@ public:
     virtual void Attach(engine::Engine& engine, const game::GameContent& content) = 0;
     // The first frames are up: the sound.
     virtual void Opened() = 0;
+    // The next frame drawn is kept, to be written as a PNG after it; false, with the reason, when
+    // there is none to write.
+    virtual void RequestCapture() = 0;
+    virtual bool WriteCapture(const std::string& path, std::string& reason) = 0;
     virtual void Detach() = 0;
 };
 
@@ -90,9 +94,10 @@ struct ReplayShow {
 };
 
 // `mergefront --replay FILE`: plays the recorded session on a save in memory (headless, or in a
-// window at its recorded pace) and prints its final state line. 2 when the replay cannot be read or
-// comes from another build or other game data; 1 when it ends in another state than the recording
-// did, or its window was closed before the end.
+// window at its recorded pace) and prints its final state line; with --frames N it stops after frame
+// N (in the window writing --screenshot's PNG of it). 2 when the replay cannot be read or comes from
+// another build or other game data; 1 when it ends in another state than the recording did, its
+// window was closed before the end, or the screenshot could not be written.
 int RunReplay(const Options& options, std::FILE* out = stdout, const ReplayShow& show = {});
 
 }  // namespace app

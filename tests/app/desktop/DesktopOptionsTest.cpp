@@ -50,6 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // The watched bot's pace, and the gallery's window shape.
                     WindowCase{{"--autoplay", "3", "--speed", "4"}, true, 540, 960},
                     WindowCase{{"--speed", "4"}, false, 0, 0},
+                    WindowCase{{"--replay", "/dev/null", "--speed", "4"}, true, 540, 960},
                     WindowCase{{"--autoplay", "3", "--speed", "0"}, false, 0, 0},
                     WindowCase{{"--autoplay", "3", "--speed", "fast"}, false, 0, 0},
                     WindowCase{{"--screens", "shots", "--window", "960x540"}, true, 960, 540},

@@ -129,6 +129,8 @@ public:
         _look = std::make_unique<app::DesktopLook>(engine, content);
     }
     void Opened() override { _look->Complete(false); }
+    void RequestCapture() override {}
+    bool WriteCapture(const std::string&, std::string&) override { return false; }
     void Detach() override { _look.reset(); }
 
     glm::ivec2 ScreenSize() const override { return _window.ScreenSize(); }
