@@ -300,6 +300,7 @@ void GlRenderer::RenderFrame() {
     }
     const glm::ivec2 size = _engine.ScreenSize();
     _stats = GlFrameStats{};
+    ++_framesDrawn;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, size.x, size.y);
     glDepthMask(GL_TRUE);
@@ -450,7 +451,19 @@ void GlRenderer::DrawWorld(const Camera& camera, glm::ivec2 size) {
             const glm::vec3 corners[4] = {particle.position - r - u, particle.position + r - u,
                                           particle.position + r + u, particle.position - r + u};
             _quads->Quad(_textures->Dot(), corners, FullUv, particle.color);
+            _dotDrawn = true;
         }
+    }
+    // The dot is sampled in a state of its own, which a software GL compiles a shader for when it
+    // first meets it (tens of milliseconds): a clear speck on the second frame drawn has that done
+    // before a player's first tap bursts any particles, and keeps it off the first frame.
+    if (!_dotDrawn && _framesDrawn > 1) {
+        const glm::vec3 at = eye + glm::vec3(cameraToWorld[2]) * 2.0f;
+        const glm::vec3 r = right * 0.001f;
+        const glm::vec3 u = up * 0.001f;
+        const glm::vec3 corners[4] = {at - r - u, at + r - u, at + r + u, at - r + u};
+        _quads->Quad(_textures->Dot(), corners, FullUv, glm::vec4(0.0f));
+        _dotDrawn = true;
     }
     _stats.drawCalls += _quads->End();
     _stats.triangles += _quads->Triangles();

@@ -166,6 +166,9 @@ private:
     std::unordered_map<std::string, int> _portraitSizes;
     std::vector<GlMeshInstance> _instances;
     bool _drawing = true;
+    int _framesDrawn = 0;
+    // Whether the particles' dot has been drawn once (see DrawWorld).
+    bool _dotDrawn = false;
     bool _captureRequested = false;
     std::optional<FrameImage> _capture;
     GlFrameStats _stats;

@@ -39,6 +39,12 @@ GlTextureCache::GlTextureCache() {
         }
     }
     _dot = Upload(BuildMipChain(4, soft.width, soft.height, std::move(soft.rgba)));
+    // The dot alone is sampled from its full picture: soft as it is, it shows no shimmer when small,
+    // and a battle's particles cover the screen several times over, where a software rasteriser's
+    // mip-mapped sampling costs a fifth of the frame. Its state is met on the second frame drawn
+    // (see GlRenderer), off the first frame's path.
+    glBindTexture(GL_TEXTURE_2D, _dot);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
 }
 
 GlTextureCache::~GlTextureCache() {

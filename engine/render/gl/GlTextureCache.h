@@ -23,6 +23,7 @@ public:
     GlTextureCache& operator=(const GlTextureCache&) = delete;
 
     GLuint White() const { return _white; }
+    // The particles' soft dot, sampled without its mip levels.
     GLuint Dot() const { return _dot; }
     // The sprite's texture; sprites with an image but no recipe draw plain (the game ships no image
     // files), tinted by their renderer's colour.
