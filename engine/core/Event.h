@@ -45,6 +45,11 @@ public:
     }
     void Clear() override { _core->Clear(); }
     std::size_t HandlerCount() const { return _core->Count(); }
+    // Visits the owner of every handler that would be called now, in the order Invoke calls them.
+    template <class F>
+    void ForEachOwner(F&& visit) const {
+        _core->ForEachOwner(visit);
+    }
 
 private:
     struct Slot {
@@ -103,6 +108,15 @@ private:
             }
             _dirty = true;
             Compact();
+        }
+
+        template <class F>
+        void ForEachOwner(F& visit) const {
+            for (const Slot& slot : _slots) {
+                if (!slot.removed && slot.owner && slot.owner->object != nullptr) {
+                    visit(*slot.owner->object);
+                }
+            }
         }
 
         std::size_t Count() const {

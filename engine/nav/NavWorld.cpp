@@ -214,6 +214,8 @@ bool NavWorld::Bake(const NavMeshGeometry& geometry, const NavBakeSettings& sett
         agent->_crowdAgent = nullptr;
         agent->_parked = false;
     }
+    _ahead.clear();
+    _aheadTaken = 0;
     _crowd.reset();
     _query.reset();
     _polygonGrid.reset();
@@ -269,6 +271,8 @@ void NavWorld::Clear() {
         agent->_parked = false;
         agent->_velocity = glm::vec3(0.0f);
     }
+    _ahead.clear();
+    _aheadTaken = 0;
     _crowd.reset();
     _query.reset();
     _polygonGrid.reset();
@@ -377,8 +381,91 @@ void NavWorld::UnregisterSurface(NavMeshSurface& surface) {
     surface._world = nullptr;
 }
 
+void NavWorld::PlaceAhead(const std::vector<NavAgent*>& agents) {
+    DropAhead();
+    if (!_crowd ||
+        std::any_of(_agents.begin(), _agents.end(), [](const NavAgent* a) { return a->_crowdIndex >= 0; })) {
+        return;
+    }
+    _ahead.reserve(agents.size());
+    for (NavAgent* agent : agents) {
+        if (agent == nullptr || agent->IsEnabled()) {
+            break;
+        }
+        // As Place does when the agent is enabled, into the same empty places in the same order.
+        const glm::vec3 from = agent->GetTransform().Position();
+        glm::vec3 onMesh;
+        std::uint64_t ref = 0;
+        if (!Snap(from, kPlaceExtents, onMesh, ref)) {
+            break;
+        }
+        const dtCrowdAgentParams params = MakeParams(*agent, _crowdSettings, agent->_speed, agent->_radius,
+                                                     agent->_height, agent->_acceleration, agent->_avoidance);
+        const float pos[3] = {onMesh.x, onMesh.y, onMesh.z};
+        const int index = _crowd->addAgent(pos, &params);
+        if (index < 0) {
+            break;
+        }
+        _ahead.push_back({agent, from, onMesh, index, _meshVersion, agent->_speed, agent->_radius,
+                          agent->_height, agent->_acceleration, agent->_avoidance});
+    }
+}
+
+bool NavWorld::PlacedAheadHolds() const {
+    for (std::size_t i = _aheadTaken; i < _ahead.size(); ++i) {
+        const Ahead& ahead = _ahead[i];
+        const NavAgent* agent = ahead.agent.Get();
+        if (agent == nullptr || agent->IsEnabled() || !agent->GetGameObject().ActiveInHierarchy() ||
+            agent->GetTransform().Position() != ahead.from || ahead.mesh != _meshVersion) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool NavWorld::TakeAhead(NavAgent& agent, const glm::vec3& position) {
+    if (_aheadTaken >= _ahead.size() || !_crowd) {
+        return false;
+    }
+    const Ahead& ahead = _ahead[_aheadTaken];
+    if (ahead.agent.Get() != &agent || ahead.from != position || ahead.mesh != _meshVersion ||
+        ahead.speed != agent._speed || ahead.radius != agent._radius || ahead.height != agent._height ||
+        ahead.acceleration != agent._acceleration || ahead.avoidance != agent._avoidance) {
+        return false;
+    }
+    ++_aheadTaken;
+    agent._placeWarned = false;
+    agent._crowdIndex = ahead.index;
+    agent._crowdAgent = _crowd->getEditableAgent(ahead.index);
+    agent._parked = false;
+    agent._paramsDirty = false;
+    agent._destinationDirty = agent._hasDestination;
+    agent.GetTransform().SetPosition(ahead.onMesh);
+    agent._lastWritten = agent.GetTransform().Position();
+    if (_aheadTaken == _ahead.size()) {
+        _ahead.clear();
+        _aheadTaken = 0;
+    }
+    return true;
+}
+
+void NavWorld::DropAhead() {
+    if (_crowd) {
+        for (std::size_t i = _aheadTaken; i < _ahead.size(); ++i) {
+            _crowd->removeAgent(_ahead[i].index);
+        }
+    }
+    _ahead.clear();
+    _aheadTaken = 0;
+}
+
 bool NavWorld::Place(NavAgent& agent, const glm::vec3& position) {
     Remove(agent);
+    if (TakeAhead(agent, position)) {
+        return true;
+    }
+    // Every other placement finds the crowd as it would be without the agents placed ahead.
+    DropAhead();
     glm::vec3 onMesh;
     std::uint64_t ref = 0;
     if (!Snap(position, kPlaceExtents, onMesh, ref)) {
@@ -683,6 +770,8 @@ void NavWorld::Update(float deltaTime) {
             return dx * dx + dz * dz <= w.z;
         });
     });
+    // The crowd steps only with the agents it was told of.
+    DropAhead();
     for (dtCrowdAgent* ag : _outOfReach) {
         ag->active = false;
     }

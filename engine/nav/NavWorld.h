@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "engine/core/IFrameSystem.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Math.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/nav/NavBakeSettings.h"
 #include "engine/nav/NavMeshBuilder.h"
 #include "engine/nav/NavMeshGeometry.h"
@@ -46,6 +48,18 @@ public:
     static NavWorld& Of(Engine& engine);
     // Room for `count` enabled agents, so agents switched on together later take no growth.
     void ReserveAgents(std::size_t count) { _agents.reserve(count); }
+    // Places these agents, not enabled yet, in the crowd ahead of time where their objects stand now,
+    // in this order: the order they are to be enabled in, all together, into a crowd with nobody in
+    // it. Enabling them so later, each still standing there, puts each where that placement did
+    // without searching the mesh, and the crowd holds what it would have held. Any other change (an
+    // agent enabled out of turn, moved, changed, or a crowd step) first takes back every agent placed
+    // ahead and not enabled yet. Replaces what was placed ahead before; with an agent already in the
+    // crowd, places none.
+    void PlaceAhead(const std::vector<NavAgent*>& agents);
+    // Agents placed ahead and not enabled yet.
+    std::size_t PlacedAhead() const { return _ahead.size() - _aheadTaken; }
+    // Whether every agent placed ahead and not enabled yet still stands as it was placed.
+    bool PlacedAheadHolds() const;
 
     // Replaces the mesh with one baked from `geometry`; every enabled agent is placed anew where its
     // object stands and walks on to its destination. On failure the old mesh stays, the reason is
@@ -93,6 +107,10 @@ private:
     void UnregisterSurface(NavMeshSurface& surface);
 
     bool Place(NavAgent& agent, const glm::vec3& position);
+    // The agent's placement made ahead, when it is the next one due and nothing changed since.
+    bool TakeAhead(NavAgent& agent, const glm::vec3& position);
+    // Takes every agent placed ahead and not enabled yet back out of the crowd.
+    void DropAhead();
     void Remove(NavAgent& agent);
     bool Snap(const glm::vec3& position, const glm::vec3& halfExtents, glm::vec3& onMesh,
               std::uint64_t& ref) const;
@@ -127,6 +145,21 @@ private:
     std::uint32_t _meshVersion = 0;
     std::string _lastBakeError;
     std::vector<NavAgent*> _agents;  // enabled, in the order they were enabled
+    // Placed ahead, in the order they are to be enabled; the first `_aheadTaken` have been.
+    struct Ahead {
+        Ref<NavAgent> agent;
+        glm::vec3 from{0.0f};
+        glm::vec3 onMesh{0.0f};
+        int index = -1;
+        std::uint32_t mesh = 0;
+        float speed = 0.0f;
+        float radius = 0.0f;
+        float height = 0.0f;
+        float acceleration = 0.0f;
+        NavAvoidance avoidance = NavAvoidance::Medium;
+    };
+    std::vector<Ahead> _ahead;
+    std::size_t _aheadTaken = 0;
     // This step's moving agents, a column per figure: where they stand (x, z), the reach within
     // which they may touch a resting agent (before its radius), and their squared neighbour range.
     // Then the agents at rest, those a walker pushes (x, z, squared neighbour range), and the parked

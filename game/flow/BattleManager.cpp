@@ -7,6 +7,7 @@
 #include "engine/core/DrawPacing.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Renderer.h"
@@ -128,6 +129,9 @@ void BattleManager::OnUpdate() {
     if (!_reservedForArmies && !_isBattleProcess && !isBattleEnded) {
         ReserveForBattle();
     }
+    if (!_isBattleProcess && !isBattleEnded) {
+        PlaceFightersAhead();
+    }
     if (_isBattleProcess && GetEngine().GetTime().GameTime() - _lastHitTime >= _stalemateSeconds) {
         EndStalemate();
     }
@@ -218,6 +222,7 @@ BattleUnit* BattleManager::CreateEnemy(const Unit& kind, glm::vec3 position) {
     _battleEnemiesUnits.emplace_back(unit);
     _totalEnemyHP += kind.health;
     _reservedForArmies = false;
+    _placedAhead = false;
     return unit;
 }
 
@@ -343,6 +348,25 @@ void BattleManager::ReserveForBattle() {
     Analytics::CheckService();
 }
 
+void BattleManager::PlaceFightersAhead() {
+    engine::NavWorld& navigation = engine::NavWorld::Of(GetEngine());
+    if ((_placedAhead && navigation.PlacedAheadHolds()) || IsBoardSettling()) {
+        return;
+    }
+    _placedAhead = true;
+    // Every fighter enables its agent as it answers the start: in the order the start calls them.
+    _aheadOrder.clear();
+    OnBattleStart.ForEachOwner([this](engine::Object& owner) {
+        if (const auto* fighter = dynamic_cast<const BattleUnit*>(&owner)) {
+            if (engine::NavAgent* agent = fighter->NavigationAgent();
+                agent != nullptr && !agent->IsEnabled()) {
+                _aheadOrder.push_back(agent);
+            }
+        }
+    });
+    navigation.PlaceAhead(_aheadOrder);
+}
+
 void BattleManager::StartBattle() {
     // Armies changed in this very frame are sized now.
     if (!_reservedForArmies) {
@@ -392,6 +416,7 @@ void BattleManager::AddAllyUnit(BattleUnit* battleUnit) {
     }
     _battleAllyUnits.emplace_back(battleUnit);
     _reservedForArmies = false;
+    _placedAhead = false;
     if (battleUnit->data != nullptr) {
         _totalAllyHP += battleUnit->data->health;
     }
@@ -464,6 +489,7 @@ void BattleManager::OnCountUnitChanged(MergedUnit* removedUnit) {
     });
     if (it != list.end()) {
         list.erase(it);
+        _placedAhead = false;
     }
     if (_isBattleProcess) {
         if (_battleAllyUnits.empty()) {

@@ -13,7 +13,8 @@
 
 namespace engine {
 class EventSystem;
-}
+class NavAgent;
+}  // namespace engine
 
 namespace game {
 
@@ -131,6 +132,9 @@ private:
     // Sizes what the battle's shots, hits and deaths use (each ranged fighter's shots, the sound and
     // effect players) from the armies as they stand, so the fight builds none of it.
     void ReserveForBattle();
+    // In the lobby, once the board has settled: places the fighters' agents in the crowd ahead of the
+    // start (searching the mesh for 30 agents is a good part of a frame), again whenever one moved.
+    void PlaceFightersAhead();
     void EndBattle(bool isLoose);
     // Ends a battle nobody can finish: the player wins when their army keeps the larger share of its
     // health, as the health bar shows it, and loses otherwise (a held line is the defender's).
@@ -184,6 +188,9 @@ private:
     float _allyHealthFielded = 0.0f;
     float _enemyHealthFielded = 0.0f;
     bool _reservedForArmies = false;  // the battle's players are sized for the armies as they stand
+    // The fighters' agents are placed in the crowd ahead for the start, in the order it enables them.
+    bool _placedAhead = false;
+    std::vector<engine::NavAgent*> _aheadOrder;
 };
 
 }  // namespace game

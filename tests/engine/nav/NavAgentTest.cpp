@@ -314,6 +314,68 @@ TEST_F(NavFixture, CrowdIsDeterministic) {
     EXPECT_EQ(run(), first);
 }
 
+// Agents placed in the crowd ahead of their enabling walk exactly as agents placed when enabled, also
+// when one moved in between or they are enabled out of turn (those are placed afresh).
+TEST_F(NavFixture, AgentsPlacedAheadWalkAsThoughPlacedWhenEnabled) {
+    struct Case {
+        const char* name;
+        bool moveOne;
+        bool outOfTurn;
+        std::size_t aheadAfterFirst;  // placed ahead and not yet enabled once the first is enabled
+    };
+    auto run = [&](const Case& c, bool ahead) {
+        std::vector<engine::NavAgent*> agents;
+        for (int i = 0; i < 8; ++i) {
+            const float z = -6.0f + 1.7f * static_cast<float>(i);
+            agents.push_back(AddAgent("L", {-10.0f, GroundY, z}, i % 3 == 0 ? 1.0f : 0.3f));
+            agents.push_back(AddAgent("R", {10.0f, GroundY, -z * 0.5f}));
+        }
+        for (engine::NavAgent* agent : agents) {
+            agent->SetEnabled(false);
+        }
+        if (ahead) {
+            World().PlaceAhead(agents);
+            EXPECT_EQ(World().PlacedAhead(), agents.size());
+            EXPECT_EQ(World().CrowdAgentCount(), 0);
+        }
+        if (c.moveOne) {
+            agents[5]->GetTransform().SetPosition(agents[5]->GetTransform().Position() +
+                                                  glm::vec3(0.0f, 0.0f, 2.0f));
+            EXPECT_FALSE(ahead && World().PlacedAheadHolds());
+        }
+        if (c.outOfTurn) {
+            std::swap(agents[0], agents[1]);
+        }
+        for (std::size_t i = 0; i < agents.size(); ++i) {
+            agents[i]->SetEnabled(true);
+            if (ahead && i == 0) {
+                EXPECT_EQ(World().PlacedAhead(), c.aheadAfterFirst);
+            }
+        }
+        EXPECT_EQ(World().PlacedAhead(), 0u);
+        std::vector<glm::vec3> positions;
+        for (int frame = 0; frame < 120; ++frame) {
+            for (std::size_t i = 0; i < agents.size(); ++i) {
+                agents[i]->SetDestination(agents[i ^ 1]->GetTransform().Position());
+            }
+            Step();
+        }
+        for (engine::NavAgent* agent : agents) {
+            positions.push_back(agent->GetTransform().Position());
+            GetScene().Destroy(&agent->GetGameObject());
+        }
+        Step();
+        return positions;
+    };
+    const Case cases[] = {
+        {"in order", false, false, 15}, {"one moved", true, false, 15}, {"out of turn", false, true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<glm::vec3> placedWhenEnabled = run(c, false);
+        EXPECT_EQ(run(c, true), placedWhenEnabled);
+    }
+}
+
 TEST_F(NavFixture, AgentOffTheMeshWarnsOnceAndStays) {
     engine::CapturingLogSink log;
     engine::NavAgent* agent = AddAgent("Stray", {60.0f, GroundY, 0.0f});
