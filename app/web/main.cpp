@@ -9,6 +9,7 @@
 #include "app/Autoplay.h"
 #include "app/GameData.h"
 #include "app/Options.h"
+#include "app/UnitPortraits.h"
 #include "engine/audio/AudioService.h"
 #include "engine/audio/WavClips.h"
 #include "engine/core/Engine.h"
@@ -17,6 +18,7 @@
 #include "engine/platform/sdk/LocalSdks.h"
 #include "engine/platform/web/WebAudioBackend.h"
 #include "engine/platform/web/WebPlatform.h"
+#include "engine/render/RenderAssets.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/storage/PreferenceCommitSystem.h"
 #include "engine/ui/EventSystem.h"
@@ -75,6 +77,7 @@ int Play(const app::Options& options) {
     engine.AddService(std::move(game->data.animations));
     game->commits = std::make_unique<engine::PreferenceCommitSystem>(engine, game->profile.Store());
     game->renderer = std::make_unique<engine::GlRenderer>(engine);
+    app::RenderUnitPortraits(*game->renderer, *game->data.content, engine::RenderAssets::Of(engine));
     game->runner = std::make_unique<engine::Runner>(engine, *game->platform);
     app::ChooseLanguage(game->data, options, game->platform->PreferredLocales());
     // The consent answer and the analytics events go to the save folder, which the page keeps in the
