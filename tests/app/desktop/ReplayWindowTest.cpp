@@ -13,6 +13,7 @@
 #include "app/Autoplay.h"
 #include "app/Options.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
+#include "engine/platform/desktop/MixerAudioBackend.h"
 #include "engine/render/gl/FrameImage.h"
 #include "tests/support/DesktopLeakSuppressions.h"
 
@@ -33,15 +34,18 @@ int RunMergefront(std::vector<std::string> args, std::string& out) {
 }
 
 TEST(ReplayWindow, StopsAtAFrameAndKeepsItsPictureAtTheRecordedSize) {
-    {
-        std::string reason;
-        engine::DesktopSettings settings;
-        settings.hidden = true;
-        if (engine::DesktopPlatform::Open(settings, &reason) == nullptr) {
-            GTEST_SKIP() << "no window: " << reason;
-        }
+    std::string reason;
+    engine::DesktopSettings settings;
+    settings.hidden = true;
+    auto probe = engine::DesktopPlatform::Open(settings, &reason);
+    if (probe == nullptr) {
+        GTEST_SKIP() << "no window: " << reason;
     }
+    // The replay opens a window and the sound device, whose libraries must stay loaded for the leak
+    // check to name what they keep.
+    { auto mixer = engine::MixerAudioBackend::Open(); }
     test_desktop::PinLoadedLibraries();
+    probe.reset();
     const fs::path folder =
         fs::temp_directory_path() / ("mergefront-replay-window-" + std::to_string(::getpid()));
     fs::create_directories(folder);
