@@ -365,15 +365,18 @@ void GlRenderer::DrawWorld(const Camera& camera, glm::ivec2 size) {
     // Flat things over the meshes: sprites by sorting order, then trails, then particles facing the
     // camera.
     _quads->Begin(viewProjection, true);
-    std::vector<const SpriteRenderer*> sprites(world.SpriteRenderers().begin(),
-                                               world.SpriteRenderers().end());
-    std::stable_sort(sprites.begin(), sprites.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
-        return a->SortingOrder() < b->SortingOrder();
-    });
-    for (const SpriteRenderer* sprite : sprites) {
-        if (sprite->GetSprite() == nullptr) {
-            continue;
+    // Within one sorting order, sprites of one picture go together, so the batch changes texture
+    // (a draw call each) once per picture and not at every neighbour of another kind.
+    _sprites.clear();
+    for (const SpriteRenderer* sprite : world.SpriteRenderers()) {
+        if (sprite->GetSprite() != nullptr) {
+            _sprites.push_back({sprite->SortingOrder(), _textures->For(sprite->GetSprite()), sprite});
         }
+    }
+    std::stable_sort(_sprites.begin(), _sprites.end(), [](const SpriteDraw& a, const SpriteDraw& b) {
+        return a.order != b.order ? a.order < b.order : a.texture < b.texture;
+    });
+    for (const auto& [order, texture, sprite] : _sprites) {
         const glm::vec4 rect = sprite->LocalRect();
         const glm::mat4 model = sprite->LocalToWorld();
         const glm::vec3 corners[4] = {glm::vec3(model * glm::vec4(rect.x, rect.y, 0.0f, 1.0f)),
@@ -391,12 +394,12 @@ void GlRenderer::DrawWorld(const Camera& camera, glm::ivec2 size) {
         if (sprite->GetDrawMode() == SpriteRenderer::DrawMode::Sized && HasBorder(picture)) {
             const float perUnit =
                 picture.pixelsPerUnit > 0.0f ? picture.pixelsPerUnit : Sprite::DefaultPixelsPerUnit;
-            NineSlice(*_quads, _textures->For(sprite->GetSprite()), rect, picture.border / perUnit,
-                      UvBorder(picture), uv, sprite->Color(),
+            NineSlice(*_quads, texture, rect, picture.border / perUnit, UvBorder(picture), uv,
+                      sprite->Color(),
                       [&model](glm::vec2 p) { return glm::vec3(model * glm::vec4(p, 0.0f, 1.0f)); });
             continue;
         }
-        _quads->Quad(_textures->For(sprite->GetSprite()), corners, uv, sprite->Color());
+        _quads->Quad(texture, corners, uv, sprite->Color());
     }
 
     const glm::mat4 cameraToWorld = glm::inverse(view);

@@ -28,6 +28,7 @@ class GlQuadBatch;
 class GlTextureCache;
 class Graphic;
 class InFrontOfCanvas;
+class SpriteRenderer;
 
 struct GlFrameStats {
     int drawCalls = 0;
@@ -165,6 +166,12 @@ private:
     std::unordered_map<std::string, PortraitRecipe> _portraitRecipes;
     std::unordered_map<std::string, int> _portraitSizes;
     std::vector<GlMeshInstance> _instances;
+    struct SpriteDraw {
+        int order = 0;
+        GLuint texture = 0;
+        const SpriteRenderer* sprite = nullptr;
+    };
+    std::vector<SpriteDraw> _sprites;
     bool _drawing = true;
     int _framesDrawn = 0;
     // Whether the particles' dot has been drawn once (see DrawWorld).

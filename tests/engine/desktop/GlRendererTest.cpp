@@ -218,6 +218,40 @@ TEST_F(GlRendererTest, SpritesAndParticlesDrawInTheWorld) {
     EXPECT_GT(frame.Pixel(onSpark.x, onSpark.y).r, 150);
 }
 
+TEST_F(GlRendererTest, SpritesOfOneOrderDrawAPictureAtATimeUnderTheOrdersAbove) {
+    engine::RenderAssets& assets = engine::RenderAssets::Of(*engine);
+    auto picture = [&assets](const char* name, glm::vec4 color) {
+        engine::Sprite sprite;
+        sprite.name = name;
+        sprite.size = {64.0f, 64.0f};
+        engine::SpriteLayer fill;
+        fill.color = color;
+        sprite.recipe.push_back(fill);
+        return assets.RegisterSprite(sprite);
+    };
+    const auto green = picture("green", Green);
+    const auto blue = picture("blue", Blue);
+    const auto red = picture("red", Red);
+    auto lay = [this](const std::shared_ptr<const engine::Sprite>& sprite, glm::vec3 at, int order) {
+        engine::GameObject* object = engine->GetScene().CreateGameObject(sprite->name);
+        object->GetTransform().SetPositionAndRotation(at, engine::Euler(90.0f, 0.0f, 0.0f));
+        auto* renderer = object->AddComponent<engine::SpriteRenderer>();
+        renderer->SetSprite(sprite);
+        renderer->SetSortingOrder(order);
+    };
+    // Green and blue take turns along a row; a red one of a higher order lies over the first green.
+    for (int i = 0; i < 4; ++i) {
+        lay(i % 2 == 0 ? green : blue, {static_cast<float>(i) * 2.5f - 4.0f, 0.0f, 0.0f}, 0);
+    }
+    lay(red, {-4.0f, 0.0f, 0.0f}, 1);
+    const engine::FrameImage frame = CaptureFrame();
+    EXPECT_EQ(renderer->LastFrameStats().drawCalls, 3);
+    const glm::ivec2 covered = Projected(*camera, {-4.0f, 0.0f, 0.0f}, frame.height);
+    EXPECT_TRUE(Near(frame.Pixel(covered.x, covered.y), Red, 0.05f));
+    const glm::ivec2 lastBlue = Projected(*camera, {3.5f, 0.0f, 0.0f}, frame.height);
+    EXPECT_TRUE(Near(frame.Pixel(lastBlue.x, lastBlue.y), Blue, 0.05f));
+}
+
 TEST_F(GlRendererTest, CanvasFillsLabelsButtonsAndClipping) {
     engine::Transform* canvas = AddCanvas();
     // Canvas units: 1080x1920 on a 540x960 window, so half in pixels.
