@@ -350,7 +350,9 @@ void BattleManager::ReserveForBattle() {
 
 void BattleManager::PlaceFightersAhead() {
     engine::NavWorld& navigation = engine::NavWorld::Of(GetEngine());
-    if ((_placedAhead && navigation.PlacedAheadHolds()) || IsBoardSettling()) {
+    // Not while a unit is held or flying: it would be placed again every frame it moves.
+    if ((_placedAhead && navigation.PlacedAheadHolds()) || IsBoardSettling() ||
+        (_inputProvider && _inputProvider->IsSelected())) {
         return;
     }
     _placedAhead = true;
