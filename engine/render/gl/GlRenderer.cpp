@@ -126,17 +126,23 @@ bool HasBorder(const Sprite& sprite) {
     return glm::any(glm::greaterThan(sprite.border, glm::vec4(0.0f)));
 }
 
-// One small triangle through each pass, in the states a frame draws with: lit meshes, then quads over
-// the world and over the canvas (which share one state, see GlQuadBatch::Begin); then cleared away.
+// One small triangle through each pass, in the states a frame draws with: flat and rounded meshes, then
+// quads over the world and over the canvas (which share one state, see GlQuadBatch::Begin); then
+// cleared away.
 void WarmUp(GlMeshPass& meshes, GlQuadBatch& quads, GlTextureCache& textures) {
-    Mesh triangle;
-    triangle.positions = {{-0.1f, -0.1f, 0.5f}, {0.1f, -0.1f, 0.5f}, {0.0f, 0.1f, 0.5f}};
-    triangle.normals.assign(3, glm::vec3(0.0f, 0.0f, -1.0f));
-    triangle.indices = {0, 1, 2};
+    Mesh flat;
+    flat.positions = {{-0.1f, -0.1f, 0.5f}, {0.1f, -0.1f, 0.5f}, {0.0f, 0.1f, 0.5f}};
+    flat.normals.assign(3, glm::vec3(0.0f, 0.0f, -1.0f));
+    flat.indices = {0, 1, 2};
+    // Normals that differ across a triangle make a mesh rounded, lit at every pixel.
+    Mesh rounded = flat;
+    rounded.normals = {{-0.5f, 0.0f, -0.8f}, {0.5f, 0.0f, -0.8f}, {0.0f, 0.5f, -0.8f}};
     const glm::mat4 identity(1.0f);
-    meshes.Draw({GlMeshInstance{&triangle, nullptr, identity, glm::vec4(1.0f)}}, identity, identity,
-                GlLight{});
-    meshes.ForgetMesh(&triangle);
+    meshes.Draw({GlMeshInstance{&flat, nullptr, identity, glm::vec4(1.0f)},
+                 GlMeshInstance{&rounded, nullptr, identity, glm::vec4(1.0f)}},
+                identity, identity, GlLight{});
+    meshes.ForgetMesh(&flat);
+    meshes.ForgetMesh(&rounded);
     for (const bool world : {true, false}) {
         quads.Begin(identity, world);
         quads.Rect(textures.White(), {-0.1f, -0.1f}, {0.1f, 0.1f}, FullUv, glm::vec4(1.0f));
