@@ -14,6 +14,7 @@
 #include "engine/audio/WavClips.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/platform/Runner.h"
 #include "engine/platform/sdk/LocalSdks.h"
 #include "engine/platform/web/WebAudioBackend.h"

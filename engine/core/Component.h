@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "engine/core/Routine.h"
 #include "engine/core/RoutineHandle.h"
 
 namespace engine {
@@ -13,6 +12,7 @@ namespace engine {
 class Container;
 class Engine;
 class GameObject;
+class Routine;
 class Scene;
 class Transform;
 
@@ -50,7 +50,7 @@ public:
     void StopAllRoutines();
     int RoutineCount() const { return _routineCount; }
 
-    // Shortcuts to the object's components.
+    // Shortcuts to the object's components, defined in engine/core/GameObject.h.
     template <class T>
     T* GetComponent() const;
     template <class T>
@@ -100,6 +100,3 @@ private:
 };
 
 }  // namespace engine
-
-// Every user of a component also needs its Transform and GameObject.
-#include "engine/core/Transform.h"

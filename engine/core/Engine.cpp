@@ -7,6 +7,7 @@
 
 #include "engine/core/EventRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/StaticReset.h"
 
 namespace engine {

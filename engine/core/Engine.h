@@ -16,12 +16,13 @@
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
 #include "engine/core/RoutineScheduler.h"
-#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/math/Math.h"
 
 namespace engine {
+
+class Scene;
 
 struct EngineSettings {
     std::uint32_t seed = Random::DefaultSeed;

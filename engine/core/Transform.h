@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/math/Lanes.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -43,7 +42,7 @@ public:
             return _localPosition;
         }
         UpdateWorld();
-        return lanes::ToVec3(_worldPosition);
+        return FirstThree(_worldPosition);
     }
     void SetPosition(glm::vec3 position);
     glm::quat Rotation() const {
@@ -60,7 +59,7 @@ public:
             return _localScale;
         }
         UpdateWorld();
-        return lanes::ToVec3(_lossyScale);
+        return FirstThree(_lossyScale);
     }
     void SetPositionAndRotation(glm::vec3 position, glm::quat rotation);
 
@@ -102,6 +101,15 @@ private:
     friend class GameObject;
     friend class RectTransform;
     friend class Scene;
+
+    // Four float lanes, the form engine/math/Lanes.h computes a pose in; its vector code stays in
+    // Transform.cpp, out of every file that only reads a pose.
+    using F4 = float __attribute__((vector_size(16)));
+    static glm::vec3 FirstThree(F4 lanes) {
+        glm::vec3 v;
+        std::memcpy(static_cast<void*>(&v), &lanes, sizeof(v));
+        return v;
+    }
 
     // A value written again bit for bit changes nothing, so it leaves the cached world pose alone.
     template <class T>
@@ -149,9 +157,9 @@ private:
     mutable glm::mat3 _worldInverse{1.0f};
     // The position and the scale fill three lanes of four, so that a chain composes them without
     // unpacking.
-    mutable lanes::F4 _worldPosition{0.0f, 0.0f, 0.0f, 0.0f};
+    mutable F4 _worldPosition{0.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    mutable lanes::F4 _lossyScale{1.0f, 1.0f, 1.0f, 0.0f};
+    mutable F4 _lossyScale{1.0f, 1.0f, 1.0f, 0.0f};
     mutable bool _worldDirty = true;
     // Some axis of the local scale is zero; kept with the scale, which seldom changes.
     bool _flat = false;

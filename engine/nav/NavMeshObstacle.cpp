@@ -1,5 +1,7 @@
 #include "engine/nav/NavMeshObstacle.h"
 
+#include "engine/core/Transform.h"
+
 namespace engine {
 
 NavMeshGeometry::Box NavMeshObstacle::WorldBox() const {

@@ -1,6 +1,7 @@
 #include "engine/nav/NavMeshSurface.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
 #include "engine/nav/NavWorld.h"
 
 namespace engine {

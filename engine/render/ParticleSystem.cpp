@@ -5,6 +5,7 @@
 
 #include "engine/core/DrawPacing.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
 #include "engine/render/RenderWorld.h"
 
 namespace engine {

@@ -17,7 +17,7 @@ public:
 
     // Enabled, on an object active in the hierarchy: what the renderer draws this frame.
     bool IsVisible() const { return IsActiveAndEnabled(); }
-    glm::mat4 LocalToWorld() const { return GetTransform().LocalToWorld(); }
+    glm::mat4 LocalToWorld() const;
 
 protected:
     Renderer() = default;

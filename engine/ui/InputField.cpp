@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/core/GameObject.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Label.h"
 

@@ -1,5 +1,7 @@
 #include "game/board/DeletingSell.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "game/content/ArtPalette.h"
 #include "game/profile/User.h"
 #include "game/services/IBattleManager.h"

@@ -1,5 +1,6 @@
 #include "game/board/EnvironnementChangeControll.h"
 
+#include "engine/core/GameObject.h"
 #include "game/board/Environnement.h"
 
 namespace game {

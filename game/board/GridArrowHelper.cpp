@@ -1,6 +1,8 @@
 #include "game/board/GridArrowHelper.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TweenManager.h"
 #include "game/board/InputProvider.h"

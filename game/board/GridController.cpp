@@ -1,6 +1,7 @@
 #include "game/board/GridController.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "game/combat/BattleUnit.h"
 #include "game/services/IBattleManager.h"
 #include "game/units/MergedUnit.h"

@@ -1,6 +1,7 @@
 #include "game/board/MergeHelper.h"
 
 #include "engine/core/Container.h"
+#include "engine/core/Transform.h"
 #include "game/combat/BattleUnit.h"
 #include "game/services/IBattleManager.h"
 #include "game/units/AssetsManager.h"

@@ -1,6 +1,7 @@
 #include "game/board/SimpleCameraMove.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
 #include "engine/tween/TweenManager.h"
 
 namespace game {

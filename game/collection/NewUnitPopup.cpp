@@ -5,6 +5,7 @@
 
 #include "engine/core/Container.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"

@@ -2,6 +2,7 @@
 
 #include "engine/core/Container.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
 #include "engine/ui/Button.h"
 #include "game/collection/CollectionWindow.h"
 #include "game/collection/NewUnitPopup.h"

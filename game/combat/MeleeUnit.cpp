@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
 #include "engine/nav/NavAgent.h"
 #include "game/combat/StatusBar.h"
 #include "game/units/GameUnit.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
 #include "game/combat/Arrow.h"
 #include "game/combat/BattleReservations.h"
 #include "game/combat/StatusBar.h"

@@ -5,6 +5,7 @@
 
 #include "engine/core/DrawPacing.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -170,6 +171,10 @@ void WinWindow::Show(bool isWin, float reward, ResultCallback callback, bool tim
     if (_back) {
         _back->SetSprite(isWin ? _winBack : _looseBack);
     }
+}
+
+bool WinWindow::IsShowing() const {
+    return GetGameObject().ActiveSelf() && static_cast<bool>(_callback);
 }
 
 bool WinWindow::IsTimeUpShown() const {

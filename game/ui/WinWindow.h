@@ -73,7 +73,7 @@ public:
     void Show(bool isWin, float reward, ResultCallback callback, bool timeUp = false);
 
     // Up and waiting for the player's choice.
-    bool IsShowing() const { return GetGameObject().ActiveSelf() && static_cast<bool>(_callback); }
+    bool IsShowing() const;
     bool Won() const { return _isWin; }
     // The "time's up" line is shown.
     bool IsTimeUpShown() const;

@@ -3,6 +3,7 @@
 #include "engine/core/DrawPacing.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/tween/TweenManager.h"
 #include "game/content/ArtPalette.h"
 #include "game/profile/User.h"

@@ -1,6 +1,7 @@
 #include "game/units/Sell.h"
 
 #include "engine/core/Container.h"
+#include "engine/core/Transform.h"
 #include "game/units/AssetsManager.h"
 #include "game/units/MergedUnit.h"
 

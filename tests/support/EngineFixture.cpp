@@ -1,5 +1,7 @@
 #include "tests/support/EngineFixture.h"
 
+#include "engine/core/Scene.h"
+
 namespace test_support {
 
 void EngineFixture::TearDown() {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
 #include "engine/math/Math.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"

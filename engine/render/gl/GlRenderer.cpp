@@ -8,7 +8,9 @@
 
 #include "engine/core/DrawPacing.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/InFrontOfCanvas.h"
 #include "engine/render/MeshRenderer.h"

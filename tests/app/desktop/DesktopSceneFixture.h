@@ -13,6 +13,8 @@
 
 #include "app/DesktopArt.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/platform/Runner.h"
 #include "engine/platform/ScriptedPlatform.h"
 #include "engine/platform/desktop/DesktopPlatform.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Scene.h"
 #include "game/collection/UIControll.h"
 #include "game/content/GameContent.h"
 #include "tests/app/desktop/DesktopSceneFixture.h"

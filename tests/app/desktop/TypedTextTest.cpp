@@ -5,6 +5,8 @@
 
 #include "app/DesktopText.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/platform/Runner.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
 #include "engine/ui/Canvas.h"

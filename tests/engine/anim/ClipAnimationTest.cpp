@@ -2,6 +2,7 @@
 
 #include "engine/anim/ClipAnimation.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
+#include "engine/core/Scene.h"
 #include "engine/core/StaticReset.h"
 #include "tests/support/EngineFixture.h"
 

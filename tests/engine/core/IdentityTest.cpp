@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
 #include "tests/support/EngineFixture.h"
 
 namespace test_core {

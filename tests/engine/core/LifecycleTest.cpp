@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/IInstaller.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "tests/engine/core/Recorder.h"
 #include "tests/support/EngineFixture.h"
 

@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
 #include "tests/support/EngineFixture.h"
 
 namespace test_core {

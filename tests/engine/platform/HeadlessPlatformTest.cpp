@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
 #include "tests/support/HeadlessFixture.h"
 
 namespace test_platform {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 #include "engine/storage/MemoryPreferenceStore.h"
 #include "game/board/DeletingSell.h"
 #include "game/board/GridController.h"
