@@ -90,6 +90,25 @@ TEST_F(MainSceneTest, DraggingOntoAnIdenticalUnitMergesIntoTheNextStage) {
     EXPECT_EQ(store.GetString("UserSave1"), "STORMER");
 }
 
+TEST_F(MainSceneTest, AHeldUnitLightsTheCellsOfItsMergePartnersUntilItLands) {
+    LoadMain();  // the starting soldier stands on cell 2
+    User::SetBalance(100.0f);
+    Provider().BuyUnit(AttackType::Melee, 1.0f, false, -1);  // cell 0, the same kind
+    Provider().BuyUnit(AttackType::Range, 1.0f, false, -1);  // cell 1, another kind
+    ASSERT_EQ(UnitOn(0)->data, UnitOn(2)->data);
+    ASSERT_NE(UnitOn(1)->data, UnitOn(2)->data);
+    game::MergedUnit* held = UnitOn(0);
+
+    HoldOver(*held, CellPosition(5));
+    EXPECT_TRUE(PlayerGrid().GetSellByNumber(2)->IsHighlighted());
+    EXPECT_FALSE(PlayerGrid().GetSellByNumber(1)->IsHighlighted());
+
+    platform.Release();
+    RunFrames(90);
+    EXPECT_EQ(UnitOn(5), held);
+    EXPECT_FALSE(PlayerGrid().GetSellByNumber(2)->IsHighlighted());
+}
+
 TEST_F(MainSceneTest, DropsThatCannotMergeFlyBack) {
     struct Case {
         const char* name;
