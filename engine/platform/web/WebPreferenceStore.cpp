@@ -12,7 +12,8 @@ namespace engine {
 
 namespace {
 
-// clang-format off: the bodies are JavaScript.
+// The bodies are JavaScript.
+// clang-format off
 // The item's text (malloc'd, freed by the caller), or null when there is none or storage is off.
 EM_JS(char*, ReadStorageItem, (const char* key), {
     let text = null;
