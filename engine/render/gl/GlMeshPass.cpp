@@ -111,6 +111,9 @@ bool IsStretchable(Mesh::Shape shape) {
     return shape == Mesh::Shape::Box || shape == Mesh::Shape::Cylinder || shape == Mesh::Shape::Sphere;
 }
 
+// Below this many pixels across, a sphere or cylinder is drawn with its coarse copy.
+constexpr float CoarsePixels = 12.0f;
+
 bool Close(glm::vec3 a, glm::vec3 b) {
     return glm::all(glm::lessThanEqual(glm::abs(a - b), glm::vec3(1e-5f)));
 }
@@ -128,6 +131,7 @@ GlMeshPass::~GlMeshPass() {
     }
     for (auto& [key, unit] : _units) {
         Release(unit.gpu);
+        Release(unit.coarse);
     }
 }
 
@@ -220,7 +224,7 @@ GlMeshPass::GpuMesh GlMeshPass::Upload(const std::vector<glm::vec3>& positions,
     return gpu;
 }
 
-GlMeshPass::GpuMesh* GlMeshPass::UnitFor(const Mesh& mesh, glm::vec3& scale) {
+GlMeshPass::UnitSolid* GlMeshPass::UnitFor(const Mesh& mesh, glm::vec3& scale) {
     if (!IsStretchable(mesh.shape) || mesh.positions.empty()) {
         return nullptr;
     }
@@ -250,7 +254,21 @@ GlMeshPass::GpuMesh* GlMeshPass::UnitFor(const Mesh& mesh, glm::vec3& scale) {
         unit.normals = mesh.normals;
         unit.colors = std::move(colors);
         unit.indices = mesh.indices;
-        return &_units.emplace(key, std::move(unit)).first->second.gpu;
+        // The renderer's own round solids (a single colour) get a coarse copy: 8 segments where
+        // they had 16, which a solid under CoarsePixels across shows within a pixel.
+        const bool oneColor =
+            std::all_of(unit.colors.begin(), unit.colors.end(),
+                        [&](const glm::vec4& color) { return color == unit.colors.front(); });
+        if (mesh.shape != Mesh::Shape::Box && oneColor) {
+            const bool sphere = mesh.shape == Mesh::Shape::Sphere;
+            const Mesh detailed = sphere ? Mesh::Sphere(0.5f) : Mesh::Cylinder(0.5f, 1.0f);
+            if (detailed.VertexCount() == mesh.VertexCount() && detailed.indices == mesh.indices) {
+                const Mesh coarse = sphere ? Mesh::Sphere(0.5f, 8, 4) : Mesh::Cylinder(0.5f, 1.0f, 8);
+                unit.coarse =
+                    Upload(coarse.positions, coarse.normals, {}, unit.colors.front(), coarse.indices);
+            }
+        }
+        return &_units.emplace(key, std::move(unit)).first->second;
     }
     // The same solid only if every vertex and triangle matches the unit one.
     const UnitSolid& unit = found->second;
@@ -262,7 +280,7 @@ GlMeshPass::GpuMesh* GlMeshPass::UnitFor(const Mesh& mesh, glm::vec3& scale) {
             return nullptr;
         }
     }
-    return &found->second.gpu;
+    return &found->second;
 }
 
 const GlMeshPass::Placement& GlMeshPass::Place(const Mesh& mesh) {
@@ -277,8 +295,10 @@ const GlMeshPass::Placement& GlMeshPass::Place(const Mesh& mesh) {
     Placement placement;
     placement.vertexCount = mesh.VertexCount();
     placement.indexCount = mesh.indices.size();
-    placement.gpu = UnitFor(mesh, placement.scale);
-    if (placement.gpu == nullptr) {
+    if (UnitSolid* unit = UnitFor(mesh, placement.scale); unit != nullptr) {
+        placement.gpu = &unit->gpu;
+        placement.coarse = unit->coarse.vao != 0 ? &unit->coarse : nullptr;
+    } else {
         placement.scale = glm::vec3(1.0f);
         placement.own = Upload(mesh.positions, mesh.normals, mesh.colors, mesh.color, mesh.indices);
     }
@@ -346,7 +366,7 @@ int GlMeshPass::DrawGroups(std::vector<Visible>& list, bool outline, const glm::
 }
 
 int GlMeshPass::Draw(const std::vector<GlMeshInstance>& instances, const glm::mat4& view,
-                     const glm::mat4& projection, const GlLight& light, int* triangles) {
+                     const glm::mat4& projection, const GlLight& light, int* triangles, float height) {
     if (!Ok()) {
         return 0;
     }
@@ -388,7 +408,13 @@ int GlMeshPass::Draw(const std::vector<GlMeshInstance>& instances, const glm::ma
         if (!seen) {
             continue;
         }
-        const Visible visible{&instance, placement.gpu, model};
+        Visible visible{&instance, placement.gpu, model};
+        // Pixels from the centre to the edge of the bounding sphere, at the centre's depth.
+        const float depth = glm::dot(glm::vec4(rows[3]), glm::vec4(center, 1.0f));
+        if (placement.coarse != nullptr && height > 0.0f && depth > 0.0f &&
+            radius * projection[1][1] * height * 0.5f / depth < CoarsePixels * 0.5f) {
+            visible.gpu = placement.coarse;
+        }
         const bool transparent = (instance.material != nullptr && instance.material->transparent) ||
                                  MaterialColor(instance).a < 0.999f;
         (transparent ? _transparent : _opaque).push_back(visible);

@@ -3,7 +3,8 @@
 // material; outlined materials add a silhouette drawn from the back faces pushed out along the normals.
 // Boxes, cylinders and spheres of every size share one unit solid of their shape, stretched by the
 // instance's matrix, so a model of many part sizes costs a call per shape and not per size. Flat
-// meshes are lit at their vertices, rounded ones at every pixel.
+// meshes are lit at their vertices, rounded ones at every pixel. A sphere or cylinder a few pixels
+// across is drawn with half its segments, as the facets it then shows stay under a pixel.
 // Instances wholly outside the view are left out before any of it, as a software rasteriser still
 // transforms, clips and culls every triangle it is given.
 
@@ -44,8 +45,9 @@ public:
     bool Ok() const { return _lit.Ok() && _flat.Ok() && _outline.Ok(); }
 
     // Draws the instances (opaque first, then transparent ones back to front); returns the draw calls.
+    // A viewport `height` in pixels lets small rounded solids drop half their segments; 0 keeps them all.
     int Draw(const std::vector<GlMeshInstance>& instances, const glm::mat4& view, const glm::mat4& projection,
-             const GlLight& light, int* triangles = nullptr);
+             const GlLight& light, int* triangles = nullptr, float height = 0.0f);
     // Forgets the GPU copy of meshes that are no longer alive (the caller knows which ones).
     void ForgetMesh(const Mesh* mesh);
     int CachedMeshCount() const { return static_cast<int>(_meshes.size()); }
@@ -69,6 +71,8 @@ private:
     // shape really is the same solid stretched.
     struct UnitSolid {
         GpuMesh gpu;
+        // The solid with half its segments, for when it shows small; none for a box.
+        GpuMesh coarse;
         std::vector<glm::vec3> positions;
         std::vector<glm::vec3> normals;
         std::vector<glm::vec4> colors;
@@ -78,6 +82,7 @@ private:
     struct Placement {
         GpuMesh own;
         GpuMesh* gpu = nullptr;
+        GpuMesh* coarse = nullptr;
         glm::vec3 scale{1.0f};
         int vertexCount = 0;
         std::size_t indexCount = 0;
@@ -96,7 +101,7 @@ private:
     const Placement& Place(const Mesh& mesh);
     // The unit solid the mesh is a stretched copy of (made from it when its shape has none yet), or
     // none when it is not one; `scale` is then the stretch.
-    GpuMesh* UnitFor(const Mesh& mesh, glm::vec3& scale);
+    UnitSolid* UnitFor(const Mesh& mesh, glm::vec3& scale);
     static GpuMesh Upload(const std::vector<glm::vec3>& positions, const std::vector<glm::vec3>& normals,
                           const std::vector<glm::vec4>& colors, glm::vec4 color,
                           const std::vector<std::uint32_t>& indices);

@@ -368,7 +368,8 @@ void GlRenderer::DrawWorld(const Camera& camera, glm::ivec2 size) {
                               renderer->LocalToWorld(), renderer->Color()});
     }
     _stats.meshInstances = static_cast<int>(_instances.size());
-    _stats.drawCalls += _meshes->Draw(_instances, view, projection, _light, &_stats.triangles);
+    _stats.drawCalls +=
+        _meshes->Draw(_instances, view, projection, _light, &_stats.triangles, static_cast<float>(size.y));
 
     // Flat things over the meshes: sprites by sorting order, then trails, then particles facing the
     // camera.
@@ -490,8 +491,8 @@ void GlRenderer::DrawInFront(const InFrontOfCanvas& front, const Camera& camera)
                                   renderer->LocalToWorld(), renderer->Color()});
         }
     }
-    _stats.drawCalls +=
-        _meshes->Draw(_instances, camera.ViewMatrix(), camera.ProjectionMatrix(), _light, &_stats.triangles);
+    _stats.drawCalls += _meshes->Draw(_instances, camera.ViewMatrix(), camera.ProjectionMatrix(), _light,
+                                      &_stats.triangles, static_cast<float>(_engine.ScreenSize().y));
 }
 
 void GlRenderer::DrawCanvas(const Canvas& canvas, glm::ivec2 size) {

@@ -149,6 +149,27 @@ TEST_F(GlRendererTest, SolidsOfEverySizeShareOneCallPerShapeAndKeepTheirOwnSize)
     }
 }
 
+TEST_F(GlRendererTest, RoundSolidsAFewPixelsAcrossDropHalfTheirSegments) {
+    engine::RenderAssets& assets = engine::RenderAssets::Of(*engine);
+    const std::tuple<std::shared_ptr<const engine::Mesh>, float, int> cases[] = {
+        {assets.SphereMesh(1.0f), 1.0f, 224},  // large on screen: every segment
+        {assets.SphereMesh(1.0f), 0.08f, 48},  // a few pixels across: 8 segments, 4 rings
+        {assets.CylinderMesh(0.5f, 1.0f), 0.1f, 32},
+    };
+    for (const auto& [mesh, scale, triangles] : cases) {
+        engine::MeshRenderer* solid = AddBox({0.0f, 1.0f, 0.0f}, Blue);
+        solid->SetMesh(mesh);
+        solid->GetTransform().SetLocalScale(glm::vec3(scale));
+        const engine::FrameImage frame = CaptureFrame();
+        EXPECT_EQ(renderer->LastFrameStats().triangles, triangles) << mesh->name << " at " << scale;
+        // Still there, small or not.
+        const glm::ivec2 middle = Projected(*camera, {0.0f, 1.0f, 0.0f}, frame.height);
+        EXPECT_GT(frame.Pixel(middle.x, middle.y).b, 120) << mesh->name << " at " << scale;
+        engine->GetScene().Destroy(&solid->GetGameObject());
+        runner->RunFrame();
+    }
+}
+
 TEST_F(GlRendererTest, MeshesOutsideTheViewAreLeftOutAndThoseReachingIntoItDrawn) {
     AddBox({0.0f, 1.0f, 0.0f}, Red);
     AddBox({400.0f, 1.0f, 0.0f}, Green);  // far to the side
