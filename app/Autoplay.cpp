@@ -703,11 +703,24 @@ float Autoplay::HealthLeft(const std::vector<engine::Ref<game::BattleUnit>>& sid
     double left = 0.0;
     for (const auto& ref : side) {
         if (const game::BattleUnit* unit = ref.Get()) {
-            full += unit->data->health;
+            full += unit->MaxHealth();
             left += std::max(0.0f, unit->Health());
         }
     }
     return full > 0.0 ? static_cast<float>(std::min(1.0, left / full)) : 0.0f;
+}
+
+Autoplay::~Autoplay() {
+    if (_startStore != nullptr) {
+        _engine.GetSceneManager().SetBeforeLoad({});
+    }
+}
+
+void Autoplay::SetStartStore(const engine::MemoryPreferenceStore* store) {
+    _startStore = store;
+    _sceneStart = StartState();
+    _engine.GetSceneManager().SetBeforeLoad(
+        store != nullptr ? std::function<void()>([this] { _sceneStart = StartState(); }) : nullptr);
 }
 
 nlohmann::ordered_json Autoplay::StartState() const {
@@ -759,7 +772,7 @@ bool Autoplay::Play(int levels, std::FILE* out) {
         level.attempt = attempt;
         _tally.Reset();
         _merges = 0;
-        level.start = StartState();
+        level.start = _sceneStart;
         level.balanceStart = game::User::Balance();
         const double opened = _engine.GetTime().PreciseGameTime();
         // In the lobby the balance falls by what the units cost and rises by what sold units pay

@@ -105,13 +105,18 @@ public:
     Autoplay(engine::Engine& engine, engine::ScriptedPointer& pointer, engine::Runner& runner, unsigned seed,
              const BotPlayer& player = BotPlayer::Default())
         : _engine(engine), _pointer(pointer), _runner(runner), _choices(seed), _player(player) {}
+    ~Autoplay();
+    Autoplay(const Autoplay&) = delete;
+    Autoplay& operator=(const Autoplay&) = delete;
 
     const BotPlayer& Player() const { return _player; }
     void SetStops(AutoplayStops stops) { _stops = stops; }
     // Where the machine-readable record of every level goes besides the lines (none by default).
     void SetRecords(const AutoplayRecords* records) { _records = records; }
-    // The in-memory profile whose state at each level's start goes into the records (none by default).
-    void SetStartStore(const engine::MemoryPreferenceStore* store) { _startStore = store; }
+    // The in-memory profile whose state at each level's start goes into the records (none by default):
+    // as the level's scene found it, before its start step offered the free unit or reset a balance,
+    // so a level played again from it starts as it did.
+    void SetStartStore(const engine::MemoryPreferenceStore* store);
     // What the game reports during a level; its analytics service counts the videos watched.
     const AutoplayTally& Tally() const { return _tally; }
 
@@ -181,6 +186,8 @@ private:
     void Answered(const char* offer, const char* answer);
 
     const engine::MemoryPreferenceStore* _startStore = nullptr;
+    // The start store's values at the last scene load, taken just before it.
+    nlohmann::ordered_json _sceneStart = nlohmann::ordered_json::object();
     // Merges made in the level being played, and its offers' answers and coins.
     int _merges = 0;
     AutoplayLevel _level;

@@ -36,6 +36,9 @@ void SceneManager::RunPendingLoad() {
     }
     // A copy: the builder may register scenes.
     const Builder builder = found->second;
+    if (_beforeLoad) {
+        _beforeLoad();
+    }
 
     Scene& scene = _engine.GetScene();
     scene.DestroyNonPersistent();

@@ -32,6 +32,9 @@ public:
 
     // The engine calls it in the scene-load phase.
     void RunPendingLoad();
+    // Runs just before every load, while the scene being left still stands and nothing of the next has
+    // run: a tool notes there the state a scene starts from. One listener; an empty one removes it.
+    void SetBeforeLoad(std::function<void()> listener) { _beforeLoad = std::move(listener); }
 
 private:
     Engine& _engine;
@@ -40,6 +43,7 @@ private:
     std::string _active;
     std::string _lastError;
     int _loadCount = 0;
+    std::function<void()> _beforeLoad;
 };
 
 }  // namespace engine

@@ -247,7 +247,7 @@ bool BattleUnit::TakeDamage(float damage) {
     const float health = _health;
     const float dealt = std::min(health, damage);
     if (StatusBar* bar = _healthBar.Get()) {
-        bar->Refresh(health - damage, static_cast<float>(data->health));
+        bar->Refresh(health - damage, _maxHealth);
     }
     IBattleManager* battleManager = _battleManager.Get();
     if (IsEnemy && battleManager != nullptr && battleManager->TotalEnemyEnemiesHp() > 0) {

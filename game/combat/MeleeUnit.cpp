@@ -116,7 +116,7 @@ void MeleeUnit::Hit() {
     if (data->isGible) {
         target->PlayGible();
     }
-    target->TakeDamage(data->damage);
+    target->TakeDamage(_damage);
 }
 
 }  // namespace game

@@ -144,7 +144,7 @@ void RangeUnit::SpawnArrow() {
     _lastArrow = arrow;
     engine::Ref<BattleUnit> chosen(target);
     engine::Ref<RangeUnit> self(this);
-    const float damage = data->damage;
+    const float damage = _damage;
     const bool isBomb = data->isBomb;
     const bool isGible = data->isGible;
     arrow->Shoot(

@@ -35,6 +35,9 @@ constexpr double MaxHitsToFell = 20000.0;
 // The most health a unit may have: a side's health is summed in a float, which counts every point only up
 // to 2^24, and a full grid of 15 such units stays below that. The shipped units have at most 12,800.
 constexpr int MaxHealth = 1000000;
+// A level's factor on its enemies' health and damage: a fine step between two armies, not a new army.
+constexpr float MinEnemyScale = 0.1f;
+constexpr float MaxEnemyScale = 10.0f;
 
 using engine::JsonFault;
 
@@ -757,6 +760,61 @@ private:
         }
     }
 
+    // A level's factor on its enemies' health or damage: optional (1), and within what a tuning needs.
+    static float ReadEnemyScale(const Json& json, const std::string& at, const char* key, const Reader& r) {
+        if (!r.Has(json, key)) {
+            return 1.0f;
+        }
+        const float scale = r.Float(json, at, key);
+        if (!(scale >= MinEnemyScale && scale <= MaxEnemyScale)) {
+            std::ostringstream out;
+            out << scale << " is outside " << MinEnemyScale << ".." << MaxEnemyScale
+                << " (a factor on the enemies' own stats; change the army beyond that)";
+            r.Fail(Join(at, key), out.str());
+        }
+        return scale;
+    }
+
+    // Scaled enemies keep to the rules every unit keeps: health a side can count, and a fall within
+    // MaxHitsToFell hits of the weakest damage on either side.
+    void CheckScaledEnemies(const Level& level, const std::string& at, const Reader& r) const {
+        if (level.enemyHealthScale == 1.0f && level.enemyDamageScale == 1.0f) {
+            return;
+        }
+        const auto& units = _content->_units;
+        float weakest = std::numeric_limits<float>::max();
+        int sturdiest = 0;
+        for (const auto& unit : units) {
+            weakest = std::min(weakest, unit->damage);
+            sturdiest = std::max(sturdiest, unit->health);
+        }
+        for (size_t e = 0; e < level.enemies.size(); ++e) {
+            const Unit* unit = level.enemies[e].unit;
+            if (unit == nullptr) {
+                continue;
+            }
+            const double health = static_cast<double>(unit->health) * level.enemyHealthScale;
+            const double damage = static_cast<double>(unit->damage) * level.enemyDamageScale;
+            std::ostringstream out;
+            const char* key = "enemyHealthScale";
+            if (health > MaxHealth) {
+                out << "scales " << Quote(unit->name) << " to health " << health << ", above " << MaxHealth;
+            } else if (weakest > 0.0f && health / weakest > MaxHitsToFell) {
+                out << "scales " << Quote(unit->name) << " to health " << health << ", more than "
+                    << MaxHitsToFell << " hits of the weakest damage " << weakest
+                    << ", so a battle may never end";
+            } else if (damage > 0.0 && sturdiest / damage > MaxHitsToFell) {
+                key = "enemyDamageScale";
+                out << "scales " << Quote(unit->name) << " to damage " << damage << ", which takes more than "
+                    << MaxHitsToFell << " hits to fell the sturdiest unit (health " << sturdiest
+                    << "), so a battle may never end";
+            } else {
+                continue;
+            }
+            r.Fail(Join(at, key), out.str() + " (" + Index(Join(at, "enemies"), e) + ")");
+        }
+    }
+
     const Unit* ResolveUnit(const Reader& r, const std::string& path, const std::string& name) const {
         const Unit* unit = _content->FindUnit(name);
         if (unit == nullptr) {
@@ -775,11 +833,12 @@ private:
         auto& levels = _content->_levelsData.levels;
         for (size_t i = 0; i < list.size(); ++i) {
             std::string at = Index("levels", i);
-            const Json& json = r.Object(
-                list[i], at,
-                {"enemies", "meleeUnitCostMultiplier", "rangeUnitCostMultiplier", "levelReward",
-                 "environnementImage", "environnementType", "needOverride", "overrideBalance",
-                 "overrideMeleeCost", "overrideRangeCost", "bayraktarDamage", "dropFree", "freeUnit"});
+            const Json& json =
+                r.Object(list[i], at,
+                         {"enemies", "meleeUnitCostMultiplier", "rangeUnitCostMultiplier", "levelReward",
+                          "environnementImage", "environnementType", "needOverride", "overrideBalance",
+                          "overrideMeleeCost", "overrideRangeCost", "bayraktarDamage", "dropFree", "freeUnit",
+                          "enemyHealthScale", "enemyDamageScale"});
             Level level;
             const Json& enemies = r.Array(json, at, "enemies");
             if (enemies.empty()) {
@@ -834,6 +893,9 @@ private:
             } else if (level.dropFree) {
                 r.Fail(Join(at, "freeUnit"), "dropFree is set but freeUnit is null");
             }
+            level.enemyHealthScale = ReadEnemyScale(json, at, "enemyHealthScale", r);
+            level.enemyDamageScale = ReadEnemyScale(json, at, "enemyDamageScale", r);
+            CheckScaledEnemies(level, at, r);
             levels.push_back(std::move(level));
         }
         return std::to_string(levels.size()) + " levels";

@@ -25,6 +25,11 @@ struct Level {
     float bayraktarDamage = 0.0f;
     bool dropFree = false;
     const Unit* freeUnit = nullptr;
+    // The designer's fine knob on the enemy army: every enemy of the level fights with its kind's health
+    // and damage times these (1 in files that leave them out). A level's strength moves by a whole unit
+    // otherwise, which in a battle of three or four units is the step from won to lost.
+    float enemyHealthScale = 1.0f;
+    float enemyDamageScale = 1.0f;
 };
 
 }  // namespace game

@@ -144,8 +144,8 @@ float BattleManager::HealthOf(const std::vector<engine::Ref<BattleUnit>>& army, 
         if (const BattleUnit* unit = ref.Get()) {
             if (left) {
                 health += std::max(0.0f, unit->Health());
-            } else if (unit->data != nullptr) {
-                health += static_cast<float>(unit->data->health);
+            } else {
+                health += unit->MaxHealth();
             }
         }
     }
@@ -218,10 +218,13 @@ BattleUnit* BattleManager::CreateEnemy(const Unit& kind, glm::vec3 position) {
         engine::Log::Error("BattleManager: the fighter template " + prefab.name + " has no fighter");
         return nullptr;
     }
+    if (const Level* level = CurrentLevel()) {
+        unit->SetStatScale(level->enemyHealthScale, level->enemyDamageScale);
+    }
     unit->Create(kind, _enemyGrid.Get(), this, true, _assetsManager.Get(), _particleManager.Get(),
                  _locationProvider.Get(), false);
     _battleEnemiesUnits.emplace_back(unit);
-    _totalEnemyHP += kind.health;
+    _totalEnemyHP += static_cast<int>(unit->MaxHealth());
     _reservedForArmies = false;
     _placedAhead = false;
     return unit;
@@ -420,9 +423,7 @@ void BattleManager::AddAllyUnit(BattleUnit* battleUnit) {
     _battleAllyUnits.emplace_back(battleUnit);
     _reservedForArmies = false;
     _placedAhead = false;
-    if (battleUnit->data != nullptr) {
-        _totalAllyHP += battleUnit->data->health;
-    }
+    _totalAllyHP += static_cast<int>(battleUnit->MaxHealth());
     const bool hasRoom = _locationProvider && _locationProvider->GetFreeSell() != nullptr;
     if (hasRoom || HasMatch()) {
         if (_gridArrowHelper) {
@@ -460,7 +461,7 @@ void BattleManager::RemoveAllUnits() {
         int& total = list == &_battleEnemiesUnits ? _totalEnemyHP : _totalAllyHP;
         for (const auto& ref : *list) {
             if (BattleUnit* unit = ref.Get()) {
-                total -= unit->data != nullptr ? unit->data->health : 0;
+                total -= static_cast<int>(unit->MaxHealth());
                 if (Sell* sell = unit->CurrentSell(); sell != nullptr && sell->GetMergedUnit() == unit) {
                     sell->SetUnit(nullptr);
                 }

@@ -1,5 +1,8 @@
 #include "game/units/MergedUnit.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/DrawPacing.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -58,8 +61,12 @@ void MergedUnit::UpdateUnitData() {
         animator->SetAnimatorParams(data->animator, data->avatar);
         animator->SetAttackSpeed(1.0f);
     }
-    _health = static_cast<float>(data->health);
-    _damage = data->damage;
+    // Health stays whole, as a kind's is, so the armies' totals and every hit's share of them add up.
+    _maxHealth = _healthScale == 1.0f
+                     ? static_cast<float>(data->health)
+                     : std::max(1.0f, std::round(static_cast<float>(data->health) * _healthScale));
+    _health = _maxHealth;
+    _damage = data->damage * _damageScale;
     InitAdditionalData();
 }
 

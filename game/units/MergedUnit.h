@@ -54,6 +54,15 @@ public:
     bool IsFly() const { return static_cast<bool>(_moveRoutine); }
     bool IsRemoving() const { return _isRemoving; }
     float Health() const { return _health; }
+    // The health a fresh unit of its kind starts with here and the damage of its hits: the kind's own,
+    // scaled for a level's enemies.
+    float MaxHealth() const { return _maxHealth; }
+    float Damage() const { return _damage; }
+    // Before Create: the level's factors on the kind's health and damage (enemies only).
+    void SetStatScale(float healthScale, float damageScale) {
+        _healthScale = healthScale;
+        _damageScale = damageScale;
+    }
 
     // Set on the template: the parent of the model and the unit's own effects.
     void SetUnitRoot(engine::Transform* unitRoot) { _unitRoot = unitRoot; }
@@ -71,6 +80,7 @@ protected:
     engine::Ref<IBattleManager> _battleManager;
     engine::Ref<UnitAnimator> _unitAnimator;
     float _health = 0.0f;
+    float _maxHealth = 0.0f;
     float _damage = 0.0f;
     engine::Ref<AssetsManager> _assetsManager;
     engine::Ref<ParticleManager> _particleManager;
@@ -90,6 +100,8 @@ private:
     const ParticleTemplate* _buyParticle = nullptr;
     engine::RoutineHandle _moveRoutine;
     bool _isRemoving = false;
+    float _healthScale = 1.0f;
+    float _damageScale = 1.0f;
 };
 
 }  // namespace game

@@ -307,26 +307,29 @@ TEST_F(AutoplayRun, OffersAreAnsweredByThePlayerTypeOnceTheirWindowHasOpened) {
     }
 }
 
-// A level record's start state plays that level again from the very board the player had.
+// A level record's start state plays that level again from the very board the player had, and as the
+// level's scene found it: the seventh level's free unit is offered again.
 TEST_F(AutoplayRun, ALevelsStartStatePlaysTheSameLevelAgain) {
     const std::vector<nlohmann::json> levels = OfKind(
-        ReadRecords(AutoplayOutput({"--seed", "5", "--through-level", "6", "--autoplay-json", "-"}, 20)),
+        ReadRecords(AutoplayOutput({"--seed", "5", "--through-level", "7", "--autoplay-json", "-"}, 20)),
         "level");
-    ASSERT_GE(levels.size(), 6u);
-    const nlohmann::json& sixth = levels.back();
-    ASSERT_EQ(sixth["level"], 6);
+    ASSERT_GE(levels.size(), 7u);
+    const nlohmann::json& seventh = levels.back();
+    ASSERT_EQ(seventh["level"], 7);
+    ASSERT_EQ(seventh["offers"].value("free_unit", ""), "taken") << seventh;
     std::filesystem::create_directories(folder);
     const std::filesystem::path state = folder / "start.json";
-    std::ofstream(state) << sixth["start"].dump();
+    std::ofstream(state) << seventh["start"].dump();
     const std::vector<nlohmann::json> again =
         OfKind(ReadRecords(AutoplayOutput(
                    {"--seed", "5", "--start-state", state.string(), "--autoplay-json", "-"}, 1)),
                "level");
     ASSERT_EQ(again.size(), 1u);
-    EXPECT_EQ(again[0]["level"], 6);
-    EXPECT_EQ(again[0]["index"], sixth["index"]);
-    EXPECT_EQ(again[0]["balance_start"], sixth["balance_start"]);
-    EXPECT_EQ(again[0]["start"], sixth["start"]);
+    EXPECT_EQ(again[0]["level"], 7);
+    EXPECT_EQ(again[0]["index"], seventh["index"]);
+    EXPECT_EQ(again[0]["balance_start"], seventh["balance_start"]);
+    EXPECT_EQ(again[0]["start"], seventh["start"]);
+    EXPECT_EQ(again[0]["offers"].value("free_unit", ""), "taken") << again[0];
 
     std::ofstream(state) << "[1, 2]";
     AutoplayOutput({"--start-state", state.string()}, 1, 2);
@@ -354,6 +357,12 @@ TEST_F(AutoplayRun, ABattleThatNeverEndsIsRecordedAsCutOffAndEndsTheRun) {
         }
     }
     enemy["unit"] = "Endless";
+    // It stands on the very bound of the rule, which a level's factor below 1 on its enemies' damage would
+    // cross: those levels play their units as they are here.
+    for (nlohmann::json& level : levels["levels"]) {
+        level.erase("enemyHealthScale");
+        level.erase("enemyDamageScale");
+    }
     std::ofstream(assets / "content" / "units.json") << units.dump();
     std::ofstream(assets / "content" / "levels.json") << levels.dump();
 

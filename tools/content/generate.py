@@ -45,6 +45,13 @@ RANGE_VEHICLE_TURN = 3.0
 
 NO_FLAGS = dict(overrideAnimationIdle=False, isBomb=False, isGible=False, needAdditionalAnimation=False,
                 randomiseArrowShootPosition=False, randomiseTarget=False, randomiseAttackSpeed=False)
+# Every unit's attack delay varies a little (up to a quarter second either way): two armies of about
+# equal strength then part by chance, not by the order their fixed rhythms fall in, so a level's
+# difficulty moves smoothly with its enemies' strength. With fixed delays the same board won a level
+# every time or lost it every time, and 1% more enemy health turned the one into the other. A unit that
+# says otherwise keeps a fixed delay: RATTLER's 0.35 s less a quarter second would start its next burst
+# before its attack animation fired the last.
+EVERY_UNIT_VARIES_ITS_ATTACKS = True
 
 # name, nation, attackSpeed, attackRange, speed, uiOffset, animator, model builder, flags
 # A walking soldier comes to rest about 2.35 from a unit that stands in its cell, so every melee
@@ -72,7 +79,7 @@ RANGE_LINE = [
     ("HAWKEYE", "UK", 2.2, "Tracer", SOLDIER_UI_OFFSET, "SoldierSniper", ("soldier", "sniper", 0),
      dict(isGible=True, overrideAnimationIdle=True)),
     ("RATTLER", "German", 0.35, "Bullet", SOLDIER_UI_OFFSET, "SoldierHeavy", ("soldier", "mg", 2),
-     dict(randomiseArrowShootPosition=True, randomiseAttackSpeed=False)),
+     dict(randomiseArrowShootPosition=True, randomiseAttackSpeed=False)),  # too quick to vary, see below
     ("HORNET", "Cheh", 2.4, "Rocket", SOLDIER_UI_OFFSET, "SoldierHeavy", ("soldier", "launcher", 1),
      dict(isBomb=True)),
     ("THUMPER", "France", 2.6, "MortarShell", 3.3, "Vehicle", ("mortar",),
@@ -132,6 +139,15 @@ UNITS_PER_REWARD = 3.0
 UNITS_PER_BOSS_REWARD = 4.0
 UNITS_PER_EASY_REWARD = 2.5   # the breather level after a boss
 UNITS_PER_EARLY_REWARD = 1.5  # the first levels: a unit or two while the player learns to merge
+# After the last level the game draws every next level from level 30 to the one before the last, and the
+# army that beat the finale meets them again. So from level 30 on the army grows slowly: a level pays
+# about one unit, a boss two, and a gift is a small unit. Where it kept growing as before, the finale's
+# army walked through those levels with three quarters of its health left.
+LATE_FROM_LEVEL = 30
+UNITS_PER_LATE_REWARD = 1.0
+UNITS_PER_LATE_BOSS_REWARD = 2.0
+LATE_GIFT_BELOW_TOP = 3       # a late gift is this many stages below the player's best unit
+LATE_WAR_CHEST_BONUS_UNITS = 1.5
 EARLY_LEVELS = 9
 
 # Enemy army strength as a share of the sensible player's expected army (Lanchester: sum of
@@ -145,7 +161,10 @@ RUN_SHARE_FIRST = 1.40
 RUN_SHARE_LAST = 1.90
 BOSS_SHARE = 2.30
 ENEMY_TOP_OFFSET = -1         # enemy armies are built from the stages just below the player's best unit
-ENEMY_TOLERANCE = 0.04        # how close an enemy army lands to its target strength
+ENEMY_TOLERANCE = 0.04        # how close an enemy army's units land to its target strength
+# The enemies' health and damage are then scaled to land on it exactly, within these bounds.
+ENEMY_SCALE_MIN = 0.5
+ENEMY_SCALE_MAX = 2.0
 BOSS_UNIT_SHARE = 0.35        # the boss's own unit: one stage above the player's best, if it stays this small
 BREATHER_SHARE = 1.10
 DRONE_TUTOR_SHARE = 0.85      # level 5: the drone tutorial must end in a win
@@ -170,8 +189,10 @@ WAR_CHEST_BONUS_UNITS = 3.0
 SEED = 2024
 
 # Per-level settings (level_settings.json): "strength" scales the level's enemy army (1 as designed
-# above), and for a boss "boss_unit" scales the share its own unit may take of the army.
-SETTING_DEFAULTS = {"strength": 1.0, "boss_unit": 1.0}
+# above) and picks the units it is built from, "stats" scales those units' health and damage (the fine
+# step: the same units, a little sturdier and harder-hitting), and for a boss "boss_unit" scales the share
+# its own unit may take of the army.
+SETTING_DEFAULTS = {"strength": 1.0, "stats": 1.0, "boss_unit": 1.0}
 
 GAME_CONFIG = {
     "bayraktarReloadTime": 8.0,
@@ -244,6 +265,8 @@ def build_units():
 def unit_record(name, lvl, is_range, nxt, damage, health, animator, avatar, atk, rng, speed, turn, proj, ui, machine,
                 nation, flags):
     f = dict(NO_FLAGS, **flags)
+    if EVERY_UNIT_VARIES_ITS_ATTACKS and "randomiseAttackSpeed" not in flags:
+        f["randomiseAttackSpeed"] = True
     return {
         "name": name, "lvl": lvl, "isRange": is_range, "attackType": "Range" if is_range else "Melee",
         "nextStage": nxt, "icon": name, "modelTemplate": name,
@@ -464,16 +487,25 @@ def compose(target, top, stats, rng, boss, level_no, boss_unit=1.0):
         low_i = min(range(len(units)), key=lambda i: units[i][1])
         line, s = units[low_i]
         if s >= STAGES[line]:
-            # Every unit is of its line's last stage and the cells are full: say so instead of
-            # shipping a level weaker than designed.
-            print(f"generate.py: warning: level {level_no}: the enemy army reaches "
-                  f"{strength(units, stats) / target:.0%} of its target strength; the unit lines have no "
-                  "stronger stages to build it from", file=sys.stderr)
+            # Every unit is of its line's last stage and the cells are full: the stat scale makes up
+            # the rest (stat_scale says so when even that falls short).
             break
         if strength(units[:low_i] + [(line, s + 1)] + units[low_i + 1:], stats) > high * 1.05:
             break
         units[low_i] = (line, s + 1)
     return [names[u] for u in units], units
+
+
+def stat_scale(target, built, level_no, setting=1.0):
+    """The factor on the enemies' health and damage that lands the army on its target strength (whole
+    units step a small army's strength by a third; strength is health x damage per second, so both take
+    its square root), times the level's own "stats" setting."""
+    scale = (math.sqrt(target / built) if built > 0 else 1.0) * setting
+    if not ENEMY_SCALE_MIN <= scale <= ENEMY_SCALE_MAX:
+        print(f"generate.py: warning: level {level_no}: the enemy army needs its stats scaled by {scale:.2f} to "
+              f"reach its target strength; kept to {ENEMY_SCALE_MIN}-{ENEMY_SCALE_MAX}", file=sys.stderr)
+        scale = min(max(scale, ENEMY_SCALE_MIN), ENEMY_SCALE_MAX)
+    return round(scale, 4)
 
 
 def place(names, units):
@@ -562,21 +594,23 @@ def build_levels(unit_records, report, settings=None):
         rec = {"enemies": [], "meleeUnitCostMultiplier": mult["melee"], "rangeUnitCostMultiplier": mult["range"],
                "levelReward": 0.0, "environnementImage": "env_" + env, "environnementType": env,
                "needOverride": False, "overrideBalance": 0.0, "overrideMeleeCost": 0.0, "overrideRangeCost": 0.0,
-               "bayraktarDamage": 0.0, "dropFree": False, "freeUnit": None}
+               "bayraktarDamage": 0.0, "dropFree": False, "freeUnit": None, "enemyHealthScale": 1.0,
+               "enemyDamageScale": 1.0}
 
         if level_no == 1:
             rec.update(needOverride=True, overrideBalance=TUTORIAL_BALANCE, overrideMeleeCost=START_COST,
                        overrideRangeCost=START_COST)
             wallet.balance = hoard_wallet.balance = TUTORIAL_BALANCE
         if boss and level_no >= WAR_CHEST_FROM_LEVEL:
-            chest = nice(wallet.balance + wallet.price_of(army, mult, WAR_CHEST_BONUS_UNITS))
+            bonus = LATE_WAR_CHEST_BONUS_UNITS if level_no >= LATE_FROM_LEVEL else WAR_CHEST_BONUS_UNITS
+            chest = nice(wallet.balance + wallet.price_of(army, mult, bonus))
             rec.update(needOverride=True, overrideBalance=chest, overrideMeleeCost=nice(wallet.cost["melee"]),
                        overrideRangeCost=nice(wallet.cost["range"]))
             wallet.balance = chest
             wallet.cost = {"melee": rec["overrideMeleeCost"], "range": rec["overrideRangeCost"]}
         if level_no in FREE_UNIT_LEVELS:
             line = "melee" if FREE_UNIT_LEVELS[level_no] == "melee" else "range"
-            stage = max(1, army.top() - 1)
+            stage = max(1, army.top() - (LATE_GIFT_BELOW_TOP if level_no >= LATE_FROM_LEVEL else 1))
             rec.update(dropFree=True, freeUnit=by_stage[(line, stage)])
             army.add(line, stage)
             hoard.add(line, stage)
@@ -606,10 +640,12 @@ def build_levels(unit_records, report, settings=None):
             share *= settings[level_no]["strength"]
             names, units = compose(player * share, army.top(), stats, level_rng(level_no), boss and level_no > 5,
                                    level_no, settings[level_no]["boss_unit"])
+            scale = stat_scale(player * share, strength(units, stats), level_no, settings[level_no]["stats"])
+            rec["enemyHealthScale"] = rec["enemyDamageScale"] = scale
         rec["enemies"] = place(names, units)
         if level_no == 1:
             rec["enemies"] = [{"unit": "BLACKHAWK", "sellNumber": FRONT_ROW[0]}]  # a lone rifleman up front
-        enemy = strength(units, stats)
+        enemy = strength(units, stats) * rec["enemyHealthScale"] * rec["enemyDamageScale"]
 
         hi = min(max(1, army.top() + ENEMY_TOP_OFFSET), min(STAGES.values()))
         mean_hp = sum(typical_hp[s] for s in range(max(1, hi - 2), hi + 1)) / len(range(max(1, hi - 2), hi + 1))
@@ -623,6 +659,8 @@ def build_levels(unit_records, report, settings=None):
             n = UNITS_PER_BOSS_REWARD if boss else (UNITS_PER_EASY_REWARD if k == 0 else UNITS_PER_REWARD)
             if level_no <= EARLY_LEVELS:
                 n = UNITS_PER_EARLY_REWARD
+            elif level_no >= LATE_FROM_LEVEL:
+                n = UNITS_PER_LATE_BOSS_REWARD if boss else UNITS_PER_LATE_REWARD
             reward = nice(wallet.price_of(army, mults(min(index + 1, total - 1)), n))
         rec["levelReward"] = float(reward)
         levels.append(rec)

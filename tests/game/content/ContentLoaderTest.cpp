@@ -242,6 +242,11 @@ const Mutation Mutations[] = {
      "levels[5].meleeUnitCostMultiplier: 0 must be above 0"},
     {"HealingDrone", "content/levels.json", [](Json& j) { j["levels"][6]["bayraktarDamage"] = -3; },
      "levels[6].bayraktarDamage: -3 must be at least 0"},
+    {"EnemiesScaledToNothing", "content/levels.json", [](Json& j) { j["levels"][3]["enemyHealthScale"] = 0; },
+     "levels[3].enemyHealthScale: 0 is outside 0.1..10"},
+    {"EnemiesScaledBeyondATuning", "content/levels.json",
+     [](Json& j) { j["levels"][3]["enemyDamageScale"] = 12.5; },
+     "levels[3].enemyDamageScale: 12.5 is outside"},
     {"MeleeUnitThatCannotWalk", "content/units.json", [](Json& j) { j["units"][1]["speed"] = 0; },
      "units[1].speed: 0 must be above 0 (a melee unit that cannot walk never reaches its target)"},
     {"UnitThatNeverHurts", "content/units.json", [](Json& j) { j["units"][3]["damage"] = 0; },
@@ -301,6 +306,52 @@ INSTANTIATE_TEST_SUITE_P(Faults, ContentMutationTest, testing::ValuesIn(Mutation
                          [](const testing::TestParamInfo<Mutation>& info) {
                              return std::string(info.param.label);
                          });
+
+// A level's factors keep its enemies within the rule every unit keeps: the weakest hit fells them in
+// reasonable time, and they fell the sturdiest unit, or a battle never ends. Files without the factors
+// read them as 1.
+TEST(ContentLoaderTest, ScaledEnemiesMustStillFall) {
+    ASSERT_FLOAT_EQ(LoadContent(FixtureDir).content->Levels().levels[3].enemyHealthScale, 1.0f);
+    struct Case {
+        const char* key;
+        float scale;
+        const char* unitField;  // the unit rule alone still passes with this edit
+        int unit;
+        float value;
+        std::string expected;
+    };
+    for (const Case& c : {
+             // A hit of 0.04 fells TITAN (300) in 7,500 hits, the VRAPTOR made 1000 only in 25,000.
+             Case{"enemyHealthScale", 10.0f, "damage", 5, 0.04f,
+                  "levels[3].enemyHealthScale: scales \"VRAPTOR\" to health 1000, more than 20000 hits"},
+             Case{"enemyHealthScale", 2.0f, "damage", 5, 0.04f, ""},
+             // TITAN made 30,000 falls to 3,000 VRAPTOR hits, to 30,000 of the VRAPTOR whose hit is 1.
+             Case{"enemyDamageScale", 0.1f, "health", 2, 30000.0f,
+                  "levels[3].enemyDamageScale: scales \"VRAPTOR\" to damage 1, which takes more than 20000"},
+         }) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.scale));
+        FixtureCopy copy;
+        copy.Edit("content/units.json", [&](Json& j) {
+            if (std::string(c.unitField) == "health") {
+                j["units"][c.unit]["health"] = static_cast<int>(c.value);
+            } else {
+                j["units"][c.unit]["damage"] = c.value;
+            }
+        });
+        copy.Edit("content/levels.json", [&](Json& j) {
+            j["levels"][3]["enemies"] = Json::parse(R"([{"unit": "VRAPTOR", "sellNumber": 7}])");
+            j["levels"][3][c.key] = c.scale;
+        });
+        ContentLoadResult result = LoadContent(copy.Dir());
+        if (c.expected.empty()) {
+            EXPECT_TRUE(result.Ok()) << result.error;
+            continue;
+        }
+        ASSERT_FALSE(result.Ok());
+        EXPECT_NE(result.error.find("content/levels.json"), std::string::npos) << result.error;
+        EXPECT_NE(result.error.find(c.expected), std::string::npos) << result.error;
+    }
+}
 
 TEST(ContentLoaderTest, BadJsonNamesLineAndColumn) {
     FixtureCopy copy;

@@ -1,4 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/ui/EventSystem.h"
 #include "game/board/DeletingSell.h"
@@ -279,6 +285,68 @@ TEST_F(BattleManagerTest, DeveloperEnemiesAndClearingTheField) {
     // Nothing saved: the board comes back with the next load.
     LoadMain();
     EXPECT_EQ(Battle().GetAlly().size(), 2u);
+}
+
+// The fixture with level index 3's one VRAPTOR made a third and more sturdier and twice as hard-hitting.
+class ScaledEnemiesTest : public BattleManagerTest {
+protected:
+    void SetUp() override {
+        _dir = std::filesystem::temp_directory_path() / ("mf-scaled-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(_dir);
+        std::filesystem::copy(BattleManagerTest::ContentDir(), _dir,
+                              std::filesystem::copy_options::recursive);
+        nlohmann::json levels;
+        std::ifstream(_dir / "content/levels.json") >> levels;
+        levels["levels"][3]["enemyHealthScale"] = 1.555;
+        levels["levels"][3]["enemyDamageScale"] = 2.0;
+        std::ofstream(_dir / "content/levels.json") << levels.dump(2);
+        BattleManagerTest::SetUp();
+    }
+    void TearDown() override {
+        BattleManagerTest::TearDown();
+        std::filesystem::remove_all(_dir);
+    }
+    std::string ContentDir() const override { return _dir.string(); }
+
+private:
+    std::filesystem::path _dir;
+};
+
+// The scaled enemy starts with its kind's health times the factor, kept whole, which the enemy total and
+// its health bar count; its hits carry the scaled damage while the player's units keep their own; and
+// the whole army still pays exactly the level's reward.
+TEST_F(ScaledEnemiesTest, EnemiesFightWithTheLevelsFactorsAndStillPayTheLevelReward) {
+    SaveBoard({{2, "VRAPTOR"}});
+    store.SetInt("Level", 3);
+    User::SetBalance(0.0f);
+    LoadMain();
+    ASSERT_EQ(Battle().GetEnemies().size(), 1u);
+    game::BattleUnit& enemy = *Battle().GetEnemies()[0];
+    game::BattleUnit& ally = *Battle().GetAlly()[0];
+    EXPECT_FLOAT_EQ(enemy.MaxHealth(), 156.0f);  // 100 x 1.555, rounded
+    EXPECT_FLOAT_EQ(enemy.Health(), 156.0f);
+    EXPECT_EQ(Battle().TotalEnemyEnemiesHp(), 156);
+    EXPECT_FLOAT_EQ(enemy.Damage(), 20.0f);
+    EXPECT_FLOAT_EQ(ally.MaxHealth(), 100.0f);
+    EXPECT_FLOAT_EQ(ally.Damage(), 10.0f);
+
+    Battle().StartBattle();
+    for (int frame = 0; frame < 1200 && ally.Health() == 100.0f && enemy.Health() == 156.0f; ++frame) {
+        RunFrames(1);
+    }
+    for (int frame = 0; frame < 1200 && (ally.Health() == 100.0f || enemy.Health() == 156.0f); ++frame) {
+        RunFrames(1);
+    }
+    ASSERT_LT(ally.Health(), 100.0f) << "the enemy never hit";
+    ASSERT_LT(enemy.Health(), 156.0f) << "the ally never hit";
+    EXPECT_FLOAT_EQ(std::fmod(100.0f - ally.Health(), 20.0f), 0.0f);
+    EXPECT_FLOAT_EQ(std::fmod(156.0f - enemy.Health(), 10.0f), 0.0f);
+
+    const float before = User::Balance();
+    const float earned = (156.0f - enemy.Health()) / 156.0f * 23.0f;
+    EXPECT_NEAR(before, earned, 1e-3f);
+    enemy.TakeDamage(10000.0f);
+    EXPECT_NEAR(User::Balance(), 23.0f, 1e-3f);  // the whole army's worth, no more
 }
 
 }  // namespace
