@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/LaunchTimer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -373,50 +374,8 @@ BENCHMARK(RealSceneMidBattleFrame)->Unit(benchmark::kMillisecond)->Iterations(80
 // Launches the game for two frames and returns the seconds from the launch to its report that the
 // game shows, or a negative value (with the reason) when it did not get there.
 double LaunchToFirstGameFrame(const std::string& profile, std::string& reason) {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) {
-        reason = "no pipe";
-        return -1.0;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    const std::string program = MF_GAME_PROGRAM;
-    std::vector<std::string> args = {program, "--frames", "2", "--max-fps", "0", "--profile", profile};
-    std::vector<char*> argv;
-    for (std::string& arg : args) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    const auto launched = std::chrono::steady_clock::now();
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
-    double seconds = -1.0;
-    if (spawned == 0) {
-        std::string output;
-        char buffer[4096];
-        ssize_t got = 0;
-        while (seconds < 0.0 && (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0) {
-            output.append(buffer, static_cast<std::size_t>(got));
-            if (output.find("the game shows") != std::string::npos) {
-                seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - launched).count();
-            }
-        }
-        while (read(pipeEnds[0], buffer, sizeof buffer) > 0) {
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        if (seconds < 0.0) {
-            reason = "the game did not report its first frame: " + output;
-        }
-    } else {
-        reason = "cannot launch " + program;
-    }
-    close(pipeEnds[0]);
-    return seconds;
+    return bench::LaunchUntil({MF_GAME_PROGRAM, "--frames", "2", "--max-fps", "0", "--profile", profile},
+                              environ, "the game shows", reason);
 }
 
 void ColdStartToFirstGameFrame(benchmark::State& state) {

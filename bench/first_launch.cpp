@@ -22,7 +22,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "bench/LaunchTimer.h"
 
 namespace {
 
@@ -47,59 +50,13 @@ std::vector<std::string> Environment(bool emptyShaderCache) {
     return variables;
 }
 
-std::vector<char*> Pointers(std::vector<std::string>& strings) {
-    std::vector<char*> pointers;
-    for (std::string& text : strings) {
-        pointers.push_back(text.data());
-    }
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
 // Seconds from the launch until the program writes `shown` on stderr; negative (with the reason) when
 // it never does.
 double LaunchUntil(std::vector<std::string> args, bool emptyShaderCache, const std::string& shown,
                    std::string& reason) {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) {
-        reason = "no pipe";
-        return -1.0;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
     std::vector<std::string> variables = Environment(emptyShaderCache);
-    std::vector<char*> argv = Pointers(args);
-    std::vector<char*> envp = Pointers(variables);
-    const auto launched = std::chrono::steady_clock::now();
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
-    double seconds = -1.0;
-    if (spawned == 0) {
-        std::string output;
-        char buffer[4096];
-        ssize_t got = 0;
-        while (seconds < 0.0 && (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0) {
-            output.append(buffer, static_cast<std::size_t>(got));
-            if (output.find(shown) != std::string::npos) {
-                seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - launched).count();
-            }
-        }
-        while (read(pipeEnds[0], buffer, sizeof buffer) > 0) {
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        if (seconds < 0.0) {
-            reason = args[0] + " did not report its first frame: " + output;
-        }
-    } else {
-        reason = "cannot launch " + args[0];
-    }
-    close(pipeEnds[0]);
-    return seconds;
+    std::vector<char*> envp = bench::Pointers(variables);
+    return bench::LaunchUntil(std::move(args), envp.data(), shown, reason);
 }
 
 double BareWindow(bool emptyShaderCache, std::string& reason) {
@@ -115,7 +72,7 @@ double Game(const std::filesystem::path& save, bool emptyShaderCache, std::strin
 bool PlayedSave(const std::filesystem::path& folder) {
     std::vector<std::string> args = {GameProgram(), "--headless", "--autoplay", "3",
                                      "--seed",      "1",          "--profile",  folder.string()};
-    std::vector<char*> argv = Pointers(args);
+    std::vector<char*> argv = bench::Pointers(args);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
