@@ -296,19 +296,7 @@ TEST_F(NavFixture, CrowdIsDeterministic) {
         for (std::size_t i = 0; i < agents.size(); ++i) {
             agents[i]->SetStoppingDistance(1.0f);
         }
-        std::vector<glm::vec3> positions;
-        for (int frame = 0; frame < 240; ++frame) {
-            for (std::size_t i = 0; i < agents.size(); ++i) {
-                agents[i]->SetDestination(agents[i ^ 1]->GetTransform().Position());
-            }
-            Step();
-        }
-        for (engine::NavAgent* agent : agents) {
-            positions.push_back(agent->GetTransform().Position());
-            GetScene().Destroy(&agent->GetGameObject());
-        }
-        Step();
-        return positions;
+        return ChaseInPairs(agents, 240);
     };
     const std::vector<glm::vec3> first = run();
     EXPECT_EQ(run(), first);
@@ -353,19 +341,7 @@ TEST_F(NavFixture, AgentsPlacedAheadWalkAsThoughPlacedWhenEnabled) {
             }
         }
         EXPECT_EQ(World().PlacedAhead(), 0u);
-        std::vector<glm::vec3> positions;
-        for (int frame = 0; frame < 120; ++frame) {
-            for (std::size_t i = 0; i < agents.size(); ++i) {
-                agents[i]->SetDestination(agents[i ^ 1]->GetTransform().Position());
-            }
-            Step();
-        }
-        for (engine::NavAgent* agent : agents) {
-            positions.push_back(agent->GetTransform().Position());
-            GetScene().Destroy(&agent->GetGameObject());
-        }
-        Step();
-        return positions;
+        return ChaseInPairs(agents, 120);
     };
     const Case cases[] = {
         {"in order", false, false, 15}, {"one moved", true, false, 15}, {"out of turn", false, true, 0}};

@@ -44,6 +44,24 @@ protected:
 
     engine::NavWorld& World() { return engine::NavWorld::Of(engine); }
 
+    // Each agent walks at its pair's other one (0 and 1, 2 and 3, ...) for `frames` frames; returns
+    // where they stand then and removes them.
+    std::vector<glm::vec3> ChaseInPairs(const std::vector<engine::NavAgent*>& agents, int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            for (std::size_t i = 0; i < agents.size(); ++i) {
+                agents[i]->SetDestination(agents[i ^ 1]->GetTransform().Position());
+            }
+            Step();
+        }
+        std::vector<glm::vec3> positions;
+        for (engine::NavAgent* agent : agents) {
+            positions.push_back(agent->GetTransform().Position());
+            GetScene().Destroy(&agent->GetGameObject());
+        }
+        Step();
+        return positions;
+    }
+
     static glm::vec3 Flat(glm::vec3 v) { return {v.x, 0.0f, v.z}; }
     static float FlatDistance(glm::vec3 a, glm::vec3 b) { return engine::Distance(Flat(a), Flat(b)); }
 
